@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs what is missing, builds lomek twice (plain, and with the address
+# and undefined-behaviour sanitizers) and runs every test of both builds
+# under a virtual X server. Exits non-zero on any failure.
+set -e
+cd "$(dirname "$0")/.."
+
+./scripts/install_deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build_and_test() {
+    dir=$1
+    shift
+    cmake -S . -B "$dir" "$@"
+    cmake --build "$dir" -j "$jobs"
+    # The window tests need a display; every other test ignores it.
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DLOMEK_SANITIZE=ON -DLOMEK_BENCH=OFF
+echo "test.sh: every test passed"

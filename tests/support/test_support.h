@@ -1,0 +1,41 @@
+// Helpers shared by the tests: a temporary working directory, whole-file
+// reads and writes, and a byte-for-byte comparison that names the first
+// difference.
+#ifndef LOMEK_TESTS_SUPPORT_TEST_SUPPORT_H
+#define LOMEK_TESTS_SUPPORT_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object dies. With `enter` the process changes
+// into it and back to the previous directory at the end.
+class TempDir {
+ public:
+  explicit TempDir(bool enter = false);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+  bool entered_ = false;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
+
+// Success when the two byte strings are equal; otherwise the failure names
+// the offset of the first difference and shows both sides around it.
+::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
+
+// Shows bytes with control and high bytes escaped, for failure messages.
+std::string Printable(const std::string& bytes);
+
+#endif  // LOMEK_TESTS_SUPPORT_TEST_SUPPORT_H

@@ -1,0 +1,44 @@
+// Ending the process on unrepairable data, formatting and log lines.
+#include "util/stop.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <vector>
+
+void STOP_PROCESS(int status, const std::string& stdout_text, FILE* fp_log) {
+  fputs(stdout_text.c_str(), stdout);
+  fflush(stdout);
+  if (fp_log != nullptr) fflush(fp_log);
+  exit(status);
+}
+
+void STOP_PROCESS_LOG(int status, const std::string& log_text, FILE* fp_log) {
+  if (fp_log != nullptr) {
+    fputs(log_text.c_str(), fp_log);
+    fflush(fp_log);
+  }
+  STOP_PROCESS(status, log_text, fp_log);
+}
+
+std::string FMT(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int needed = vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out;
+  if (needed > 0) {
+    std::vector<char> buffer(static_cast<size_t>(needed) + 1);
+    vsnprintf(buffer.data(), buffer.size(), format, args);
+    out.assign(buffer.data(), static_cast<size_t>(needed));
+  }
+  va_end(args);
+  return out;
+}
+
+void LOG_LINE(FILE* fp_log, const std::string& text) {
+  if (fp_log == nullptr) return;
+  fputs(text.c_str(), fp_log);
+  fflush(fp_log);
+}

@@ -1,0 +1,38 @@
+// The one way the system ends the process on data it cannot repair: the
+// message goes to standard output and/or the log, both are flushed, then
+// exit with the given status.
+#ifndef LOMEK_UTIL_STOP_H
+#define LOMEK_UTIL_STOP_H
+
+#include <cstdio>
+#include <string>
+
+// Exit statuses used across the system.
+constexpr int kExitConfigUnknown = 1;  // unknown configuration line
+constexpr int kExitData = 1;
+constexpr int kExitData2 = 2;
+constexpr int kExitData3 = 3;
+constexpr int kExitAlias = 5;          // unknown alias; unreadable month of a file time
+constexpr int kExitDayRange = 10;      // day number beyond the store's range
+constexpr int kExitOrdering = 11;      // an ordering out of order; lesson list too long
+constexpr int kExitDico13 = 13;
+constexpr int kExitDico14 = 14;
+constexpr int kExitNoCopy = 32;        // missing lesson copy
+constexpr int kExitPathBuffer = 90;    // internal path buffer
+
+// Writes `stdout_text` to standard output, flushes the log, exits.
+[[noreturn]] void STOP_PROCESS(int status, const std::string& stdout_text, FILE* fp_log = nullptr);
+
+// Writes `log_text` to the log (when open) and to standard output, flushes
+// both, exits.
+[[noreturn]] void STOP_PROCESS_LOG(int status, const std::string& log_text, FILE* fp_log);
+
+// printf-style formatting into a std::string. The format must be a literal
+// of the program; text read from files or typed by the user goes in as an
+// argument, never as the format.
+std::string FMT(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes `text` to the log when it is open and flushes it.
+void LOG_LINE(FILE* fp_log, const std::string& text);
+
+#endif  // LOMEK_UTIL_STOP_H
