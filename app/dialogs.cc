@@ -1,0 +1,72 @@
+// Modal GTK dialogs, or the installed responder when tests run them.
+#include "app/dialogs.h"
+
+#include "util/encoding.h"
+
+#include <cstdio>
+
+namespace {
+
+Dialog_responder& responder() {
+  static Dialog_responder installed;
+  return installed;
+}
+
+constexpr int kResponseRaz = 1;  // response id of the "RAZ ?" button
+
+Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
+  GtkMessageType type = GTK_MESSAGE_INFO;
+  GtkButtonsType buttons = GTK_BUTTONS_OK;
+  switch (request.kind) {
+    case Dialog_kind::message_info: break;
+    case Dialog_kind::message_warning: type = GTK_MESSAGE_WARNING; break;
+    case Dialog_kind::message_error: type = GTK_MESSAGE_ERROR; break;
+    case Dialog_kind::question_yes_no:
+    case Dialog_kind::question_record:
+      type = GTK_MESSAGE_QUESTION;
+      buttons = GTK_BUTTONS_YES_NO;
+      break;
+  }
+  GtkWindow* parent = (book != nullptr && book->pWindow != nullptr) ? GTK_WINDOW(book->pWindow) : nullptr;
+  std::string utf8 = UTF8_FROM_CP1252(request.text);
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", utf8.c_str());
+  if (request.kind == Dialog_kind::question_record) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
+  }
+  gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  switch (response) {
+    case GTK_RESPONSE_OK: return Dialog_answer::ok;
+    case GTK_RESPONSE_YES: return Dialog_answer::yes;
+    case GTK_RESPONSE_NO: return Dialog_answer::no;
+    case kResponseRaz: return Dialog_answer::raz;
+    default: return Dialog_answer::closed;
+  }
+}
+
+Dialog_answer ask(Trf_book* book, const Dialog_request& request) {
+  if (responder()) return responder()(request);
+  if (gdk_display_get_default() == nullptr) {
+    // No display and no responder: nothing can be asked. Say it on standard
+    // output and take the answer that changes nothing.
+    printf("dialog without display: %s\n", request.text.c_str());
+    return Dialog_answer::closed;
+  }
+  return run_gtk_dialog(book, request);
+}
+
+}  // namespace
+
+void SET_DIALOG_RESPONDER(Dialog_responder installed) { responder() = std::move(installed); }
+
+void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text) {
+  ask(book, Dialog_request{kind, text});
+}
+
+Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text) {
+  return ask(book, Dialog_request{Dialog_kind::question_yes_no, text});
+}
+
+Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text) {
+  return ask(book, Dialog_request{Dialog_kind::question_record, text});
+}

@@ -1,0 +1,45 @@
+// The modal dialogs of the system: message boxes with OK, questions with
+// Yes/No, and the record question with Yes/No/"RAZ ?". Every dialog goes
+// through this module so that tests can answer them without a display or a
+// person (SET_DIALOG_RESPONDER).
+#ifndef LOMEK_APP_DIALOGS_H
+#define LOMEK_APP_DIALOGS_H
+
+#include "app/lomek_0.h"
+
+#include <functional>
+#include <string>
+
+enum class Dialog_kind {
+  message_info,
+  message_warning,
+  message_error,
+  question_yes_no,
+  question_record,  // Yes / No / "RAZ ?"
+};
+
+enum class Dialog_answer { ok, yes, no, raz, closed };
+
+struct Dialog_request {
+  Dialog_kind kind;
+  std::string text;  // CP1252, as the caller gave it
+};
+
+// A responder answers dialogs in place of a person; it sees every request.
+using Dialog_responder = std::function<Dialog_answer(const Dialog_request&)>;
+
+// Installs (or, with an empty function, removes) the responder. While one is
+// installed no GTK dialog is built.
+void SET_DIALOG_RESPONDER(Dialog_responder responder);
+
+// A modal message box with an OK button over the book's main window; returns
+// when it is closed. `kind` is one of the message kinds; `text` is CP1252.
+void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text);
+
+// A modal question with Yes and No. Returns yes, no or closed.
+Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
+
+// The record question: Yes, No and "RAZ ?". Returns yes, no, raz or closed.
+Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text);
+
+#endif  // LOMEK_APP_DIALOGS_H
