@@ -11,9 +11,9 @@
 
 // A blank, throughout, is the space character ' '.
 
-// A number read by EXTR_N_INT / EXTR_N_LINT is at most this long (the width
-// of the number buffer of the statistics lines); a longer run is read as
-// several numbers.
+// A number read by EXTR_N_INT / EXTR_N_LINT is at most this long (far more
+// than any count or day number needs); a longer run is read as several
+// numbers.
 constexpr int kMaxNumberLength = 100;
 
 // Reads up to `n` numbers separated by blanks from `s` into
