@@ -6,28 +6,64 @@
 #include <optional>
 #include <string>
 
-// Writes a CP1252, CR LF copy of `source` to `destination`. Returns the
-// count of changes made (0 or more), -1 if the source cannot be opened,
-// -2 if the destination cannot be created.
+// win_file and copier_fichier read their source in blocks of this size.
+constexpr int kFileBlockSize = 512;
+
+// Written by win_file in place of a piece whose multi-byte sequence was cut
+// by a block boundary and whose conversion then failed (15 characters).
+constexpr const char* kCutPieceErrorText = "error ???? !!! ";
+
+// A backup is made beside the file under this prefix and the file's name.
+constexpr const char* kBackupPrefix = "cpy_";
+
+// Writes a CP1252, CR LF copy of `source` to `destination`.
+//   - The source is read in blocks of kFileBlockSize bytes; within a block a
+//     piece is a run of bytes other than CR and LF (a line crossing a block
+//     boundary is one piece per block). A piece that the reader's encoding
+//     judgement (Trf_line_marks, util/line_reader.h) marks UTF-8 and not
+//     single-byte is converted from UTF-8 to CP1252; if that fails it is
+//     written as read. Every other piece is written as read.
+//   - A multi-byte sequence cut by a block boundary is completed from the
+//     start of the next block before its piece is judged; if that piece is
+//     converted and the conversion fails, kCutPieceErrorText is written in
+//     its place.
+//   - Line ends: LF becomes CR LF, a lone CR becomes CR LF, CR CR LF stays,
+//     CR LF becomes CR CR LF (one line end to the reader each); a CR that
+//     follows a CR in the same block is dropped; a CR at the end of the file
+//     stays a lone CR.
+// Returns the count of changes (each LF written as CR LF, each LF added
+// after a CR, each piece handed to the conversion), -1 if the source cannot
+// be opened (the destination is then not touched), -2 if the destination
+// cannot be created. Write errors are not reported; a partial copy stays.
 int win_file(const std::string& source, const std::string& destination);
 
-// Byte copy. Returns 0 when made, 1 if the source cannot be opened, 2 if
-// the destination cannot be created. Write errors are not reported.
+// Byte copy in blocks of kFileBlockSize. Returns 0 when made, 1 if the
+// source cannot be opened, 2 if the destination cannot be created. Write
+// errors are not reported.
 int copier_fichier(const std::string& source, const std::string& destination);
 
-// Copies `file_path` to "cpy_" + its file name in its own directory
-// (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs). Returns the copy's path,
-// or nullopt when the copy could not be made.
+// Copies `file_path` to kBackupPrefix + its file name in its own directory
+// as PATH_FROM_STRING gives it (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs,
+// verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy. Returns the
+// copy's path, or nullopt when the copy could not be made (or the path is
+// empty).
 std::optional<std::string> back_up_file(const std::string& file_path);
 
-// +1.0 if `derived` was modified later than `origin`, 0.0 in the same
-// second, -1.0 if earlier or if `derived` does not exist. Ends the process
-// with status 1 when `origin` does not exist.
+// Compares the modification times (whole seconds) of two files: +1.0 if
+// `derived` was modified later than `origin`, 0.0 in the same second, -1.0
+// if earlier or if `derived` does not exist. Prints
+// "Error file <origin>  does not exist stop " and ends the process with
+// status 1 when `origin` does not exist.
 double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& name_file_derived);
 
 // Stores in `deltat` the sign (-1.0, 0.0, +1.0) of ss_timer minus ss_timer1,
-// two times in the 24-character asctime form. Ends the process with status
-// 5 when a month cannot be read.
+// two times in the 24-character asctime form ("Wed Jun 30 21:49:08 1993\n"),
+// compared field by field - year, month, day, hour, minute, second - and
+// stopping at the first field that differs. A month is looked up only when
+// the years are equal; when its letters are not a month, prints
+// "error sm_timer in WINDOWS_DIFFTIME stop " (first time) or
+// "error sm_timer1 in WINDOWS_DIFFTIME stop " (second time) and ends the
+// process with status 5. A number missing from a short text reads as 0.
 void WINDOWS_DIFFTIME(double& deltat, const std::string& ss_timer, const std::string& ss_timer1);
 
 #endif  // LOMEK_UTIL_FILE_TOOLS_H

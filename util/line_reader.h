@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // Results of aln_getline besides a line length.
@@ -14,13 +15,83 @@ constexpr int64_t kGetlineEof = -2;      // end of file
 // Capacity a caller starts with, and the step by which the reader raises it.
 constexpr int64_t kLineInitialCapacity = 100;
 constexpr int64_t kLineCapacityStep = 108;
+// A buffer holds its capacity plus this many bytes (room for the NUL).
+constexpr int64_t kLineBufferSlack = 5;
+// A TAB is stored as this many blanks.
+constexpr int kTabWidth = 8;
 
-// Reads the line that begins at byte offset `nc` of `fp` into `ss` (without
-// its line end). On return `nc` is the offset of the next line and `nbytes`
-// the capacity, raised in steps of kLineCapacityStep whenever the stored
-// count plus the room of the next byte (8 for a TAB) reaches it.
-// Returns the length of the line in `ss`, kGetlineBadSeek (ss emptied, nc
-// unchanged) or kGetlineEof (ss emptied).
+// Reads the line that begins at byte offset `nc` of `fp` (text or binary
+// mode) into `ss`, without its line end, TABs expanded to kTabWidth blanks,
+// NUL bytes dropped, and converted from UTF-8 to CP1252 when the encoding
+// marks say so (see Trf_line_marks; a failed conversion keeps the line as
+// read).
+//
+// On return `nc` is the offset of the next line: after the LF; after a CR,
+// any further CRs and the LF that may follow them; one byte past the end of
+// the file when the line ended there. `nbytes` is the capacity: raised by
+// kLineCapacityStep whenever the count stored so far plus the room of the
+// next byte taken (kTabWidth for a TAB, else 1) reaches it; `ss` then
+// reserves nbytes + kLineBufferSlack bytes.
+//
+// Returns the length of the line in `ss` (0 for an empty line),
+// kGetlineBadSeek when the stream cannot be positioned at `nc` (ss emptied,
+// nc unchanged) or kGetlineEof when nothing is left at `nc` (ss emptied, nc
+// unchanged). The text "END_OF_FILE" means nothing to the reader; callers
+// stop on it themselves.
 int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
+
+// The encoding judgement that the reader makes over one line and that the
+// lesson copy (win_file) makes over one piece of a line.
+//   - a byte 0xF8..0xFF marks the text single-byte;
+//   - a byte 0xC0..0xF7 opens a sequence that needs 1 (0xC0..0xDF),
+//     2 (0xE0..0xEF) or 3 (0xF0..0xF7) further bytes; those bytes are taken
+//     without being judged as openers themselves. All needed bytes being
+//     continuation bytes (0x80..0xBF) marks the text UTF-8; a byte that is
+//     not, or a break (LF, CR, NUL, end of text) before the last one, marks
+//     it single-byte;
+//   - other bytes mark nothing.
+// Only a text marked UTF-8 and not single-byte is converted.
+struct Trf_line_marks {
+  bool utf8 = false;
+  bool single_byte = false;
+  int pending = 0;  // further bytes that the open sequence still needs
+};
+
+// Judges one byte taken into the text (any byte but LF, CR and NUL).
+inline void MARK_ENCODING_BYTE(Trf_line_marks& marks, unsigned char c) {
+  if (marks.pending > 0) {
+    if (c >= 0x80 && c <= 0xBF) {
+      if (--marks.pending == 0) marks.utf8 = true;
+    } else {
+      marks.pending = 0;
+      marks.single_byte = true;
+    }
+  } else if (c >= 0xF8) {
+    marks.single_byte = true;
+  } else if (c >= 0xF0) {
+    marks.pending = 3;
+  } else if (c >= 0xE0) {
+    marks.pending = 2;
+  } else if (c >= 0xC0) {
+    marks.pending = 1;
+  }
+}
+
+// LF, CR, NUL or the end of the text: a sequence still open is broken.
+inline void MARK_ENCODING_BREAK(Trf_line_marks& marks) {
+  if (marks.pending > 0) {
+    marks.pending = 0;
+    marks.single_byte = true;
+  }
+}
+
+inline bool MARKED_FOR_CONVERSION(const Trf_line_marks& marks) {
+  return marks.utf8 && !marks.single_byte;
+}
+
+// The whole text converted with g_convert from "UTF-8" to "CP1252", or
+// nullopt when g_convert refuses it (a character that CP1252 lacks, a
+// malformed sequence). Nothing is replaced or dropped.
+std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8);
 
 #endif  // LOMEK_UTIL_LINE_READER_H

@@ -1,0 +1,223 @@
+// The lesson copy in CP1252 with CR LF line ends, byte copies, backups and
+// the comparison of two files' modification times.
+#include "util/file_tools.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "util/line_reader.h"
+#include "util/stop.h"
+#include "util/strings.h"
+
+namespace {
+
+constexpr unsigned char kLf = '\n';
+constexpr unsigned char kCr = '\r';
+
+bool IS_LINE_END(unsigned char c) { return c == kLf || c == kCr; }
+
+void WRITE_TEXT(FILE* out, const std::string& text) {
+  if (!text.empty()) fwrite(text.data(), 1, text.size(), out);
+}
+
+void WRITE_BYTE(FILE* out, unsigned char c) { putc(c, out); }
+
+// Writes one piece as the encoding marks say; counts a conversion.
+void WRITE_PIECE(FILE* out, const std::string& piece, const Trf_line_marks& marks, bool cut,
+                 int& changes) {
+  if (!MARKED_FOR_CONVERSION(marks)) {
+    WRITE_TEXT(out, piece);
+    return;
+  }
+  changes++;
+  std::optional<std::string> converted = CP1252_FROM_UTF8_STRICT(piece);
+  if (converted) {
+    WRITE_TEXT(out, *converted);
+  } else if (cut) {
+    WRITE_TEXT(out, kCutPieceErrorText);
+  } else {
+    WRITE_TEXT(out, piece);
+  }
+}
+
+// Fields of an asctime text ("Wed Jun 30 21:49:08 1993\n") by the position
+// from which each is read.
+constexpr size_t kYearAt = 19;
+constexpr size_t kMonthAt = 4;
+constexpr size_t kMonthLetters = 3;
+constexpr size_t kDayAt = 7;
+constexpr size_t kHourAt = 11;
+constexpr size_t kMinuteAt = 14;
+constexpr size_t kSecondAt = 17;
+// Months are ordered by the place of their letters and a comma here.
+constexpr const char* kMonthTable = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec,";
+
+// The decimal integer at `at` after optional blanks; 0 when there is none
+// (also when the text is shorter than `at`).
+long NUMBER_AT(const std::string& text, size_t at) {
+  if (at >= text.size()) return 0;
+  return strtol(text.c_str() + at, nullptr, 10);
+}
+
+// Place of the month in kMonthTable; stops the process with `error_text`
+// when the letters are not a month.
+size_t MONTH_PLACE(const std::string& text, const char* error_text) {
+  if (text.size() >= kMonthAt + kMonthLetters) {
+    std::string key = text.substr(kMonthAt, kMonthLetters) + ",";
+    size_t found = std::string(kMonthTable).find(key);
+    if (found != std::string::npos) return found;
+  }
+  STOP_PROCESS(kExitAlias, FMT("%s\n", error_text));
+}
+
+double SIGN_OF_DIFFERENCE(long a, long b) { return a > b ? 1.0 : -1.0; }
+
+}  // namespace
+
+int win_file(const std::string& source, const std::string& destination) {
+  FILE* in = fopen(source.c_str(), "rb");
+  if (in == nullptr) return -1;
+  FILE* out = fopen(destination.c_str(), "wb");
+  if (out == nullptr) {
+    fclose(in);
+    return -2;
+  }
+
+  int changes = 0;
+  // A piece ended by CR was followed by CR alone; the LF that makes it CR LF
+  // is written when the next piece begins, unless an LF comes first.
+  bool lf_owed = false;
+  unsigned char block[kFileBlockSize];
+  size_t n = fread(block, 1, sizeof block, in);
+  size_t i = 0;
+  while (n > 0) {
+    while (i < n) {
+      unsigned char c = block[i];
+      if (c == kLf) {
+        lf_owed = false;
+        WRITE_BYTE(out, kCr);
+        WRITE_BYTE(out, kLf);
+        changes++;
+        i++;
+        continue;
+      }
+      if (lf_owed) {
+        WRITE_BYTE(out, kLf);
+        changes++;
+        lf_owed = false;
+      }
+      if (c == kCr) {
+        WRITE_BYTE(out, kCr);
+        i++;
+        if (i < n && block[i] == kCr) i++;
+        lf_owed = true;
+        continue;
+      }
+
+      // A piece: the run up to the next CR or LF or the end of the block.
+      Trf_line_marks marks;
+      size_t j = i;
+      while (j < n && !IS_LINE_END(block[j])) {
+        if (block[j] == '\0') {
+          MARK_ENCODING_BREAK(marks);
+        } else {
+          MARK_ENCODING_BYTE(marks, block[j]);
+        }
+        j++;
+      }
+      std::string piece(reinterpret_cast<const char*>(block + i), j - i);
+      bool cut = (j == n && marks.pending > 0);
+      if (!cut) {
+        MARK_ENCODING_BREAK(marks);
+        WRITE_PIECE(out, piece, marks, false, changes);
+        i = j;
+        continue;
+      }
+
+      // The block ended inside a multi-byte sequence: take the bytes it
+      // still needs from the start of the next block.
+      n = fread(block, 1, sizeof block, in);
+      i = 0;
+      while (i < n && marks.pending > 0) {
+        unsigned char d = block[i];
+        if (IS_LINE_END(d) || d == '\0') break;
+        piece.push_back(static_cast<char>(d));
+        MARK_ENCODING_BYTE(marks, d);
+        i++;
+      }
+      MARK_ENCODING_BREAK(marks);
+      WRITE_PIECE(out, piece, marks, true, changes);
+    }
+    n = fread(block, 1, sizeof block, in);
+    i = 0;
+  }
+
+  fclose(in);
+  fclose(out);
+  return changes;
+}
+
+int copier_fichier(const std::string& source, const std::string& destination) {
+  FILE* in = fopen(source.c_str(), "rb");
+  if (in == nullptr) return 1;
+  FILE* out = fopen(destination.c_str(), "wb");
+  if (out == nullptr) {
+    fclose(in);
+    return 2;
+  }
+  char block[kFileBlockSize];
+  size_t n;
+  while ((n = fread(block, 1, sizeof block, in)) > 0) fwrite(block, 1, n, out);
+  fclose(in);
+  fclose(out);
+  return 0;
+}
+
+std::optional<std::string> back_up_file(const std::string& file_path) {
+  std::optional<std::string> dir = PATH_FROM_STRING(file_path);
+  std::optional<std::string> name = FILE_NAME_FROM_STRING(file_path);
+  if (!dir || !name) return std::nullopt;
+  std::string copy = *dir + kBackupPrefix + *name;
+  if (copier_fichier(file_path, copy) != 0) return std::nullopt;
+  return copy;
+}
+
+double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& name_file_derived) {
+  struct stat origin;
+  if (stat(name_file_origin.c_str(), &origin) != 0) {
+    STOP_PROCESS(kExitData, FMT("Error file %s  does not exist stop \n", name_file_origin.c_str()));
+  }
+  struct stat derived;
+  if (stat(name_file_derived.c_str(), &derived) != 0) return -1.0;
+  // Whole seconds since the epoch, not local calendar texts: those repeat an
+  // hour when daylight saving time ends and could order two times wrongly.
+  if (derived.st_mtime > origin.st_mtime) return 1.0;
+  if (derived.st_mtime < origin.st_mtime) return -1.0;
+  return 0.0;
+}
+
+void WINDOWS_DIFFTIME(double& deltat, const std::string& ss_timer, const std::string& ss_timer1) {
+  long a = NUMBER_AT(ss_timer, kYearAt);
+  long b = NUMBER_AT(ss_timer1, kYearAt);
+  if (a != b) {
+    deltat = SIGN_OF_DIFFERENCE(a, b);
+    return;
+  }
+  size_t ma = MONTH_PLACE(ss_timer, "error sm_timer in WINDOWS_DIFFTIME stop ");
+  size_t mb = MONTH_PLACE(ss_timer1, "error sm_timer1 in WINDOWS_DIFFTIME stop ");
+  if (ma != mb) {
+    deltat = ma > mb ? 1.0 : -1.0;
+    return;
+  }
+  for (size_t at : {kDayAt, kHourAt, kMinuteAt, kSecondAt}) {
+    a = NUMBER_AT(ss_timer, at);
+    b = NUMBER_AT(ss_timer1, at);
+    if (a != b) {
+      deltat = SIGN_OF_DIFFERENCE(a, b);
+      return;
+    }
+  }
+  deltat = 0.0;
+}
