@@ -134,6 +134,8 @@ struct Trf_book {
   std::string path_of_lesson;
   std::optional<std::string> s_label;  // label table of the text pane; none at start
   std::vector<int64_t> nc_label;
+  std::string label_copy;  // lesson copy whose label section the label table holds
+  int snd_place = 1;       // place (1 to 4) where the last sound file was found
   Trf_posit* t_posit = nullptr;
   Trf_err* t_err = nullptr;
   GtkStyle* style = nullptr;
