@@ -15,14 +15,26 @@
 #include <optional>
 #include <string>
 
-// Lesson path of lesson `num`; nullopt when num < 1 or num > nb_lesson.
+// The copy directory is the statistics directory with its last four
+// characters ("IDX1" in the default "./IDX1") replaced by "CPY".
+constexpr size_t kCopyDirCut = 4;
+// A path word of the lesson list is at most this long.
+constexpr size_t kMaxPathWord = 100;
+
+// Lesson path of lesson `num`: the num-th word, or for an "&/" word the
+// directory of the nearest earlier path word followed by the word after its
+// "&/". nullopt when num < 1, num > nb_lesson or the list has fewer words.
 // Ends the process (status 3) when the list begins with an "&" word.
 std::optional<std::string> S_LESSON_FROM_NUM(int num, const Trf_string* G_lesson);
-// Lesson copy: spath_idx1 without its last 4 characters, "CPY/", file name.
+// Lesson copy: the copy directory, "/", the file name of the num-th word
+// (its part after the last "/"); nullopt as above.
 std::optional<std::string> S_CPY_LESSON_FROM_NUM(int num, const Trf_string* G_lesson);
-// Statistics file: spath_idx1, "/idx1_", file name.
+// Statistics file: spath_idx1, "/idx1_", the file name of the num-th word;
+// nullopt as above.
 std::optional<std::string> S_IDX1_FROM_NUM(int num, const Trf_string* G_lesson);
 // The copy directory: spath_idx1 without its last 4 characters, then "CPY".
+// A statistics directory shorter than that loses all of its characters, so
+// the copies go to "CPY" in the working directory.
 std::string S_CPY_DIR(const Trf_string* G_lesson);
 
 // The num-th word of st_alias; nullopt when num < 1; one above the count
@@ -34,22 +46,46 @@ std::optional<std::string> S_ALIAS_FROM_NUM(int num, const Trf_string* G_dico);
 // there is none or s_alias is empty.
 int NUM_FROM_ALIAS(std::string& s_alias, const Trf_string* G_dico);
 
-// Builds st_alias from the lesson copies. Ends the process with status 32
-// when a copy cannot be opened.
+// Builds st_alias (" alias1 alias2 ... ") from the lesson copies, one alias
+// per lesson (LESSON_ALIAS, so a copy without an alias gets its default
+// alias). Ends the process with status 32 when a copy cannot be opened.
 void MAKE_ST_ALIAS(FILE* fp_log, Trf_string* G_lesson);
 
-// The alias written in the open lesson or lesson copy `fp` ("!#" then the
-// alias), or nullopt when there is no alias line. Rewinds the stream.
+// EXTRACT_SHABANG reads the file in pieces of at most this many bytes (a
+// longer line is several pieces); "!#" and the alias must lie in one piece.
+constexpr int kShabangPieceBytes = 99;
+
+// The alias written in the open lesson or lesson copy `fp`: in the first
+// piece that holds "!#", the run of letters, digits, "-" and "_" after it
+// and its blanks; an empty text when no such character follows. nullopt when
+// no piece holds "!#". Reads from the start and rewinds the stream before
+// returning, in both cases.
 std::optional<std::string> EXTRACT_SHABANG(FILE* fp);
+
+// The alias a lesson goes by: EXTRACT_SHABANG of the open copy `fp`, or,
+// when that finds none or an empty one, DEFAULT_ALIAS_FROM_PATH of
+// `path_copy`, with a line saying so in the log and on standard output.
+// Every alias of the store (alias list, statistics files) comes from here,
+// so that they agree. Rewinds `fp`.
+std::string LESSON_ALIAS(FILE* fp_log, FILE* fp, const std::string& path_copy);
+
+// The alias of a lesson without an alias line: its file name without the
+// extension (the part from the last "." on, unless the name begins there),
+// every character other than a letter, digit, "-" or "_" replaced by "_".
+// "_" when the path has no file name.
+std::string DEFAULT_ALIAS_FROM_PATH(const std::string& path);
 
 // Writes the file name of lesson i_order into s_lesson (left empty when the
 // lesson file cannot be opened). Ends the process with status 2 on a number
-// out of range or an unusable path.
+// out of range, a word without a directory or a path longer than
+// kMaxPathWord characters; with status 3 as PATH_FROM_G_lesson does.
 void LESSON_FROM_ORDER(FILE* fp_log, const Trf_string* G_dico, int i_order, std::string& s_lesson);
 
 // For the word of st_lesson beginning at character index i, the directory
 // of the nearest path word at or before it; nullopt when character i is a
-// blank.
+// blank or lies outside the list. Ends the process with status 3 when the
+// list begins with an "&" word or the path word is longer than
+// kMaxPathWord characters.
 std::optional<std::string> PATH_FROM_G_lesson(int i, const Trf_string* G_dico);
 
 // Directory part up to and including the last "/"; "./" when there is no

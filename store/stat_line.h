@@ -1,40 +1,142 @@
-// Statistics lines: the fixed 52-character line of four 12-character number
-// fields, each followed by ";", and the older 78-character six-number line.
+// Statistics files: their layout, the writers of their lines and the
+// parsers of the fixed-length statistics line (four numbers) and of the
+// older six-number line. Shared by the index builder, the synchronisation,
+// the transfer, the lesson loader and the recording of results.
+//
+// A statistics file, one per lesson, in the statistics directory as
+// "idx1_" + the lesson's file name; CP1252 text, CR LF line ends (the
+// transfer writes LF alone; readers accept both):
+//
+//   line                         bytes
+//   header                       path of this file, " ", alias, " \r\n"
+//   separator                    53 "#", "\r\n" (55 bytes)
+//   then, for each entry head or reference line of the lesson, in order:
+//     entry line                 "#" key "*" alias " " offset " " "*" tail " \r\n"
+//     QR statistics line         52 characters, "\r\n"
+//     RQ statistics line         52 characters, "\r\n"
+//   or
+//     reference line             the lesson line as read, " \r\n" (no statistics)
+//   end line                     "# END_OF_FILE * " offset "  \r\n"
+//
+// The key is the entry's name as in its head, usually with one trailing
+// blank; history follows the key, compared byte for byte. The entry line's
+// offset is that of the head line in the lesson copy; the end line's offset
+// is where the builder stopped reading the copy (no reader uses it). Runs of
+// blanks and TABs of an entry line are reduced to one blank.
+//
+// Example: the lesson german.txt with the alias de1, whose copy holds the
+// head "# der Hund * Q1 animal" at offset 120, a reference to an entry of
+// the lesson es1, and ends at byte 2048:
+//
+//   ./IDX1/idx1_german.txt de1 \r\n                          header
+//   #####################################################\r\n  separator
+//   #der Hund *de1 120 * Q1 animal \r\n                      key "der Hund ", tail " Q1 animal"
+//        3      ;     1      ;    400     ;    300     ;\r\n  QR: 3 right, 1 wrong, days 400, 300
+//               ;            ;            ;            ;\r\n  RQ: never answered (empty fields)
+//   ##la casa *es1 \r\n                                      reference line
+//   # END_OF_FILE * 2048  \r\n                               end line
+//
+// A statistics line: four fields of 12 characters, each followed by ";"
+// (at positions 12, 25, 38 and 51 counting from 0). A field is twelve
+// blanks (no value, read as 0) or a decimal number centred by LNB_12CHAR:
 //
 //   0           12           25           38           51
 //   |  field 1  ;  field 2   ;  field 3   ;  field 4   ;
-//   "     3      ;     1      ;    400     ;    300     ;"
+//   count of right answers ; count of wrong answers ;
+//   day of the last right answer ; day of the last wrong answer ;
 //
-// Fields on the QR line (first after the entry line) and the RQ line:
-// count of right answers, count of wrong answers, day of the last right
-// answer, day of the last wrong answer. A field is twelve blanks (no value,
-// read as 0) or a number centred as LNB_12CHAR writes it.
+// Day numbers count from 1 January 2001. The line has a fixed length so
+// that a recording can overwrite it in place at its byte offset.
+//
+// The older six-number line (read only by the transfer) has six such
+// fields, 78 characters: QR total, QR wrong, QR day of the last answer, then
+// the same for RQ; one line per entry instead of two.
+//
+// A reader skips up to and including the first line that begins with "#"
+// and contains "#######"; then it stops at the first line containing
+// "END_OF_FILE" (or the end of the file), and otherwise a line beginning
+// with "#" whose second character is not "#" is an entry line followed by
+// its QR and RQ lines, and a line beginning with "##" a reference line.
 #ifndef LOMEK_STORE_STAT_LINE_H
 #define LOMEK_STORE_STAT_LINE_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int kStatFieldWidth = 12;
 constexpr int kStatLineLength = 52;   // four fields with their ";"
 constexpr int kStat6LineLength = 78;  // six fields with their ";"
+constexpr int kStatSeparatorHashes = 53;
 // A newly indexed entry's statistics line: four empty fields.
 constexpr const char* kEmptyStatLine = "            ;            ;            ;            ;";
 
 // The twelve-character field for nb: floor((12 - L) / 2) blanks, the
-// decimal text, blanks up to twelve characters; a longer text keeps its
-// first twelve characters.
+// decimal text of L characters (a minus sign counts), blanks up to twelve
+// characters. A text longer than twelve characters keeps its first twelve
+// (with a warning trace on standard output). Always exactly 12 characters.
 std::string LNB_12CHAR(int64_t nb);
 
 // Parses a four-number line (without its line end) into i_extracted[1..4]
 // (resized to at least 5; element 0 untouched), correcting it against today
-// `date0`. Returns 0 when the line is sound, 1 when anything was corrected
-// or reported; the values are usable in both cases.
+// `date0`:
+//   - a missing number reads as 0, a negative one becomes 0 (counted as an
+//     error);
+//   - a right-answer (wrong-answer) day after date0 voids the right (wrong)
+//     count, and a day whose count is 0 is dropped to 0.
+// A line that is not 52 characters long is an error, but its fields are
+// still read; the ";" are tested only while no error was found.
+// Returns 0 when the line is sound, 1 when anything was corrected or
+// reported; the values are usable in both cases. Each level of trouble is
+// traced on standard output ("CHECK_EXTRACT_4LINT level N").
 int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
 
-// The same for a six-number line, into i_extracted[1..6] (resized to at
-// least 7).
+// The same for a six-number line (78 characters), into i_extracted[1..6]
+// (resized to at least 7). A missing or negative day reads as date0; a
+// wrong count above its total voids both; a day after date0 voids the
+// direction's total and wrong count; a direction whose total is 0 gets the
+// day date0.
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
+
+// Writers of the lines of a statistics file. Each returns the whole line
+// with its line end, except STAT_LINE_FROM_VALUES (which a recording writes
+// over an old line, whose line end stays).
+
+// "%s %s \r\n": the statistics file's own path and the lesson's alias.
+std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias);
+
+// 53 "#" and "\r\n".
+std::string STAT_SEPARATOR_LINE();
+
+// The entry line of an entry head. `head` is the head line's text after its
+// "#" and the blanks that follow (name, "*", tail); `position` the head
+// line's byte offset in the lesson copy. The first "*" becomes "*", alias,
+// " ", position, " ", "*"; a head without "*" is taken as it is. Runs of
+// blanks and TABs are then reduced to one blank, and " \r\n" ends the line.
+// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n".
+std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position);
+
+// A statistics line of four numbers: four LNB_12CHAR fields, each followed
+// by ";" (52 characters, no line end).
+std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok);
+
+// A reference line of the lesson (as read, at most 101 characters), " \r\n".
+std::string STAT_REFERENCE_LINE(const std::string& line);
+
+// "# END_OF_FILE * %ld  \r\n" with the offset at which reading the lesson
+// copy stopped.
+std::string STAT_END_LINE(int64_t stop_offset);
+
+// An entry line of a statistics file (after the separator line, before the
+// end line): begins with "#", second character not "#".
+bool IS_STAT_ENTRY_LINE(std::string_view s);
+// A reference line of a statistics file: begins with "##".
+bool IS_STAT_REFERENCE_LINE(std::string_view s);
+
+// The key of an entry line: the text between its leading "#" and its first
+// "*". nullopt when the line does not begin with "#" or holds no "*".
+std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line);
 
 #endif  // LOMEK_STORE_STAT_LINE_H

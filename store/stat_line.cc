@@ -1,0 +1,226 @@
+// Writing and parsing the lines of a statistics file.
+#include "store/stat_line.h"
+
+#include "util/stop.h"
+#include "util/strings.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+// One field of a statistics line as read: a number, or none.
+struct Trf_field_read {
+  bool found = false;
+  int64_t value = 0;
+};
+
+bool STARTS_NUMBER(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
+
+void TRACE_LEVEL(const char* parser, int level) {
+  printf("%s level %d \n", parser, level);
+}
+
+// Reads at most one number of `ssd` at position `i`, then moves `i` past it,
+// past the ";" after it and past any character that cannot begin a number
+// or be a blank, where the next field's reading starts.
+Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
+  std::vector<int64_t> got(2, 0);
+  std::string_view rest = std::string_view(ssd).substr(std::min(i, ssd.size()));
+  int advance = EXTR_N_LINT(1, rest, got);
+  Trf_field_read field;
+  field.found = got[0] >= 1;
+  if (field.found) field.value = got[1];
+  i += static_cast<size_t>(advance) + 1;
+  while (i < ssd.size() && ssd[i] != ' ' && !STARTS_NUMBER(ssd[i])) i++;
+  return field;
+}
+
+// The value of a field after the rules for "no number" and "negative
+// number": both give `absent`; a negative one is an error, traced with
+// `negative_level` unless that is 0.
+int64_t FIELD_VALUE(const char* parser, const Trf_field_read& field, int64_t absent,
+                    int negative_level, int& err) {
+  if (!field.found) return absent;
+  if (field.value < 0) {
+    if (negative_level != 0) TRACE_LEVEL(parser, negative_level);
+    err = 1;
+    return absent;
+  }
+  return field.value;
+}
+
+// The length test and the ";" tests shared by both parsers.
+void CHECK_LENGTH(const char* parser, const std::string& ssd, int length, int& err) {
+  if (static_cast<int>(ssd.size()) == length) return;
+  printf("%s level 1 length=%d expected=%d ssd=%s@@@ \n", parser, static_cast<int>(ssd.size()),
+         length, ssd.c_str());
+  err = 1;
+}
+
+void CHECK_SEMICOLON(const char* parser, const std::string& ssd, int k, int& err) {
+  if (err != 0) return;
+  size_t at = static_cast<size_t>(13 * k - 1);
+  if (at < ssd.size() && ssd[at] == ';') return;
+  TRACE_LEVEL(parser, 2);
+  err = 1;
+}
+
+// Collapses every run of blanks and TABs into one blank.
+std::string REDUCE_BLANK_RUNS(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    bool blank = c == ' ' || c == '\t';
+    if (blank) {
+      if (out.empty() || out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string LNB_12CHAR(int64_t nb) {
+  std::string text = FMT("%" PRId64, nb);
+  if (text.size() > static_cast<size_t>(kStatFieldWidth)) {
+    printf("LNB_12CHAR warning: %s is longer than %d characters, cut \n", text.c_str(),
+           kStatFieldWidth);
+    text.resize(kStatFieldWidth);
+  }
+  size_t dd = (kStatFieldWidth - text.size()) / 2;
+  std::string field(dd, ' ');
+  field += text;
+  field.resize(kStatFieldWidth, ' ');
+  return field;
+}
+
+int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+  const char* parser = "CHECK_EXTRACT_4LINT";
+  if (i_extracted.size() < 5) i_extracted.resize(5, 0);
+  int err = 0;
+  CHECK_LENGTH(parser, ssd, kStatLineLength, err);
+  size_t i = 0;
+
+  // 1: right answers.
+  CHECK_SEMICOLON(parser, ssd, 1, err);
+  int64_t nb = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 0, err);
+
+  // 2: wrong answers. Not compared with field 1: they count different answers.
+  CHECK_SEMICOLON(parser, ssd, 2, err);
+  int64_t nok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 4, err);
+
+  // 3: day of the last right answer. A day after today voids the count.
+  CHECK_SEMICOLON(parser, ssd, 3, err);
+  int64_t date_ok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 6, err);
+  if (date_ok > date0) {
+    TRACE_LEVEL(parser, 7);
+    err = 1;
+    nb = 0;
+  }
+  if (nb == 0) date_ok = 0;
+
+  // 4: day of the last wrong answer, likewise.
+  CHECK_SEMICOLON(parser, ssd, 4, err);
+  int64_t date_nok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 7, err);
+  if (date_nok > date0) {
+    TRACE_LEVEL(parser, 7);
+    err = 1;
+    nok = 0;
+  }
+  if (nok == 0) date_nok = 0;
+
+  i_extracted[1] = nb;
+  i_extracted[2] = nok;
+  i_extracted[3] = date_ok;
+  i_extracted[4] = date_nok;
+  return err;
+}
+
+int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+  const char* parser = "CHECK_EXTRACT_6LINT";
+  if (i_extracted.size() < 7) i_extracted.resize(7, 0);
+  int err = 0;
+  CHECK_LENGTH(parser, ssd, kStat6LineLength, err);
+  size_t i = 0;
+  int64_t f[7] = {};
+
+  // Each direction: total, wrong (never above the total), day of the last
+  // answer (today when unknown, voiding the counts when after today).
+  struct Trf_direction_levels {
+    int total_negative, wrong_negative, wrong_above_total, date_negative, date_future;
+  };
+  const Trf_direction_levels levels[2] = {{0, 4, 5, 6, 7}, {8, 9, 10, 11, 12}};
+  for (int d = 0; d < 2; d++) {
+    const Trf_direction_levels& lv = levels[d];
+    int total = 3 * d + 1, wrong = total + 1, date = total + 2;
+
+    CHECK_SEMICOLON(parser, ssd, total, err);
+    f[total] = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, lv.total_negative, err);
+
+    CHECK_SEMICOLON(parser, ssd, wrong, err);
+    f[wrong] = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, lv.wrong_negative, err);
+    if (f[wrong] > f[total]) {
+      TRACE_LEVEL(parser, lv.wrong_above_total);
+      err = 1;
+      f[total] = 0;
+      f[wrong] = 0;
+    }
+    if (f[total] == 0) f[wrong] = 0;
+
+    CHECK_SEMICOLON(parser, ssd, date, err);
+    f[date] = FIELD_VALUE(parser, READ_FIELD(ssd, i), date0, lv.date_negative, err);
+    if (f[date] > date0) {
+      TRACE_LEVEL(parser, lv.date_future);
+      err = 1;
+      f[total] = 0;
+      f[wrong] = 0;
+    }
+    if (f[total] == 0) f[date] = date0;
+  }
+
+  for (int k = 1; k <= 6; k++) i_extracted[k] = f[k];
+  return err;
+}
+
+std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias) {
+  return s_idx1 + " " + alias + " \r\n";
+}
+
+std::string STAT_SEPARATOR_LINE() { return std::string(kStatSeparatorHashes, '#') + "\r\n"; }
+
+std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position) {
+  std::string line = "#" + head;
+  size_t star = line.find('*');
+  if (star != std::string::npos) {
+    line.replace(star, 1, FMT("*%s %" PRId64 " *", alias.c_str(), position));
+  }
+  return REDUCE_BLANK_RUNS(line) + " \r\n";
+}
+
+std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
+  return LNB_12CHAR(nb) + ";" + LNB_12CHAR(nok) + ";" + LNB_12CHAR(date_ok) + ";" +
+         LNB_12CHAR(date_nok) + ";";
+}
+
+std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }
+
+std::string STAT_END_LINE(int64_t stop_offset) {
+  return FMT("# END_OF_FILE * %" PRId64 "  \r\n", stop_offset);
+}
+
+bool IS_STAT_ENTRY_LINE(std::string_view s) {
+  return !s.empty() && s[0] == '#' && (s.size() < 2 || s[1] != '#');
+}
+
+bool IS_STAT_REFERENCE_LINE(std::string_view s) { return s.size() >= 2 && s[0] == '#' && s[1] == '#'; }
+
+std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line) {
+  if (entry_line.empty() || entry_line[0] != '#') return std::nullopt;
+  size_t star = entry_line.find('*');
+  if (star == std::string_view::npos) return std::nullopt;
+  return std::string(entry_line.substr(1, star - 1));
+}
