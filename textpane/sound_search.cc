@@ -1,6 +1,8 @@
 // Finding a sound file named in a lesson among its four places.
 #include "textpane/sound_search.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace {
@@ -18,6 +20,16 @@ std::string place_prefix(int place, const Trf_book* book) {
   }
 }
 
+// A directory opens for reading too, but holds no sound.
+bool opens_as_file(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return false;
+  std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
 std::vector<Trf_snd_place> SND_FILE_PLACES(const std::string& ss, const Trf_book* book) {
@@ -33,9 +45,7 @@ std::vector<Trf_snd_place> SND_FILE_PLACES(const std::string& ss, const Trf_book
 
 int SEARCH_SND_FILE_NAME(std::string& s_sound, int& nbyt_snd, const std::string& ss, Trf_book* book) {
   for (const Trf_snd_place& candidate : SND_FILE_PLACES(ss, book)) {
-    FILE* f = std::fopen(candidate.path.c_str(), "r");
-    if (f == nullptr) continue;
-    std::fclose(f);
+    if (!opens_as_file(candidate.path)) continue;
     int needed = static_cast<int>(candidate.path.size());
     if (needed > nbyt_snd) {
       nbyt_snd = needed + kSoundPathSlack;
