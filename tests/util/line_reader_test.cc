@@ -1,0 +1,294 @@
+// The line reader: line ends, tabs and NUL bytes, the UTF-8 judgement and
+// conversion, capacity growth, offsets kept to read a line again.
+#include "util/line_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using std::string;
+
+// Bytes from a literal that may hold NUL bytes.
+template <size_t N>
+string B(const char (&text)[N]) {
+  return string(text, N - 1);
+}
+
+struct Read {
+  int64_t result;
+  string line;
+  int64_t nc;  // offset after the call
+};
+
+// Writes `bytes` to a file and reads it with the callers' loop: nc from 0,
+// capacity kLineInitialCapacity, until end of file.
+std::vector<Read> READ_ALL(const TempDir& dir, const string& bytes, const char* mode = "rb") {
+  string path = dir.file("lines.txt");
+  WriteFileBytes(path, bytes);
+  std::vector<Read> reads;
+  FILE* fp = fopen(path.c_str(), mode);
+  EXPECT_NE(fp, nullptr);
+  if (fp == nullptr) return reads;
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+  for (int guard = 0; guard < 1000; guard++) {
+    int64_t r = aln_getline(nc, ss, nbytes, fp);
+    reads.push_back({r, ss, nc});
+    if (r == kGetlineEof || r == kGetlineBadSeek) break;
+  }
+  fclose(fp);
+  return reads;
+}
+
+// The first line of `bytes`, its result and the offset of the next line.
+Read READ_FIRST(const TempDir& dir, const string& bytes) {
+  std::vector<Read> reads = READ_ALL(dir, bytes);
+  return reads.empty() ? Read{-99, "", -99} : reads.front();
+}
+
+TEST(LineReader, LineEnds) {
+  struct Case {
+    string input;
+    int64_t result;
+    string line;
+    int64_t next;
+  };
+  const Case cases[] = {
+      {"", kGetlineEof, "", 0},
+      {"abc", 3, "abc", 4},  // one past the end
+      {"\n", 0, "", 1},
+      {"\r\n", 0, "", 2},
+      {"\r\r\n", 0, "", 3},
+      {"\rX", 0, "", 1},
+      {"\r\r\rX", 0, "", 3},
+      {"\r", 0, "", 1},
+      {"\r\r", 0, "", 2},
+      {"abc\nd", 3, "abc", 4},
+      {"abc\r\nd", 3, "abc", 5},
+      {"abc\rd", 3, "abc", 4},
+      {"abc\r\r\nd", 3, "abc", 6},
+      {"abc\r\r\rd", 3, "abc", 6},
+      {"abc\r\n\nd", 3, "abc", 5},  // the second LF is an empty line of its own
+      {"abc\r", 3, "abc", 4},
+      {"a\tb", 10, "a        b", 4},
+      {"\tx\n", 9, "        x", 3},
+      {B("a\0b\n"), 2, "ab", 4},
+      {B("\0\n"), 0, "", 2},
+      {"\xFF\n", 1, "\xFF", 2},
+      {"END_OF_FILE\nx", 11, "END_OF_FILE", 12},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("input: " + Printable(c.input));
+    Read r = READ_FIRST(dir, c.input);
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_TRUE(SameBytes(c.line, r.line));
+    EXPECT_EQ(r.nc, c.next);
+  }
+}
+
+TEST(LineReader, LastLineThenEndOfFile) {
+  TempDir dir;
+  for (const string input : {"abc", "abc\n", "abc\r", "abc\r\n", "abc\r\r"}) {
+    SCOPED_TRACE("input: " + Printable(input));
+    std::vector<Read> reads = READ_ALL(dir, input);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[0].result, 3);
+    EXPECT_EQ(reads[0].line, "abc");
+    EXPECT_EQ(reads[1].result, kGetlineEof);
+    EXPECT_EQ(reads[1].line, "");
+  }
+}
+
+TEST(LineReader, Encoding) {
+  struct Case {
+    string line;      // followed by LF in the file
+    string expected;  // CP1252, or the line as read
+  };
+  const Case cases[] = {
+      {"\xC3\xA9t\xC3\xA9", "\xE9t\xE9"},             // été in UTF-8
+      {"\xE9t\xE9", "\xE9t\xE9"},                     // été in CP1252
+      {"\xE2\x82\xAC 5", "\x80 5"},                   // euro sign, 3 bytes
+      {"\xC3\xA9 \xE9t", "\xC3\xA9 \xE9t"},           // UTF-8 and a broken sequence: as read
+      {"\xC3\xA9\xFF", "\xC3\xA9\xFF"},               // 0xF8..0xFF marks single-byte
+      {"\xD0\x96", "\xD0\x96"},                       // Cyrillic: CP1252 lacks it, kept in UTF-8
+      {"\xC0\x80", "\xC0\x80"},                       // judged UTF-8, refused by the conversion
+      {"caf\xC3", "caf\xC3"},                         // sequence broken by the line end
+      {B("\xC3\0\xA9"), "\xC3\xA9"},                  // broken by a NUL, which is dropped
+      {"\xC3\tx", "\xC3        x"},                   // a TAB is no continuation byte
+      {"\xC3\xA9\tx", "\xE9        x"},               // expanded, then converted
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // 4-byte emoji: CP1252 lacks it
+      {"\xE7\xE0 et l\xE0", "\xE7\xE0 et l\xE0"},     // CP1252 bytes that look like openers
+      {"\xC3\xA7\xC3\xA0 \xC5\x93uvre", "\xE7\xE0 \x9Cuvre"},  // ça œuvre
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line: " + Printable(c.line));
+    Read r = READ_FIRST(dir, c.line + "\n");
+    EXPECT_TRUE(SameBytes(c.expected, r.line));
+    EXPECT_EQ(r.result, static_cast<int64_t>(c.expected.size()));
+    EXPECT_EQ(r.nc, static_cast<int64_t>(c.line.size()) + 1);
+  }
+}
+
+// One file with every line-end form, UTF-8 and CP1252 lines, read through
+// the callers' loop; every kept offset then reads its line again.
+TEST(LineReader, MixedFileWholeLoopAndKeptOffsets) {
+  struct Line {
+    string bytes;     // as in the file, line end included
+    string expected;  // as returned
+  };
+  const std::vector<Line> lines = {
+      {"Le\xC3\xA7on 1 : \xC3\xA9t\xC3\xA9\r\n", "Le\xE7on 1 : \xE9t\xE9"},
+      {"Q> caf\xE9\n", "Q> caf\xE9"},
+      {"\r\n", ""},
+      {"R> \xE2\x82\xAC\tdix\r", "R> \x80        dix"},
+      {"x\r\r\n", "x"},
+      {"\r\r\n", ""},
+      {"\xD0\x96\xD0\xB8\r\r\n", "\xD0\x96\xD0\xB8"},
+      {"\n", ""},
+      {"\r", ""},
+      {"END_OF_FILE\r\n", "END_OF_FILE"},  // no meaning to the reader itself
+      {"\xE9l\xE8ve \xC3\xA9", "\xE9l\xE8ve \xC3\xA9"},
+  };
+  string file;
+  for (const Line& l : lines) file += l.bytes;
+
+  TempDir dir;
+  for (const char* mode : {"rb", "r"}) {
+    SCOPED_TRACE(string("mode ") + mode);
+    std::vector<Read> reads = READ_ALL(dir, file, mode);
+    ASSERT_EQ(reads.size(), lines.size() + 1);
+    int64_t begins = 0;
+    std::vector<int64_t> offsets;
+    for (size_t k = 0; k < lines.size(); k++) {
+      SCOPED_TRACE("line " + std::to_string(k) + ": " + Printable(lines[k].bytes));
+      offsets.push_back(begins);
+      begins += static_cast<int64_t>(lines[k].bytes.size());
+      EXPECT_TRUE(SameBytes(lines[k].expected, reads[k].line));
+      EXPECT_EQ(reads[k].result, static_cast<int64_t>(lines[k].expected.size()));
+      // The last line has no line end: the next offset is one past the end.
+      EXPECT_EQ(reads[k].nc, k + 1 < lines.size() ? begins : begins + 1);
+    }
+    EXPECT_EQ(reads.back().result, kGetlineEof);
+
+    FILE* fp = fopen(dir.file("lines.txt").c_str(), mode);
+    ASSERT_NE(fp, nullptr);
+    int64_t nbytes = kLineInitialCapacity;
+    string ss;
+    for (size_t k = lines.size(); k-- > 0;) {
+      int64_t nc = offsets[k];
+      EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), static_cast<int64_t>(lines[k].expected.size()));
+      EXPECT_TRUE(SameBytes(lines[k].expected, ss)) << "again, line " << k;
+    }
+    fclose(fp);
+  }
+}
+
+TEST(LineReader, CapacityGrowsInStepsOf108) {
+  struct Case {
+    string line;
+    int64_t capacity_before;
+    int64_t capacity_after;
+  };
+  const Case cases[] = {
+      {string(300, 'x'), 100, 316},
+      {string(99, 'x'), 100, 100},                      // 98 + 1 stays below 100
+      {string(100, 'x'), 100, 208},                     // 99 + 1 reaches it
+      {string(91, 'x') + "\t", 100, 100},               // 91 + 8 = 99
+      {string(92, 'x') + "\t", 100, 208},               // 92 + 8 = 100
+      {string(150, 'x'), 316, 316},                     // never lowered
+      {string(99, 'x') + string(1, '\0'), 100, 208},    // a dropped NUL is still a byte taken
+      {string(60, 't') + "\xC3\xA9" + string(40, 'e'), 100, 208},  // bytes as read, 102
+  };
+  TempDir dir;
+  string path = dir.file("long.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("line of " + std::to_string(c.line.size()) + " bytes, capacity " +
+                 std::to_string(c.capacity_before));
+    WriteFileBytes(path, c.line + "\n");
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    int64_t nc = 0;
+    int64_t nbytes = c.capacity_before;
+    string ss;
+    int64_t r = aln_getline(nc, ss, nbytes, fp);
+    fclose(fp);
+    EXPECT_EQ(nbytes, c.capacity_after);
+    EXPECT_EQ(r, static_cast<int64_t>(ss.size()));
+    EXPECT_EQ(nc, static_cast<int64_t>(c.line.size()) + 1);
+    EXPECT_GE(static_cast<int64_t>(ss.capacity()), r);
+  }
+
+  // The whole 300-character line comes back.
+  WriteFileBytes(path, string(300, 'x'));
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 300);
+  EXPECT_EQ(ss, string(300, 'x'));
+  EXPECT_EQ(nbytes, 316);
+  fclose(fp);
+}
+
+TEST(LineReader, BadPositionAndEndOfFile) {
+  TempDir dir;
+  string path = dir.file("two.txt");
+  WriteFileBytes(path, "ab\ncd\n");
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  int64_t nbytes = kLineInitialCapacity;
+  string ss = "left over";
+
+  int64_t nc = -3;
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineBadSeek);
+  EXPECT_EQ(nc, -3);
+  EXPECT_EQ(ss, "");
+
+  // At and beyond the end of the file.
+  for (int64_t at : {6, 7, 1000}) {
+    ss = "left over";
+    nc = at;
+    EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof) << "offset " << at;
+    EXPECT_EQ(ss, "");
+    EXPECT_EQ(nc, at);
+  }
+
+  // After end of file the stream is still usable at any offset.
+  nc = 3;
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "cd");
+  fclose(fp);
+
+  // A stream that cannot be positioned at all.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(write(fds[1], "xy\n", 3), 3);
+  close(fds[1]);
+  FILE* pipe_fp = fdopen(fds[0], "r");
+  ASSERT_NE(pipe_fp, nullptr);
+  nc = 0;
+  ss = "left over";
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, pipe_fp), kGetlineBadSeek);
+  EXPECT_EQ(ss, "");
+  EXPECT_EQ(nc, 0);
+  fclose(pipe_fp);
+}
+
+TEST(LineReader, StrictConversion) {
+  EXPECT_EQ(CP1252_FROM_UTF8_STRICT("\xC3\xA9t\xC3\xA9"), std::optional<string>("\xE9t\xE9"));
+  EXPECT_EQ(CP1252_FROM_UTF8_STRICT(""), std::optional<string>(""));
+  EXPECT_EQ(CP1252_FROM_UTF8_STRICT("a\xD0\x96"), std::nullopt);
+  EXPECT_EQ(CP1252_FROM_UTF8_STRICT("a\xC3"), std::nullopt);
+}
+
+}  // namespace
