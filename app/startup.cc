@@ -1,0 +1,136 @@
+// Start-up of the process: working directory, lock, records, configuration,
+// log and index building.
+#include "app/startup.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "config/furch_set.h"
+#include "store/index_build.h"
+#include "util/stop.h"
+
+namespace {
+
+constexpr const char* kConfUnreachable = "file ./lomek.conf unreachable stop \n";
+
+// A fault the user must see on the terminal rather than in the trace: the
+// line goes to standard error, then the process ends as every stop does.
+[[noreturn]] void STOP_ON_STDERR(const std::string& text) {
+  fputs(text.c_str(), stderr);
+  fflush(stderr);
+  STOP_PROCESS(kExitData, std::string());
+}
+
+bool CAN_READ(const std::string& path) {
+  FILE* fp = fopen(path.c_str(), "r");
+  if (fp == nullptr) return false;
+  fclose(fp);
+  return true;
+}
+
+std::string CURRENT_DIR() {
+  gchar* cwd = g_get_current_dir();
+  std::string dir = cwd;
+  g_free(cwd);
+  return dir;
+}
+
+}  // namespace
+
+void WORK_DIR(const char* argv0) {
+  std::string prog = argv0 != nullptr ? argv0 : "";
+  printf("WORK_DIR argv[0]=%s\n", prog.c_str());
+  size_t len = prog.size();
+  if (len < 2 || prog[len - 2] != '.' || prog[len - 1] != 'x') {
+    STOP_PROCESS(kExitData, FMT("error not .x at end of argv[0]=%s@@@@ \n", prog.c_str()));
+  }
+  // The last "/" or "\" before the ".x".
+  long l = static_cast<long>(len) - 2;
+  while (l >= 0 && prog[l] != '/' && prog[l] != '\\') l--;
+
+  if (CAN_READ(kConfFile)) {
+    printf("level 1: working directory %s\n", CURRENT_DIR().c_str());
+    return;
+  }
+  if (l < 0) STOP_PROCESS(kExitData, kConfUnreachable);
+
+  std::string dir = prog.substr(0, static_cast<size_t>(l) + 1);
+  if (dir.back() != '/') {
+    STOP_PROCESS(kExitData,
+                 FMT("(*trf_work_dir).s_work_dir=%s \n", dir.c_str()) + "I don't understand stop\n");
+  }
+  std::string conf = dir + kConfFileName;
+  if (!CAN_READ(conf)) {
+    STOP_PROCESS(kExitData, FMT("s_prov_fich=%s \n", conf.c_str()) + kConfUnreachable);
+  }
+  // A failed chdir is caught by the check that follows it.
+  if (chdir(dir.c_str()) != 0) printf("chdir %s failed\n", dir.c_str());
+  if (!CAN_READ(kConfFileName)) {
+    STOP_PROCESS(kExitData, FMT("after chdir s_work_dir=%s \n", dir.c_str()) + kConfUnreachable);
+  }
+  printf("level 3: working directory %s\n", CURRENT_DIR().c_str());
+}
+
+int LOCK_WORK_DIR() {
+  int fd = open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    STOP_ON_STDERR(FMT("lomek: cannot create the lock file %s in %s (%s); nothing was changed\n",
+                       kLockFile, CURRENT_DIR().c_str(), strerror(errno)));
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    close(fd);
+    if (err == EWOULDBLOCK) {
+      STOP_ON_STDERR(FMT("lomek is already running in %s; this second start is refused and "
+                         "nothing was changed\n",
+                         CURRENT_DIR().c_str()));
+    }
+    STOP_ON_STDERR(FMT("lomek: cannot lock %s in %s (%s); nothing was changed\n", kLockFile,
+                       CURRENT_DIR().c_str(), strerror(err)));
+  }
+  return fd;
+}
+
+void START_LOMEK(const char* argv0, Trf_start* start) {
+  WORK_DIR(argv0);
+  start->fd_lock = LOCK_WORK_DIR();
+
+  Trf_book& book = start->book;
+  book.lenmx_str_lessons = kLessonsCapacity;
+  book.lessons.clear();
+  book.lessons.reserve(kLessonsCapacity + 1);
+  book.lenmx_path_of_lesson = kPathOfLessonCapacity;
+  book.path_of_lesson.clear();
+  book.path_of_lesson.reserve(kPathOfLessonCapacity + kTextBufferSpare);
+  book.t_err = &start->t_err;
+  book.t_posit = &start->t_posit;
+  book.G_dozevo = &start->G_dozevo;
+  for (int i = 0; i < kMaxCardLines; i++) {
+    book.lbox2[i] = nullptr;
+    book.wbutton[i] = nullptr;
+  }
+  book.s_label.reset();
+  book.nc_label.clear();
+
+  FURCH_SET(&start->Caract_win, &book, &start->G_dozevo, start->ss_font_lesson,
+            start->ss_font_vocab);
+  printf("lessons: %d, list=%s@@@\n", book.nbt_lesson, start->G_dozevo.st_lesson.c_str());
+  book.sound = 1;
+
+  FILE* fp_log = fopen(kLogFile, "w");
+  if (fp_log == nullptr) {
+    STOP_ON_STDERR(FMT("lomek: the log file %s cannot be created in %s (%s); stop\n", kLogFile,
+                       CURRENT_DIR().c_str(), strerror(errno)));
+  }
+  book.fp_log = fp_log;
+  printf("level 1 fp OK \n");
+
+  CALC_INDEX(fp_log, &start->G_dozevo, &start->t_posit);
+  fflush(fp_log);
+}

@@ -1,0 +1,60 @@
+// Start-up of the process up to an up-to-date store: the working directory,
+// the records that live for the whole run, the lock on the working
+// directory, the configuration, the log and the index building.
+#ifndef LOMEK_APP_STARTUP_H
+#define LOMEK_APP_STARTUP_H
+
+#include <string>
+
+#include "app/lomek_0.h"
+
+// The configuration file looked for beside the program when the current
+// directory has none.
+constexpr const char* kConfFileName = "lomek.conf";
+// The log, truncated at each start and open for the whole run.
+constexpr const char* kLogFile = "lomek_log";
+// Held locked for the whole run, so that a second instance in the same
+// working directory cannot patch the same statistics files in place.
+constexpr const char* kLockFile = "lomek.lock";
+// Starting capacities of the book's two text buffers (each holds its
+// capacity plus a few spare bytes).
+constexpr int kLessonsCapacity = 49;
+constexpr int kPathOfLessonCapacity = 5;
+constexpr int kTextBufferSpare = 5;
+
+// The records allocated once at start and never released: main keeps one
+// for the whole run and hands the book to every signal handler.
+struct Trf_start {
+  Prenestro Caract_win;
+  Start_State S_state;
+  Trf_book book;
+  Trf_string G_dozevo;
+  Trf_posit t_posit;
+  Trf_err t_err;
+  std::string ss_font_lesson;  // font of the lesson text pane
+  std::string ss_font_vocab;   // font of the command entry
+  int fd_lock = -1;            // the locked kLockFile
+};
+
+// Makes the working directory the current directory: the current one when
+// it holds "./lomek.conf", else the directory of the program's path
+// `argv0`, which must end in ".x". Ends the process with status 1, after its
+// message on standard output, when argv0 does not end in ".x" or no
+// configuration file can be reached.
+void WORK_DIR(const char* argv0);
+
+// Takes the exclusive lock on kLockFile in the current directory and
+// returns its descriptor, to be kept open for the whole run. Ends the
+// process with status 1, after a line on standard error and before
+// anything of the store is touched, when another instance holds it or the
+// lock file cannot be created.
+int LOCK_WORK_DIR();
+
+// The start-up, steps 1 to 8: WORK_DIR(argv0), the lock, the records of
+// `start` and the book's defaults, FURCH_SET, sound on, the log "lomek_log"
+// opened for writing (a line on standard error and status 1 when it cannot
+// be created), then CALC_INDEX. Ends the process on the faults of the
+// functions it calls.
+void START_LOMEK(const char* argv0, Trf_start* start);
+
+#endif  // LOMEK_APP_STARTUP_H

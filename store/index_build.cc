@@ -1,0 +1,516 @@
+// Index building at start: lesson copies, alias list and the rebuild of
+// out-of-date statistics files with the history of unchanged entries.
+#include "store/index_build.h"
+
+#include <dirent.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "schedule/error_score.h"
+#include "store/catalogue.h"
+#include "store/lesson_lines.h"
+#include "store/stat_line.h"
+#include "util/day_number.h"
+#include "util/file_tools.h"
+#include "util/line_reader.h"
+#include "util/replace_file.h"
+#include "util/stop.h"
+
+namespace {
+
+// The four log lines that open each lesson's report in the log.
+constexpr const char* kLogStarBanner = "  \n \n              ************\n \n";
+constexpr const char* kLogStarBannerDico = " \n \n              ************\n \n";
+
+bool IS_BLANK(char c) { return IS_LESSON_BLANK(c); }
+
+size_t SKIP_BLANKS(const std::string& s, size_t i) {
+  while (i < s.size() && IS_BLANK(s[i])) i++;
+  return i;
+}
+
+bool IS_ALL_BLANK(const std::string& s) { return SKIP_BLANKS(s, 0) == s.size(); }
+
+// The builder sees only the first kIndexLineCut characters of a line.
+void CUT_INDEX_LINE(std::string& s) {
+  if (s.size() > kIndexLineCut) s.resize(kIndexLineCut);
+}
+
+// Each run of blanks and TABs becomes one blank.
+void REDUCE_BLANKS(std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (IS_BLANK(c)) {
+      if (out.empty() || out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  s.swap(out);
+}
+
+void WRITE_TEXT(FILE* fpi, const std::string& text) { fwrite(text.data(), 1, text.size(), fpi); }
+
+// Opens the directory or, when it cannot be opened, creates it.
+void MAKE_STORE_DIR(FILE* fp_log, const std::string& dir) {
+  DIR* d = opendir(dir.c_str());
+  if (d != nullptr) {
+    closedir(d);
+    return;
+  }
+  LOG_LINE(fp_log, FMT("\n Create directory %s \n", dir.c_str()));
+  printf("creating directory %s\n", dir.c_str());
+  if (mkdir(dir.c_str(), kStoreDirMode) != 0) {
+    LOG_LINE(fp_log, FMT("directory %s cannot be created \n", dir.c_str()));
+  }
+}
+
+bool FILE_PRESENT(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+int64_t STREAM_SIZE(FILE* fp) {
+  if (fseeko(fp, 0, SEEK_END) != 0) return 0;
+  off_t size = ftello(fp);
+  rewind(fp);
+  return size < 0 ? 0 : static_cast<int64_t>(size);
+}
+
+// Writes the lesson copy of `lesson` through a temporary file in the copy
+// directory, renamed over `copy` once complete. Returns false, with the old
+// copy untouched, when any step fails.
+bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy) {
+  Trf_replace rep;
+  if (!BEGIN_REPLACE(copy, rep)) return false;
+  // win_file writes to a path of its own: hand it the temporary path, then
+  // reopen it so that COMMIT_REPLACE can sync and rename it.
+  fclose(rep.fp);
+  rep.fp = nullptr;
+  if (win_file(lesson, rep.temp) < 0) {
+    ABORT_REPLACE(rep);
+    return false;
+  }
+  rep.fp = fopen(rep.temp.c_str(), "ab");
+  if (rep.fp == nullptr) {
+    ABORT_REPLACE(rep);
+    return false;
+  }
+  return COMMIT_REPLACE(rep);
+}
+
+// Index from an old key to the number of its first old entry, read from
+// ss_words ("*" then " key*" per entry). The same answers as a search of
+// "* key*" in ss_words, which finds the first whole key equal to it (keys
+// hold no "*"), but in time linear in the size of the lesson.
+using Trf_key_index = std::unordered_map<std::string_view, int>;
+
+Trf_key_index INDEX_OLD_KEYS(const std::string& ss_words) {
+  Trf_key_index index;
+  std::string_view words(ss_words);
+  size_t star = words.find('*');
+  int k = 0;
+  while (star != std::string_view::npos) {
+    size_t next = words.find('*', star + 1);
+    if (next == std::string_view::npos) break;
+    k++;
+    std::string_view segment = words.substr(star + 1, next - star - 1);
+    if (!segment.empty() && segment[0] == ' ') index.emplace(segment.substr(1), k);
+    star = next;
+  }
+  return index;
+}
+
+// Reads the next line of an old statistics file for IDX1_DICO; false when
+// the file ends or reaches "END_OF_FILE" there.
+bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
+  if (aln_getline(nc, s, nbytes, fp) < 0) return false;
+  return !IS_END_LINE(s);
+}
+
+// The 52-character statistics line of four values.
+std::string STAT_LINE_FROM(const std::vector<int64_t>& v) {
+  std::string line;
+  line.reserve(kStatLineLength);
+  for (int f = 1; f <= 4; f++) {
+    line += LNB_12CHAR(v[f]).substr(0, kStatFieldWidth);
+    line += ';';
+  }
+  return line;
+}
+
+// Writes the QR and RQ lines of the entry whose entry line is `entry`.
+// Returns 0, or 3 (after its log line) when the old file ends where the
+// lines of the matching old entry were expected.
+int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const std::string& sfp1,
+                      Trf_classmt* table, const Trf_key_index& old_keys, int64_t today) {
+  std::string qr = kEmptyStatLine;
+  std::string rq = kEmptyStatLine;
+  size_t star = entry.find('*');
+  if (table != nullptr && !entry.empty() && entry[0] == '#' && star != std::string::npos) {
+    std::string key = entry.substr(1, star - 1);
+    auto found = old_keys.find(key);
+    if (found != old_keys.end() && found->second <= table->nb) {
+      int k = found->second;
+      int64_t nc = table->value[k];
+      int64_t nbytes = kLineInitialCapacity;
+      std::string s;
+      if (!READ_OLD_LINE(nc, s, nbytes, table->fp_class)) {
+        LOG_LINE(fp_log, "IDX1_DICO error in reading fp_class \n");
+        return kExitData3;
+      }
+      if (s.find("#" + key + "*") != std::string::npos) {
+        std::string old_qr, old_rq;
+        if (!READ_OLD_LINE(nc, old_qr, nbytes, table->fp_class) ||
+            !READ_OLD_LINE(nc, old_rq, nbytes, table->fp_class)) {
+          LOG_LINE(fp_log, "IDX1_DICO error in reading fp_class \n");
+          return kExitData3;
+        }
+        std::vector<int64_t> v(5, 0);
+        if (CHECK_EXTRACT_4LINT(today, old_qr, v) == 1) {
+          LOG_LINE(fp_log, FMT("IDX1_DICO and CHECK_4LINTsome error in file : %s \n", sfp1.c_str()));
+        }
+        qr = STAT_LINE_FROM(v);
+        if (CHECK_EXTRACT_4LINT(today, old_rq, v) == 1) {
+          LOG_LINE(fp_log,
+                   FMT("IDX1_DICO and CHECK_4LINTsome error 2 in file : %s \n", sfp1.c_str()));
+        }
+        rq = STAT_LINE_FROM(v);
+      }
+    }
+  }
+  WRITE_TEXT(fpi, qr + "\r\n");
+  WRITE_TEXT(fpi, rq + "\r\n");
+  return 0;
+}
+
+}  // namespace
+
+void CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit) {
+  CPY_ALL_LESSONS(fp_log, G_dico);
+  MAKE_ST_ALIAS(fp_log, G_dico);
+  IDX1_ALL_LESSONS(fp_log, G_dico);
+  INIT_CUM_ERR(t_posit);
+  INIT_ORDERING_POSIT(t_posit);
+}
+
+void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+  gchar* cwd = g_get_current_dir();
+  LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS current_dir=%s@@@ \n", cwd));
+  g_free(cwd);
+  MAKE_STORE_DIR(fp_log, S_CPY_DIR(G_lesson));
+
+  for (int n = 1; n <= G_lesson->nb_lesson; n++) {
+    std::optional<std::string> lesson = S_LESSON_FROM_NUM(n, G_lesson);
+    std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_lesson);
+    if (!lesson || !copy) continue;
+    if (DIFF_TIME_FILE(*lesson, *copy) >= 0) {
+      printf("lesson %d: copy %s is up to date\n", n, copy->c_str());
+      continue;
+    }
+    if (!WRITE_LESSON_COPY(*lesson, *copy)) {
+      LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS lesson=%d  %s cannot be copied to %s, "
+                           "the old copy is kept \n",
+                           n, lesson->c_str(), copy->c_str()));
+      printf("lesson %d: %s cannot be copied to %s\n", n, lesson->c_str(), copy->c_str());
+      continue;
+    }
+    LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS updated lesson=%d  s_cpy=%s \n", n, copy->c_str()));
+    printf("lesson %d: copy %s written\n", n, copy->c_str());
+  }
+}
+
+void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+  MAKE_STORE_DIR(fp_log, G_lesson->spath_idx1);
+  for (int n = 1; n <= G_lesson->nb_lesson; n++) {
+    std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_lesson);
+    std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_lesson);
+    if (!copy || !idx1) continue;
+    if (DIFF_TIME_FILE(*copy, *idx1) < 0) {
+      UPDATE_IDX1_FILE(fp_log, *copy, *idx1);
+      LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS updated lesson=%d  s_idx1=%s \n", n, idx1->c_str()));
+    } else {
+      LOG_LINE(fp_log, kLogStarBanner);
+      LOG_LINE(fp_log, FMT("file = %s is up to date \n", idx1->c_str()));
+      printf("lesson %d: statistics %s are up to date\n", n, idx1->c_str());
+    }
+  }
+}
+
+void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1) {
+  FILE* fp = fopen(scpy_lesson.c_str(), "rb");
+  if (fp == nullptr) {
+    STOP_PROCESS(kExitNoCopy,
+                 FMT("UPDATE_IDX1_FILE lesson copy %s cannot be opened stop\n", scpy_lesson.c_str()),
+                 fp_log);
+  }
+  std::string alias = LESSON_ALIAS(fp_log, fp, scpy_lesson);
+
+  // The history comes from a scratch copy of the present file, so that the
+  // old file stays whole whatever happens to the rebuild.
+  Trf_classmt table;
+  bool history = false;
+  if (copier_fichier(s_idx1, kOldIndexScratch) == 0) {
+    FILE* fp_class = fopen(kOldIndexScratch, "rb");
+    if (fp_class == nullptr) {
+      fclose(fp);
+      STOP_PROCESS_LOG(kExitData, "sub IDX1_EACH_DICO error fp_class STOP \n", fp_log);
+    }
+    INIT_CLASS_OLD_WORDS(&table, fp_class, fp_log);
+    CLASS_OLD_WORDS(&table);
+    history = true;
+  } else if (FILE_PRESENT(s_idx1)) {
+    // Going on would write the file without the history it holds.
+    fclose(fp);
+    STOP_PROCESS_LOG(kExitData,
+                     FMT("UPDATE_IDX1_FILE %s cannot be copied to %s, its history would be lost; "
+                         "the file is left as it was stop \n",
+                         s_idx1.c_str(), kOldIndexScratch),
+                     fp_log);
+  }
+
+  Trf_replace rep;
+  if (!BEGIN_REPLACE(s_idx1, rep)) {
+    fclose(fp);
+    if (table.fp_class != nullptr) fclose(table.fp_class);
+    STOP_PROCESS_LOG(kExitData, FMT("UPDATE_IDX1_FILE %s cannot be written stop \n", s_idx1.c_str()),
+                     fp_log);
+  }
+  int nb = 0;
+  int status = IDX1_DICO(fp_log, fp, s_idx1, alias, rep.fp, history ? &table : nullptr, &nb);
+  fclose(fp);
+  if (status != 0) {
+    ABORT_REPLACE(rep);
+    STOP_PROCESS(status, FMT("UPDATE_IDX1_FILE stop, %s is left as it was\n", s_idx1.c_str()),
+                 fp_log);
+  }
+  bool written = ferror(rep.fp) == 0;
+  if (!written) ABORT_REPLACE(rep);
+  if (!written || !COMMIT_REPLACE(rep)) {
+    STOP_PROCESS_LOG(kExitData,
+                     FMT("UPDATE_IDX1_FILE %s cannot be written, the old file is kept stop \n",
+                         s_idx1.c_str()),
+                     fp_log);
+  }
+  LOG_LINE(fp_log, FMT("file = %s has been updated \n", s_idx1.c_str()));
+  printf("statistics %s rebuilt: %d lines of entries and references\n", s_idx1.c_str(), nb);
+}
+
+void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log) {
+  trf_classmt->fp_class = fp_class;
+  trf_classmt->fp_log = fp_log;
+  trf_classmt->nb_tot = kClassmtInitialEntries;
+  trf_classmt->nb = 0;
+  trf_classmt->order.assign(kClassmtInitialEntries + kArraySpare, 0);
+  trf_classmt->value.assign(kClassmtInitialEntries + kArraySpare, 0);
+  trf_classmt->nk_QR.clear();
+  trf_classmt->nk_RQ.clear();
+  trf_classmt->lss_words = kClassmtInitialWords;
+  trf_classmt->ss_words = "*";
+  trf_classmt->ss_words.reserve(kClassmtInitialWords);
+}
+
+void CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
+  FILE* fp = trf_classmt->fp_class;
+  FILE* fp_log = trf_classmt->fp_log;
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+
+  for (;;) {
+    if (aln_getline(nc, s, nbytes, fp) < 0) {
+      LOG_LINE(fp_log, "Error no detection of ####### stop \n");
+      STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
+    }
+    if (IS_TEXT_BLOCK_LINE(s)) break;
+  }
+
+  int nb = 0;
+  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+    int64_t nc_line = nc;
+    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
+    size_t star = s.find('*');
+    if (star == std::string::npos) {
+      // The rebuild itself writes such lines for heads without "*"; stopping
+      // here would refuse every later rebuild of the lesson. The entry has
+      // no key to carry history by, so it is left out of the table.
+      LOG_LINE(fp_log, FMT("CLASS_OLD_WORDS entry line without * passed over ssd=%s@@@ \n", s.c_str()));
+      continue;
+    }
+    nb++;
+    if (nb > trf_classmt->nb_tot) {
+      trf_classmt->nb_tot += kClassmtGrowth;
+      trf_classmt->order.resize(trf_classmt->nb_tot + kArraySpare, 0);
+      trf_classmt->value.resize(trf_classmt->nb_tot + kArraySpare, 0);
+    }
+    trf_classmt->order[nb] = nb;
+    trf_classmt->value[nb] = nc_line;
+    size_t needed = trf_classmt->ss_words.size() + star + 1;
+    if (needed > static_cast<size_t>(trf_classmt->lss_words)) {
+      trf_classmt->lss_words = static_cast<int>(needed) + kClassmtWordsSpare;
+      trf_classmt->ss_words.reserve(trf_classmt->lss_words);
+    }
+    trf_classmt->ss_words += ' ';
+    trf_classmt->ss_words.append(s, 1, star - 1);
+    trf_classmt->ss_words += '*';
+  }
+  trf_classmt->nb = nb;
+  trf_classmt->lss_words = static_cast<int>(trf_classmt->ss_words.size());
+  trf_classmt->ss_words.shrink_to_fit();
+}
+
+int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
+              FILE* fpi, Trf_classmt* trf_classmt, int* nb) {
+  *nb = 0;
+  LOG_LINE(fp_log, kLogStarBannerDico);
+  LOG_LINE(fp_log, FMT("entrance IDX1_DICO s_fp=%s %s@@@ \n", sfp1.c_str(), st_alias.c_str()));
+  int64_t today = DIFF_JOUR();
+  LOG_LINE(fp_log, trf_classmt != nullptr ? "Taking account of old history records \n"
+                                          : "NOT taking account of old history \n");
+  auto close_table = [trf_classmt]() {
+    if (trf_classmt != nullptr && trf_classmt->fp_class != nullptr) {
+      fclose(trf_classmt->fp_class);
+      trf_classmt->fp_class = nullptr;
+    }
+  };
+  if (sfp1.find("idx1") == std::string::npos) {
+    size_t slash = sfp1.rfind('/');
+    char c = sfp1.empty() ? ' ' : sfp1[slash == std::string::npos ? 0 : std::min(slash + 1, sfp1.size() - 1)];
+    LOG_LINE(fp_log, FMT("IDX1_DICO erreur 1 stop c=%c \n", c));
+    close_table();
+    return kExitData;
+  }
+  Trf_key_index old_keys;
+  if (trf_classmt != nullptr) old_keys = INDEX_OLD_KEYS(trf_classmt->ss_words);
+
+  WRITE_TEXT(fpi, FMT("%s %s \r\n", sfp1.c_str(), st_alias.c_str()));
+  WRITE_TEXT(fpi, std::string(kSeparatorHashes, '#') + "\r\n");
+
+  int64_t size = STREAM_SIZE(fp);
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  int lines = 0;
+  int entries = 0;
+  int64_t stop_at = -1;
+  // Reads the next line into s; false (stop_at set) at the end of the file
+  // or at an "END_OF_FILE" line, where indexing stops wherever it is met.
+  auto next_line = [&](int64_t& nc_line) {
+    nc_line = nc;
+    if (aln_getline(nc, s, nbytes, fp) < 0) {
+      stop_at = std::min(nc_line, size);
+      return false;
+    }
+    lines++;
+    CUT_INDEX_LINE(s);
+    if (IS_END_LINE(s)) {
+      stop_at = nc_line;
+      return false;
+    }
+    return true;
+  };
+
+  int64_t nc_line = 0;
+  while (lines < kMaxLinesRead && next_line(nc_line)) {
+    if (IS_BLOCK_LINE(s)) {
+      bool closed = false;
+      int64_t ignored = 0;
+      while (lines < kMaxLinesRead && next_line(ignored)) {
+        if (IS_BLOCK_LINE(s)) {
+          closed = true;
+          break;
+        }
+      }
+      if (!closed && stop_at >= 0) break;
+      continue;
+    }
+    size_t i = SKIP_BLANKS(s, 0);
+    if (i == s.size() || s[i] != '#') continue;
+    (*nb)++;
+    i = SKIP_BLANKS(s, i + 1);
+
+    std::string entry;
+    if (i == s.size()) {
+      IDX1_DICO_NONAME_LINE(nc_line, nc, nbytes, s, fp, st_alias, entry);
+    } else if (s[i] == '#') {
+      WRITE_TEXT(fpi, s + " \r\n");
+      continue;
+    } else {
+      entry = "#" + s.substr(i);
+      size_t star = entry.find('*');
+      if (star != std::string::npos) {
+        entry.replace(star, 1, FMT("*%s %lld *", st_alias.c_str(), static_cast<long long>(nc_line)));
+      }
+    }
+    REDUCE_BLANKS(entry);
+    entries++;
+    WRITE_TEXT(fpi, entry + " \r\n");
+    int status = WRITE_ENTRY_STATS(fp_log, fpi, entry, sfp1, trf_classmt, old_keys, today);
+    if (status != 0) {
+      close_table();
+      return status;
+    }
+  }
+  if (stop_at < 0) stop_at = std::min(nc, size);
+
+  LOG_LINE(fp_log, FMT("Primary entries (words, expressions ...) : %d \n", entries));
+  WRITE_TEXT(fpi, FMT("# END_OF_FILE * %lld  \r\n", static_cast<long long>(stop_at)));
+  printf("IDX1_DICO %s: %d entries, %d lines read\n", sfp1.c_str(), entries, lines);
+  close_table();
+  return 0;
+}
+
+void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::string& s, FILE* fp,
+                           const std::string& st_alias, std::string& s1) {
+  s1.clear();
+  std::string position = FMT(" %lld ", static_cast<long long>(nc));
+  std::string question;
+  bool found = false;
+  bool after_empty_question = false;
+  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+    int64_t nc_line = ncp;
+    if (aln_getline(ncp, s, nbytes, fp) < 0) return;
+    CUT_INDEX_LINE(s);
+    if (IS_END_LINE(s)) {
+      ncp = nc_line;  // left for the caller, which stops there
+      return;
+    }
+    if (after_empty_question) {
+      if (IS_ALL_BLANK(s)) continue;
+      question = s;
+      found = true;
+      break;
+    }
+    size_t q = s.find(kQuestionMarker);
+    if (q == std::string::npos) continue;
+    std::string rest = s.substr(q + kQuestionMarker.size());
+    if (IS_ALL_BLANK(rest)) {
+      after_empty_question = true;
+      continue;
+    }
+    question = rest;
+    found = true;
+    break;
+  }
+  if (!found) return;
+
+  size_t i = SKIP_BLANKS(question, 0);
+  size_t taken = 0;
+  std::string name;
+  while (i < question.size() && taken < kNamelessKeyChars && question[i] != ',' &&
+         question[i] != ';') {
+    name += question[i++];
+    taken++;
+  }
+  s1 = "#" + name + " ";
+  REDUCE_BLANKS(s1);
+  s1 += "*" + st_alias + position + "*";
+}

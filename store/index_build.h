@@ -1,0 +1,119 @@
+// Bringing the lesson store up to date at start: lesson copies refreshed,
+// alias list built, and every statistics file that is missing or older than
+// its lesson copy rebuilt, carrying the history of the entries whose key is
+// unchanged.
+//
+// A statistics file as the rebuild writes it (every line ends with CR LF):
+//
+//   ./IDX1/idx1_german.txt de1            header: own path, alias, blank
+//   #####################################################   53 "#"
+//   #der Hund *de1 120 * Q1 animal        entry line, then one blank
+//        3      ;     1      ;    400     ;    300     ;    QR line, 52 chars
+//               ;            ;            ;            ;    RQ line (empty)
+//   ##die Katze *es1                      reference line, then one blank
+//   # END_OF_FILE * 2048                  end line: the offset where reading
+//                                         of the copy stopped, two blanks
+//
+// The entry line is "#", the name (the head's text up to its first "*"),
+// "*", the alias, " ", the head's byte offset in the lesson copy, " ", "*"
+// and the head's tail; runs of blanks are reduced to one. The entry key,
+// by which history is carried, is the text between "#" and the first "*".
+#ifndef LOMEK_STORE_INDEX_BUILD_H
+#define LOMEK_STORE_INDEX_BUILD_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/lomek_0.h"
+
+// The builder looks at no more than this many lines of a lesson copy or of
+// an old statistics file, and at the first kIndexLineCut characters of each
+// lesson line (longer head lines lose their end, and their tags with it).
+constexpr int kMaxLinesRead = 10000;
+constexpr size_t kIndexLineCut = 101;
+// A nameless head takes at most this many characters of its question.
+constexpr size_t kNamelessKeyChars = 25;
+// The separator line below the header: this many "#".
+constexpr size_t kSeparatorHashes = 53;
+// Starting sizes of the old-entry table, and its growth.
+constexpr int kClassmtInitialEntries = 20;
+constexpr int kClassmtGrowth = 10;
+constexpr int kClassmtInitialWords = 30;
+constexpr int kClassmtWordsSpare = 20;
+// The scratch copy of the statistics file being rebuilt, left in place
+// afterwards; the copy and statistics directories are created with this
+// mode when missing.
+constexpr const char* kOldIndexScratch = "./idx1_old";
+constexpr unsigned kStoreDirMode = 0777;
+
+// The start sequence: CPY_ALL_LESSONS, MAKE_ST_ALIAS, IDX1_ALL_LESSONS,
+// then the first small arrays of t_posit (INIT_CUM_ERR,
+// INIT_ORDERING_POSIT). Ends the process on the faults of the functions it
+// calls.
+void CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit);
+
+// Writes a fresh lesson copy (CP1252, CR LF) for every lesson whose copy is
+// missing or older than the lesson file. A copy is written to a temporary
+// file in the copy directory and renamed over the old one, so it is never
+// half-written; a lesson that cannot be copied keeps its old copy, with a
+// log line. Creates the copy directory when it cannot be opened. Ends the
+// process with status 1 when a lesson file is missing (DIFF_TIME_FILE).
+void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
+
+// Rebuilds (UPDATE_IDX1_FILE) every statistics file that is missing or older
+// than its lesson copy; creates the statistics directory when it cannot be
+// opened.
+void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
+
+// Rebuilds the statistics file `s_idx1` from the lesson copy `scpy_lesson`,
+// carrying the history of the present `s_idx1` through the scratch copy
+// ./idx1_old. The new file is written to a temporary file beside `s_idx1`
+// and renamed over it only when it is complete; on every stop below the old
+// statistics file is left whole.
+// Ends the process: status 32 when the copy cannot be opened; status 1 when
+// a present statistics file cannot be copied to or reopened from ./idx1_old,
+// or the new file cannot be written; and the statuses of CLASS_OLD_WORDS and
+// IDX1_DICO.
+void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1);
+
+// Prepares an empty old-entry table on the open old statistics file
+// `fp_class`: initial capacities, arrays sized capacity + 5, ss_words "*".
+void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log);
+
+// Lists the old entries of trf_classmt->fp_class (prepared as by
+// INIT_CLASS_OLD_WORDS): nb, order[k] = k, value[k] = offset of the k-th
+// entry line, ss_words = "*" then " key*" per entry, in file order. Reads up
+// to the separator line, then at most kMaxLinesRead lines up to the end of
+// the file or a line holding "END_OF_FILE". Ends the process with status 1,
+// after its log lines, when the file has no separator line or an entry line
+// has no "*".
+void CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
+
+// Writes a whole statistics file to `fpi` from the lesson copy `fp`. `sfp1`
+// is the statistics file's path (header line), `st_alias` the lesson's
+// alias, `trf_classmt` the old-entry table or null (no history). `nb`
+// receives the number of entry heads, nameless heads and reference lines
+// met. Closes trf_classmt->fp_class (and sets it to null) when there is a
+// table.
+// Returns 0 when the file was written; otherwise the exit status of a fault
+// that cannot be repaired (1: `sfp1` without "idx1"; 3: the old file ends
+// where an entry or statistics line was expected), whose log line has been
+// written: the caller discards what was written to `fpi` and ends the
+// process with that status.
+int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
+              FILE* fpi, Trf_classmt* trf_classmt, int* nb);
+
+// Builds into `s1` the entry line of a nameless head at offset `nc`:
+// "#", at most kNamelessKeyChars characters of its question (after "Q>", or
+// the whole next non-blank line when only blanks follow "Q>"), cut at the
+// first "," or ";", one blank, runs of blanks reduced, then "*", the alias,
+// " nc " and "*". `ncp`, `nbytes` and `s` are the caller's line-reader state:
+// reading starts at `ncp`, and on return `ncp` is past the last line used.
+// When the end of the file or a line holding "END_OF_FILE" comes first, `s1`
+// is left empty; `ncp` then stands at the "END_OF_FILE" line (not consumed,
+// `s` holds it) or at the end of the file, so that the caller stops there.
+void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::string& s, FILE* fp,
+                           const std::string& st_alias, std::string& s1);
+
+#endif  // LOMEK_STORE_INDEX_BUILD_H
