@@ -1,0 +1,331 @@
+// Reading the Pages and Which_lesson values into the catalogue's lesson
+// list, and the checks of the finished list.
+#include "config/lesson_list.h"
+
+#include "config/conf_line.h"
+#include "store/catalogue.h"
+#include "util/stop.h"
+#include "util/strings.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdint>
+#include <map>
+
+namespace {
+
+bool IS_LESSON_CHAR(unsigned char c) {
+  return isalnum(c) || c == '-' || c == '>' || c == '<' || c == ':' || c == '_' || c == '.' ||
+         c == '\\' || c == '/';
+}
+
+bool IS_END_WORD(const std::string& word) { return word.compare(0, 2, "<:") == 0; }
+
+// The next word of a list line from position i (after its blanks): sets
+// `word` and returns the position after it, or returns npos when the line
+// holds no further word.
+size_t NEXT_LESSON_WORD(const std::string& s, size_t i, std::string& word) {
+  i = SKIP_BLANCS(s, i);
+  size_t j = i;
+  while (j < s.size() && IS_LESSON_CHAR(static_cast<unsigned char>(s[j]))) ++j;
+  if (j == i) return std::string::npos;
+  word = s.substr(i, j - i);
+  return j;
+}
+
+void CHECK_WORD_LENGTH(const std::string& word, const std::string& s) {
+  if (word.size() > static_cast<size_t>(kMaxLessonWord)) {
+    STOP_PROCESS(kExitData, FMT("error lesson list word longer than %d characters in line s=%s "
+                                "stop \n",
+                                kMaxLessonWord, s.c_str()));
+  }
+}
+
+// Appends one entry after a blank (none before the first) and keeps the
+// capacity field at least the text's length.
+void APPEND_ENTRY(const std::string& entry, Trf_string* G_dico, int& capacity) {
+  std::string& list = G_dico->st_lesson;
+  if (!list.empty()) list += kBlanc;
+  list += entry;
+  ++G_dico->nb_lesson;
+  if (static_cast<int>(list.size()) > capacity) {
+    capacity = static_cast<int>(list.size()) + kLessonListGrowth;
+    list.reserve(static_cast<size_t>(capacity));
+  }
+}
+
+void START_LIST(Trf_string* G_dico, int& capacity) {
+  G_dico->st_lesson.clear();
+  G_dico->nb_lesson = 0;
+  capacity = kLessonListGrowth;
+  G_dico->st_lesson.reserve(static_cast<size_t>(capacity));
+}
+
+// Digits are read into an int, kept to INT_MAX.
+int DIGITS_TO_INT(const std::string& s, size_t from, size_t to) {
+  int64_t v = 0;
+  for (size_t k = from; k < to; ++k) {
+    v = v * 10 + (s[k] - '0');
+    if (v > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(v);
+}
+
+// Directory part of a Pages word as the "&/" form counts it: up to and
+// including the last "/".
+std::string SLASH_DIRECTORY(const std::string& word) {
+  size_t slash = word.rfind('/');
+  return slash == std::string::npos ? std::string() : word.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool LESSON_FILE_EXISTS(const std::string& path) {
+  FILE* fp = fopen(path.c_str(), "r");
+  if (fp == nullptr) return false;
+  fclose(fp);
+  // A directory opens for reading too, but is no lesson file.
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+void SCD2(const std::string& s_file, Trf_string* G_dico) {
+  APPEND_ENTRY(s_file, G_dico, G_dico->lenmx_str_lesson);
+}
+
+bool EXTRACT1_2NB(const std::string& anv_file, int& n1, int& n2, size_t& i0, size_t& i1) {
+  n1 = 0;
+  n2 = 0;
+  size_t arrow = anv_file.find("->");
+  if (arrow == std::string::npos) {
+    i0 = 0;
+    i1 = 0;
+    return false;
+  }
+  size_t before = arrow;
+  while (before > 0 && isdigit(static_cast<unsigned char>(anv_file[before - 1]))) --before;
+  size_t after = arrow + 2;
+  while (after < anv_file.size() && isdigit(static_cast<unsigned char>(anv_file[after]))) ++after;
+  n1 = DIGITS_TO_INT(anv_file, before, arrow);
+  n2 = DIGITS_TO_INT(anv_file, arrow + 2, after);
+  i0 = before;
+  i1 = after - 1;
+  return true;
+}
+
+bool EXTRACT_2NB(const std::string& anv_file, int& n1, int& n2) {
+  size_t i0 = 0;
+  size_t i1 = 0;
+  return EXTRACT1_2NB(anv_file, n1, n2, i0, i1);
+}
+
+std::string CASE_ARROW(const std::string& anv_file, int jpages) {
+  int n1 = 0;
+  int n2 = 0;
+  size_t i0 = 0;
+  size_t i1 = 0;
+  if (!EXTRACT1_2NB(anv_file, n1, n2, i0, i1)) return anv_file;
+  return anv_file.substr(0, i0) + std::to_string(jpages) + anv_file.substr(i1 + 1);
+}
+
+void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin) {
+  std::string word;
+  for (;;) {
+    size_t next = NEXT_LESSON_WORD(s, i, word);
+    if (next == std::string::npos) return;
+    if (IS_END_WORD(word)) {
+      code_fin = 1;
+      return;
+    }
+    CHECK_WORD_LENGTH(word, s);
+    int n1 = 0;
+    int n2 = 0;
+    if (!EXTRACT_2NB(word, n1, n2)) {
+      if (LESSON_FILE_EXISTS(word)) {
+        SCD2(word, G_dico);
+        i = next;
+      } else {
+        // A missing file: the character after the word is passed over too.
+        i = next < s.size() ? next + 1 : next;
+      }
+      continue;
+    }
+    bool stored = false;
+    std::string first_directory;
+    for (int64_t n = n1; n <= n2; ++n) {
+      std::string member = CASE_ARROW(word, static_cast<int>(n));
+      if (!LESSON_FILE_EXISTS(member)) continue;
+      if (!stored) {
+        SCD2(member, G_dico);
+        first_directory = SLASH_DIRECTORY(member);
+        stored = true;
+      } else if (SLASH_DIRECTORY(member) == first_directory) {
+        SCD2(RM_PATH_FROM_STRING(member).value_or(member), G_dico);
+      } else {
+        // The range lies in the directory part: "&/name" would name the
+        // file of the first member's directory, not this one.
+        SCD2(member, G_dico);
+      }
+    }
+    i = next;
+  }
+}
+
+void EXTRACT_PAGES(FILE* fp, std::string& s, Trf_string* G_dico) {
+  START_LIST(G_dico, G_dico->lenmx_str_lesson);
+  size_t start = FIND_VALUE_START(s);
+  if (start == std::string::npos) STOP_PROCESS(kExitData, FMT("error in line s=%s \n", s.c_str()));
+  int code_fin = 0;
+  start = SKIP_BLANCS(s, start);
+  if (start < s.size()) {
+    EXTRACT2_INPUT(start, s, G_dico, code_fin);
+  } else {
+    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+      STOP_PROCESS(kExitData, "error 1 while reading in EXTRACT_PAGES stop \n");
+    }
+    EXTRACT2_INPUT(0, s, G_dico, code_fin);
+  }
+  while (code_fin == 0) {
+    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+      STOP_PROCESS(kExitData2, "error 2 while reading in EXTRACT_PAGES stop \n");
+    }
+    EXTRACT2_INPUT(0, s, G_dico, code_fin);
+  }
+}
+
+void ADD_TO_G_DICO(int& code_path, const std::string& s_path, const std::string& s_file,
+                   Trf_string* G_dico) {
+  std::string full = s_path + s_file;
+  if (!LESSON_FILE_EXISTS(full)) return;
+  if (code_path == 1) {
+    APPEND_ENTRY(full, G_dico, G_dico->lenmx_string);
+    code_path = 0;
+  } else {
+    APPEND_ENTRY("&/" + s_file, G_dico, G_dico->lenmx_string);
+  }
+}
+
+void RECUR_EXTR_ARROW(int& code_path, const std::string& s_path, const std::string& s_file,
+                      Trf_string* G_dico) {
+  int n1 = 0;
+  int n2 = 0;
+  size_t i0 = 0;
+  size_t i1 = 0;
+  if (!EXTRACT1_2NB(s_file, n1, n2, i0, i1)) {
+    ADD_TO_G_DICO(code_path, s_path, s_file, G_dico);
+    return;
+  }
+  const int step = n1 <= n2 ? 1 : -1;
+  const std::string head = s_file.substr(0, i0);
+  const std::string tail = s_file.substr(i1 + 1);
+  for (int64_t n = n1;; n += step) {
+    // A member that still holds an arrow is expanded in turn.
+    RECUR_EXTR_ARROW(code_path, s_path, head + std::to_string(n) + tail, G_dico);
+    if (n == n2) break;
+  }
+}
+
+void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin) {
+  std::string word;
+  for (;;) {
+    size_t next = NEXT_LESSON_WORD(s, i, word);
+    if (next == std::string::npos) return;
+    if (IS_END_WORD(word)) {
+      code_fin = 1;
+      return;
+    }
+    CHECK_WORD_LENGTH(word, s);
+    std::string s_path = PATH_FROM_STRING(word).value_or("./");
+    std::string s_file = FILE_NAME_FROM_STRING(word).value_or("");
+    int code_path = 1;
+    RECUR_EXTR_ARROW(code_path, s_path, s_file, G_dico);
+    i = next;
+  }
+}
+
+void EXTRACT_WHICH_LESSONS(FILE* fp, std::string& s, Trf_string* G_dico) {
+  START_LIST(G_dico, G_dico->lenmx_string);
+  size_t start = FIND_VALUE_START(s);
+  if (start == std::string::npos) {
+    STOP_PROCESS(kExitData, FMT("EXTRACT_WHICH_LESSONS error in line s=%s \n", s.c_str()));
+  }
+  int code_fin = 0;
+  start = SKIP_BLANCS(s, start);
+  if (start < s.size()) {
+    EXTRACT1_INPUT(start, s, G_dico, code_fin);
+    STOP_PROCESS(kExitData2, FMT("after 1 EXTRACT1_INPUT code_fin=%d \n", code_fin));
+  }
+  if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+    STOP_PROCESS(kExitData, "error 1 while reading in EXTRACT_WHICH_LESSONS stop \n");
+  }
+  EXTRACT1_INPUT(0, s, G_dico, code_fin);
+  while (code_fin == 0) {
+    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+      STOP_PROCESS(kExitData2, "error 2 while reading in EXTRACT_PAGES stop \n");
+    }
+    EXTRACT1_INPUT(0, s, G_dico, code_fin);
+  }
+  if (static_cast<int>(G_dico->st_lesson.size()) > G_dico->lenmx_string) {
+    STOP_PROCESS(kExitOrdering, "EXTRACT_WHICH_LESSONS error dim STOP \n");
+  }
+}
+
+int KLASK_NB_PAJ(const std::string& mem_pages) {
+  int64_t nb0_pages = 0;
+  size_t i = 0;
+  for (;;) {
+    i = SKIP_BLANCS(mem_pages, i);
+    if (i >= mem_pages.size()) break;
+    size_t j = mem_pages.find(kBlanc, i);
+    if (j == std::string::npos) j = mem_pages.size();
+    int p = 0;
+    int q = 0;
+    if (EXTRACT_2NB(mem_pages.substr(i, j - i), p, q)) {
+      nb0_pages += q >= p ? int64_t{q} - p + 1 : int64_t{p} - q + 1;
+    } else {
+      nb0_pages += 1;
+    }
+    i = j;
+  }
+  return nb0_pages > INT_MAX ? INT_MAX : static_cast<int>(nb0_pages);
+}
+
+int COUNT_LESSONS(const Trf_string* G_dico) {
+  int counted = KLASK_NB_PAJ(G_dico->st_lesson);
+  if (counted != G_dico->nb_lesson) {
+    printf("lesson list: %d lessons counted by their ranges, %d stored; %d kept\n", counted,
+           G_dico->nb_lesson, G_dico->nb_lesson);
+    return G_dico->nb_lesson;
+  }
+  return counted;
+}
+
+void CHECK_LESSON_FILE_NAMES(const Trf_string* G_dico) {
+  struct FirstLesson {
+    int num;
+    std::string path;
+  };
+  // Lessons share their copy and their statistics file exactly when they
+  // share the statistics file's path, which ends in the file name.
+  std::map<std::string, FirstLesson> by_idx1;
+  for (int num = 1; num <= G_dico->nb_lesson; ++num) {
+    std::optional<std::string> path = S_LESSON_FROM_NUM(num, G_dico);
+    std::optional<std::string> idx1 = S_IDX1_FROM_NUM(num, G_dico);
+    if (!path || !idx1) continue;
+    auto [it, inserted] = by_idx1.emplace(*idx1, FirstLesson{num, *path});
+    if (inserted || it->second.path == *path) continue;
+    struct stat first_st;
+    struct stat this_st;
+    if (stat(it->second.path.c_str(), &first_st) == 0 && stat(path->c_str(), &this_st) == 0 &&
+        first_st.st_dev == this_st.st_dev && first_st.st_ino == this_st.st_ino) {
+      continue;  // one file written two ways
+    }
+    std::string name = FILENAME_FROM_PATH(*path).value_or(*path);
+    STOP_PROCESS(kExitData,
+                 FMT("error lessons %d %s and %d %s have the same file name %s: they would share "
+                     "one lesson copy and one statistics file; rename one of them stop \n",
+                     it->second.num, it->second.path.c_str(), num, path->c_str(), name.c_str()));
+  }
+}
