@@ -73,6 +73,7 @@ std::vector<float> Sine(int count, float peak) {
 std::vector<float> ReadFloats(const std::string& path) {
   std::string bytes = ReadFileBytes(path);
   std::vector<float> samples(bytes.size() / sizeof(float));
+  if (samples.empty()) return samples;
   memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   return samples;
 }
