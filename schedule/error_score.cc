@@ -35,6 +35,13 @@ int64_t CUT_TO_LONG(float value) {
   return static_cast<int64_t>(value);
 }
 
+// Key of an error under the ordering relation: a larger key ranks higher,
+// and every negative (never answered) error gets the one key above all
+// others. Lets the check walk a long ordering without a branch per rank.
+uint64_t RANK_KEY(int64_t err) {
+  return err < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(err);
+}
+
 std::vector<int>& ORDERING_OF(int sens_qr, Trf_posit* t_posit) {
   return sens_qr == kSensQR ? t_posit->QRord_posit : t_posit->RQord_posit;
 }
@@ -227,12 +234,18 @@ void VERIF_CLASSMENT(Trf_book* book) {
     auto known = [&](int r) { return ord[r] >= 1 && ord[r] <= n; };
 
     bool faulty = false;
-    for (int r = 1; r <= n && !faulty; ++r) {
+    uint64_t previous = std::numeric_limits<uint64_t>::max();
+    for (int r = 1; r <= n; ++r) {
       if (!known(r)) {
         faulty = true;
-      } else if (r >= 2 && COMPARE_ERR(cum[ord[r]], cum[ord[r - 1]]) < 0) {
-        faulty = true;
+        break;
       }
+      const uint64_t key = RANK_KEY(cum[ord[r]]);
+      if (key > previous) {
+        faulty = true;
+        break;
+      }
+      previous = key;
     }
     if (!faulty) continue;
 
