@@ -44,6 +44,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void StdoutToStderr() {
+  fflush(stdout);
+  dup2(2, 1);
+}
+
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 std::string Printable(const std::string& bytes) {

@@ -35,6 +35,11 @@ bool FileExists(const std::string& path);
 // the offset of the first difference and shows both sides around it.
 ::testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual);
 
+// In a death test's child: sends standard output to standard error, where
+// the death test's regex looks, so that stop messages printed on standard
+// output can be matched.
+void StdoutToStderr();
+
 // Shows bytes with control and high bytes escaped, for failure messages.
 std::string Printable(const std::string& bytes);
 

@@ -1,0 +1,263 @@
+// Loading a lesson's statistics for the drill and writing its generated
+// lesson file.
+#include "schedule/lesson_load.h"
+
+#include "schedule/error_score.h"
+#include "store/catalogue.h"
+#include "store/stat_line.h"
+#include "util/day_number.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
+
+#include <vector>
+
+namespace {
+
+bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// Texts of one reader's stop paths: a load of a plain lesson and a
+// reference pulled in from another lesson end the process with different
+// messages.
+struct Stop_texts {
+  const char* eof_after_entry;  // standard output, status 2
+  const char* eof_after_qr;     // standard output, status 3
+  const char* no_values;        // first log line of both
+  const char* check_error;      // log line of a corrected statistics line
+};
+
+constexpr Stop_texts kLoadTexts = {
+    "INIT_LESSON error 1 stop 2 ", "INIT_LESSON error 3 stop r ",
+    "Error no detection of values icont=%d stop \n",
+    "INIT_LESSON and CHECK_4LINTsome error in file : %s \n"};
+
+constexpr Stop_texts kIndirectTexts = {
+    "INDIRECT_IDX1 error 1 stop 2 ", "INDIRECT_IDX1 error 2 stop 3 ",
+    "INDIRECT_IDX1 Error no detection of values icont=%d stop \n",
+    "INDIRECT_IDX1 and CHECK_4LINTsome error in file : %s \n"};
+
+[[noreturn]] void stop_no_values(const Stop_texts& texts, bool after_qr, int icont,
+                                 const std::string& path, FILE* fp_log) {
+  // The format texts are the program's own literals chosen above.
+  LOG_LINE(fp_log, FMT(texts.no_values, icont));
+  LOG_LINE(fp_log, FMT("in file : %s \n", path.c_str()));
+  STOP_PROCESS(after_qr ? kExitData3 : kExitData2, after_qr ? texts.eof_after_qr : texts.eof_after_entry,
+               fp_log);
+}
+
+// Reads the QR and the RQ statistics line that follow an entry line at
+// offset `nc` of `fp`, and stores their corrected fields for entry `icont`.
+void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
+                      const std::string& path, int icont, const Stop_texts& texts, Trf_book* book) {
+  Trf_posit* tp = book->t_posit;
+  std::vector<int64_t> fields(5, 0);
+  for (int k = 1; k <= 2; ++k) {
+    if (aln_getline(nc, line, nbytes, fp) < 0) stop_no_values(texts, k == 2, icont, path, book->fp_log);
+    if (CHECK_EXTRACT_4LINT(today, line, fields) != 0) {
+      LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
+    }
+    if (k == 1) {
+      tp->QRord_posit[icont] = icont;
+      tp->QRcum_nb[icont] = tp->QRcum_nb0[icont] = fields[1];
+      tp->QRcum_nok[icont] = tp->QRcum_nok0[icont] = fields[2];
+      tp->QR_date_ok[icont] = fields[3];
+      tp->QR_date_nok[icont] = fields[4];
+    } else {
+      tp->RQord_posit[icont] = icont;
+      tp->RQcum_nb[icont] = tp->RQcum_nb0[icont] = fields[1];
+      tp->RQcum_nok[icont] = tp->RQcum_nok0[icont] = fields[2];
+      tp->RQ_date_ok[icont] = fields[3];
+      tp->RQ_date_nok[icont] = fields[4];
+    }
+  }
+}
+
+// Line B of the generated file.
+void write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
+  fputs(FMT(" %s * %ld \n", path.c_str(), static_cast<long>(offset)).c_str(), fp_gene);
+}
+
+// Makes room for entry `icont`: the arrays grow by kArrayGrowth when the
+// count reaches the capacity.
+void room_for(Trf_posit* tp, int icont, int& nbmx_posit) {
+  if (icont >= nbmx_posit) {
+    nbmx_posit += kArrayGrowth;
+    RESIZE_POSIT_ARRAYS(tp, nbmx_posit);
+  }
+}
+
+int64_t gene_length(FILE* fp_gene) { return static_cast<int64_t>(ftell(fp_gene)); }
+
+void reset_arrays(Trf_posit* tp, int capacity) {
+  for (std::vector<int64_t>* v :
+       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
+        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
+        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+    v->assign(static_cast<size_t>(capacity + kArraySpare), 0);
+  }
+  tp->QRord_posit.assign(static_cast<size_t>(capacity + kArraySpare), 0);
+  tp->RQord_posit.assign(static_cast<size_t>(capacity + kArraySpare), 0);
+  tp->elem_nevez.clear();
+  tp->nbmx_posit = capacity;
+}
+
+void reset_elem_nevez(Trf_posit* tp) {
+  tp->elem_nevez.assign(static_cast<size_t>(tp->nb_posit + kArraySpare), 0);
+}
+
+}  // namespace
+
+void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
+  const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
+  for (std::vector<int64_t>* v :
+       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
+        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
+        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+    v->resize(n, 0);
+  }
+  tp->QRord_posit.resize(n, 0);
+  tp->RQord_posit.resize(n, 0);
+  if (!tp->elem_nevez.empty()) tp->elem_nevez.resize(n, 0);
+  tp->nbmx_posit = nbmx_posit;
+}
+
+void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit) {
+  size_t star = ssd.find('*');
+  if (star == std::string::npos) return;
+  size_t alias_end = ssd.find(' ', star + 1);
+  std::string alias = ssd.substr(star + 1, alias_end == std::string::npos ? std::string::npos
+                                                                          : alias_end - star - 1);
+  int num = NUM_FROM_ALIAS(alias, book->G_dozevo);
+  std::optional<std::string> other = S_IDX1_FROM_NUM(num, book->G_dozevo);
+  if (!other) return;
+  FILE* fp = fopen(other->c_str(), "rb");
+  if (fp == nullptr) return;
+
+  ssd.erase(star + 1);
+  const std::string key = ssd.substr(1);  // "#" name "*"
+
+  int64_t today = DIFF_JOUR();
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string line;
+  bool found = false;
+  for (int n = 0; n < kMaxLinesRead; ++n) {
+    if (aln_getline(nc, line, nbytes, fp) == kGetlineEof || contains(line, "END_OF_FILE")) break;
+    size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] != '#') continue;
+    if (first + 1 < line.size() && line[first + 1] == '#') continue;
+    if (line.find(key) == std::string::npos) continue;
+    found = true;
+    break;
+  }
+  if (!found) {
+    LOG_LINE(book->fp_log, FMT("in file : %s \n", other->c_str()));
+    std::string text = FMT("INDIRECT_IDX1 no detection of ssd=%s \n", ssd.c_str());
+    LOG_LINE(book->fp_log, text);
+    fputs(text.c_str(), stdout);
+    fclose(fp);
+    return;
+  }
+
+  Trf_posit* tp = book->t_posit;
+  const int64_t pos1 = nc;
+  const int64_t pos = gene_length(fp_gene);
+  fputs(line.c_str(), fp_gene);
+  fputc('\n', fp_gene);
+  ++jcont;
+  room_for(tp, jcont, nbmx_posit);
+  tp->posit[jcont] = pos;
+  read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book);
+  write_locator(fp_gene, *other, pos1);
+  fclose(fp);
+}
+
+void INIT_LESSON(int ilesson, Trf_book* book) {
+  Trf_posit* tp = book->t_posit;
+  if (ilesson == 0) {
+    reset_elem_nevez(tp);
+    return;
+  }
+
+  const int64_t today = DIFF_JOUR();
+  const std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
+  FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  FILE* fp_gene = fopen(kGeneFile, "wb");
+  if (fp_idx1 == nullptr || fp_gene == nullptr) {
+    // Nothing to drill: the lesson flow moves on as for a lesson without
+    // entries.
+    LOG_LINE(book->fp_log, FMT("INIT_LESSON cannot open %s for lesson %d \n",
+                               fp_idx1 == nullptr ? (path.empty() ? "(no statistics file)" : path.c_str())
+                                                  : kGeneFile,
+                               ilesson));
+    if (fp_idx1 != nullptr) fclose(fp_idx1);
+    if (fp_gene != nullptr) fclose(fp_gene);
+    reset_arrays(tp, kLoadInitialCapacity);
+    tp->nb_posit = 0;
+    tp->QRord_posit[1] = -1;
+    reset_elem_nevez(tp);
+    return;
+  }
+  book->fp_idx1 = fp_idx1;
+  book->fp_gene = fp_gene;
+
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string line;
+  // After kMaxLinesRead lines without the marker, loading goes on from there.
+  for (int n = 0; n < kMaxLinesRead; ++n) {
+    if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof) {
+      LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
+      LOG_LINE(book->fp_log, FMT("n file : %s \n", path.c_str()));
+      STOP_PROCESS(kExitData, "INIT_LESSON error 0 stop 1 ", book->fp_log);
+    }
+    if (!line.empty() && line[0] == '#' && contains(line, "#######")) break;
+  }
+
+  int nbmx = kLoadInitialCapacity;
+  reset_arrays(tp, nbmx);
+  int icont = 0;
+  for (int n = 0; n < kMaxLinesRead; ++n) {
+    const int64_t pos = gene_length(fp_gene);
+    if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
+    if (line.empty() || line[0] != '#') continue;
+    if (line.size() > 1 && line[1] == '#') {
+      INDIRECT_IDX1(fp_gene, book, line, icont, nbmx);
+      continue;
+    }
+    ++icont;
+    const int64_t pos1 = nc;
+    fputs(line.c_str(), fp_gene);
+    fputc('\n', fp_gene);
+    room_for(tp, icont, nbmx);
+    tp->posit[icont] = pos;
+    read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
+    write_locator(fp_gene, path, pos1);
+  }
+  tp->nb_posit = icont;
+
+  for (int i = 1; i <= icont; ++i) {
+    tp->QRcum_err[i] = (tp->QRcum_nb[i] > 0 || tp->QRcum_nok[i] > 0)
+                           ? FCT_ERROR(book->t_err, tp->QRcum_nb[i], tp->QRcum_nok[i], today,
+                                       tp->QR_date_ok[i], tp->QR_date_nok[i])
+                           : kNeverAnswered;
+    tp->RQcum_err[i] = (tp->RQcum_nb[i] > 0 || tp->RQcum_nok[i] > 0)
+                           ? FCT_ERROR(book->t_err, tp->RQcum_nb[i], tp->RQcum_nok[i], today,
+                                       tp->RQ_date_ok[i], tp->RQ_date_nok[i])
+                           : kNeverAnswered;
+  }
+  tp->nb_posit = icont;
+  reset_elem_nevez(tp);
+  MERGESORT(1, icont, tp->QRord_posit, tp->QRcum_err);
+  MERGESORT(1, icont, tp->RQord_posit, tp->RQcum_err);
+
+  fclose(fp_idx1);
+  fclose(fp_gene);
+  book->fp_idx1 = nullptr;
+  book->fp_gene = nullptr;
+  tp->nbmx_posit = nbmx;
+  tp->nb_posit = icont;
+  tp->QRord_posit[icont + 1] = -1;
+
+  SORT_CLASSMENT(book);
+  LOG_LINE(book->fp_log, FMT("INIT_LESSON of lesson %d done\n", ilesson));
+}

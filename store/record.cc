@@ -1,0 +1,323 @@
+// Recording, reset and verification of a lesson's statistics lines, in
+// place in the statistics files.
+#include "store/record.h"
+
+#include "app/dialogs.h"
+#include "schedule/lesson_load.h"
+#include "store/catalogue.h"
+#include "store/check_corr.h"
+#include "store/stat_line.h"
+#include "util/day_number.h"
+#include "util/file_tools.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
+#include "util/strings.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The alias and the statistics-file path of a line pair are read up to
+// this many characters.
+constexpr size_t kMaxWordRead = 100;
+
+// The statistics file of the entry being handled: one is kept open for
+// reading and writing, and replaced when an entry names another.
+struct Stats_file {
+  std::string path;
+  FILE* fp = nullptr;
+  bool failed = false;  // the path named could not be opened
+};
+
+// Opens `path` unless it is the one already open. Returns false (with a
+// log line) when it cannot be opened.
+bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, const char* who) {
+  if (sf.fp != nullptr && sf.path == path) return true;
+  if (sf.fp != nullptr) fclose(sf.fp);
+  sf.fp = fopen(path.c_str(), "r+b");
+  sf.path = path;
+  book->fp_idx1 = sf.fp;
+  if (sf.fp == nullptr) {
+    LOG_LINE(book->fp_log, FMT("%s cannot open statistics file %s : entry passed over \n", who, path.c_str()));
+    return false;
+  }
+  return true;
+}
+
+void close_stats_file(Stats_file& sf, Trf_book* book) {
+  if (sf.fp != nullptr) fclose(sf.fp);
+  sf.fp = nullptr;
+  book->fp_idx1 = nullptr;
+}
+
+struct Walk_texts {
+  const char* who;         // "RECORD_LESSON" or "VERIF_LESSON"
+  const char* no_star;     // line A without "*"
+  const char* missing_b;   // first log line when line B is missing
+};
+
+constexpr Walk_texts kRecordTexts = {"RECORD_LESSON", "RECORD_LESSON no * in ssd=%s@@@ \n",
+                                     "RECORD_LESSON error 1 stop 2 \n"};
+constexpr Walk_texts kVerifTexts = {"VERIF_LESSON", "VERIF_LESSON no * in ssd=%s@@@ \n",
+                                    "VERIF_LESSON error 1 stop 2 \n"};
+
+// Where an entry's statistics lines are.
+struct Entry_place {
+  std::string alias;
+  std::string path;
+  int64_t nc1 = 0;  // offset of the QR statistics line
+};
+
+// Reads line B at `nc` of the generated file: the statistics file's path
+// and the offset of the QR line. Ends the process when line B is missing or
+// holds no offset.
+void read_locator(FILE* fp_gene, int64_t& nc, const Walk_texts& texts, int icont,
+                  const char* gene_path, Trf_book* book, Entry_place& place) {
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+  if (aln_getline(nc, line, nbytes, fp_gene) == kGetlineEof) {
+    LOG_LINE(book->fp_log, texts.missing_b);
+    LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
+    STOP_PROCESS_LOG(kExitData2, FMT("in file : %s \n", gene_path), book->fp_log);
+  }
+  size_t first = line.find_first_not_of(' ');
+  size_t end = first == std::string::npos ? std::string::npos : line.find(' ', first);
+  place.path = first == std::string::npos ? "" : line.substr(first, end == std::string::npos ? end : end - first);
+  if (place.path.size() > kMaxWordRead) place.path.resize(kMaxWordRead);
+  size_t star = line.find('*');
+  std::vector<int64_t> values;
+  if (star != std::string::npos) EXTR_N_LINT(1, std::string_view(line).substr(star + 1), values);
+  if (star == std::string::npos || values[0] < 1) {
+    LOG_LINE(book->fp_log, "RECORD_FILE error cannot extract nc1 \n");
+    STOP_PROCESS_LOG(kExitData, FMT("ssd=%s@@@@ \n", line.c_str()), book->fp_log);
+  }
+  place.nc1 = values[1];
+}
+
+// Finds entry i's place through its lines A and B. Returns false when the
+// entry is passed over (line A missing, an end line, not an entry line, or
+// without "*").
+bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int icont,
+                      const char* gene_path, Trf_book* book, Entry_place& place) {
+  int64_t nc = posit;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string line;
+  if (aln_getline(nc, line, nbytes, fp_gene) < 0) return false;
+  if (line.find("END_OF_FILE") != std::string::npos || line.empty() || line[0] != '#') return false;
+  size_t star = line.find('*');
+  if (star == std::string::npos) {
+    LOG_LINE(book->fp_log, FMT(texts.no_star, line.c_str()));
+    return false;
+  }
+  size_t end = line.find(' ', star + 1);
+  place.alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+  if (place.alias.size() > kMaxWordRead) place.alias.resize(kMaxWordRead);
+  read_locator(fp_gene, nc, texts, icont, gene_path, book, place);
+  return true;
+}
+
+// The four fields of a statistics line as it is written.
+std::string stat_line_text(int64_t f1, int64_t f2, int64_t f3, int64_t f4) {
+  std::string out;
+  for (int64_t v : {f1, f2, f3, f4}) {
+    out += LNB_12CHAR(v).substr(0, kStatFieldWidth);
+    out += ';';
+  }
+  return out;
+}
+
+// Writes `text`, brought to `length` characters, at `offset` of `fp`.
+void overwrite_line(FILE* fp, int64_t offset, std::string text, size_t length) {
+  if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
+  fseek(fp, static_cast<long>(offset), SEEK_SET);
+  fwrite(text.data(), 1, text.size(), fp);
+  fflush(fp);
+}
+
+const char* gene_path_of(const Trf_book* book) { return book->ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
+
+void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* book) {
+  if (!DAY_NUMBER_IN_RANGE(today)) STOP_PROCESS_LOG(kExitDayRange, log_text, book->fp_log);
+}
+
+}  // namespace
+
+bool DAY_NUMBER_IN_RANGE(int64_t day) { return day <= kMaxStoreDay; }
+
+void RECORD_LESSON(Trf_book* book) {
+  if (book->ilesson < 0) return;
+  const int64_t today = DIFF_JOUR();
+  stop_if_day_out_of_range(today, "RECORD_LESSON error 10 \n", book);
+
+  const char* gene_path = gene_path_of(book);
+  FILE* fp_gene = fopen(gene_path, "rb");
+  if (fp_gene == nullptr) {
+    LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
+    return;
+  }
+  book->fp_gene = fp_gene;
+
+  Trf_posit* tp = book->t_posit;
+  Stats_file sf;
+  std::string error_aliases;  // each faulty lesson's alias followed by a blank
+  int nb_errors = 0;
+  std::string last_error_alias;
+  std::vector<int64_t> fields(5, 0);
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+
+  for (int i = 1; i <= tp->nb_posit; ++i) {
+    Entry_place place;
+    if (!find_entry_place(fp_gene, tp->posit[i], kRecordTexts, i, gene_path, book, place)) continue;
+    if (!use_stats_file(sf, place.path, book, "RECORD_LESSON")) continue;
+    int64_t nc = place.nc1;
+    for (int k = 1; k <= 2; ++k) {
+      const int64_t start = nc;
+      if (aln_getline(nc, line, nbytes, sf.fp) < 0) line.clear();
+      if (line.size() != static_cast<size_t>(kStatLineLength)) {
+        LOG_LINE(book->fp_log, FMT("RECORD_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
+      }
+      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
+        LOG_LINE(book->fp_log, FMT("RECORD_LESSON and CHECK_4LINTsome error in file : %s of lesson : %s \n",
+                                   sf.path.c_str(), place.alias.c_str()));
+        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
+        if ((" " + error_aliases).find(" " + place.alias + " ") == std::string::npos) {
+          error_aliases += place.alias + " ";
+          ++nb_errors;
+          back_up_file(sf.path);
+        }
+        last_error_alias = place.alias;
+      }
+      const int64_t nb = fields[1];
+      const int64_t nok = fields[2];
+      const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
+      const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
+      const int64_t err = k == 1 ? tp->QRcum_err[i] : tp->RQcum_err[i];
+      if (nb1 > kMaxSessionCount || nb1n > kMaxSessionCount) {
+        STOP_PROCESS_LOG(kExitData, "RECORD_LESSON error 1 \n", book->fp_log);
+      }
+      if (nb1 < nb || nb1n < nok) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
+      if (nb1 == nb && nb1n == nok) continue;
+      if (nb1n == nok) {
+        // Only right answers: the count grows by at most one a recording,
+        // and not at all for two or fewer right answers on an entry that
+        // still has an error.
+        fields[3] = today;
+        if (!(err != 0 && nb1 - nb <= 2)) fields[1] = nb + 1;
+      } else {
+        fields[2] = nb1n;
+        fields[4] = today;
+      }
+      overwrite_line(sf.fp, start, stat_line_text(fields[1], fields[2], fields[3], fields[4]), line.size());
+    }
+  }
+  fclose(fp_gene);
+  book->fp_gene = nullptr;
+  close_stats_file(sf, book);
+  LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
+
+  if (nb_errors > 0) {
+    MESSAGE_BOX(book, Dialog_kind::message_error,
+                std::string("Errors found in data base. \n") + "Look at file lomek_log for details.\n" +
+                    "Compare in directory IDX1 the present \n" +
+                    "idx1_files to the previous cpy_idx1_files !\n");
+    LOG_LINE(book->fp_log, "    \n");
+    LOG_LINE(book->fp_log, "Please compare corrected idx1 files \n");
+    LOG_LINE(book->fp_log, "with the original (and faulty) cpy_idx1 files \n");
+    LOG_LINE(book->fp_log, "    \n");
+    CHECK_CORR_SNG_DBASE(last_error_alias, book);
+    LOG_LINE(book->fp_log, FMT("CORRECTION of data base for lesson %d DONE \n", book->ilesson));
+  }
+}
+
+void RAZ_LESSON(Trf_book* book) {
+  if (book->ilesson < 1) return;
+  const std::string lesson = S_LESSON_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
+  Dialog_answer answer = QUESTION_BOX(book, FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
+  if (answer == Dialog_answer::no) {
+    RECORD_LESSON(book);
+    return;
+  }
+  if (answer != Dialog_answer::yes) return;
+
+  FILE* fp_gene = fopen(kGeneFile, "rb");
+  if (fp_gene == nullptr) {
+    LOG_LINE(book->fp_log, FMT("RAZ_LESSON cannot open %s : nothing reset \n", kGeneFile));
+    return;
+  }
+  book->fp_gene = fp_gene;
+  Stats_file sf;
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+  int64_t nc = 0;
+  bool pairs = false;
+  int icont = 0;
+  for (int n = 0; n < kMaxLinesRead; ++n) {
+    if (aln_getline(nc, line, nbytes, fp_gene) == kGetlineEof) break;
+    if (line.find("END_OF_FILE") != std::string::npos) break;
+    if (!pairs) {
+      if (line.empty() || line[0] != '#') continue;
+      pairs = true;
+    }
+    // `line` is line A of a pair; line B follows.
+    ++icont;
+    Entry_place place;
+    read_locator(fp_gene, nc, kRecordTexts, icont, kGeneFile, book, place);
+    ++n;
+    if (!use_stats_file(sf, place.path, book, "RAZ_LESSON")) continue;
+    int64_t snc = place.nc1;
+    std::string stat;
+    int64_t sbytes = kLineInitialCapacity;
+    for (int k = 1; k <= 2; ++k) {
+      const int64_t start = snc;
+      if (aln_getline(snc, stat, sbytes, sf.fp) < 0) break;
+      overwrite_line(sf.fp, start, kEmptyStatLine, stat.size());
+    }
+  }
+  fclose(fp_gene);
+  book->fp_gene = nullptr;
+  close_stats_file(sf, book);
+}
+
+void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
+  if (book->ilesson < 0) return;
+  const int64_t today = DIFF_JOUR();
+  stop_if_day_out_of_range(today, "VERIF_LESSON error 10 \n", book);
+
+  const char* gene_path = gene_path_of(book);
+  Trf_posit* tp = book->t_posit;
+  Stats_file sf;
+  int nb_errors = 0;
+  std::vector<int64_t> fields(5, 0);
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+  for (int i = 1; i <= tp->nb_posit; ++i) {
+    Entry_place place;
+    if (!find_entry_place(fp_gene, tp->posit[i], kVerifTexts, i, gene_path, book, place)) continue;
+    if (!use_stats_file(sf, place.path, book, "VERIF_LESSON")) continue;
+    int64_t nc = place.nc1;
+    for (int k = 1; k <= 2; ++k) {
+      if (aln_getline(nc, line, nbytes, sf.fp) < 0) line.clear();
+      if (line.size() != static_cast<size_t>(kStatLineLength)) {
+        LOG_LINE(book->fp_log, FMT("VERIF_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
+      }
+      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
+        LOG_LINE(book->fp_log, FMT("VERIF_LESSON and CHECK_4LINTsome error in file : %s of lesson : %s \n",
+                                   sf.path.c_str(), place.alias.c_str()));
+        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
+        back_up_file(sf.path);
+      }
+      const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
+      const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
+      if (nb1 > kMaxSessionCount || nb1n > kMaxSessionCount) {
+        STOP_PROCESS_LOG(kExitData, "VERIF_LESSON error 1 \n", book->fp_log);
+      }
+      if (fields[1] != nb1) ++nb_errors;
+      if (fields[2] != nb1n) ++nb_errors;
+    }
+  }
+  close_stats_file(sf, book);
+  LOG_LINE(book->fp_log, FMT("VERIF_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
+  if (nb_errors > 0) STOP_PROCESS_LOG(kExitData, "VERIF_LESSON STOP  nb_errors > 0\n", book->fp_log);
+}

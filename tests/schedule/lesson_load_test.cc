@@ -1,0 +1,166 @@
+// Loading a lesson: counts, errors and orderings in memory, and the
+// generated lesson file with its two lines per entry.
+#include "schedule/lesson_load.h"
+
+#include "schedule/error_score.h"
+#include "support/drill_store.h"
+#include "support/test_support.h"
+#include "util/day_number.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(InitLesson, LoadsEntriesAndPullsInAReferencedEntry) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  INIT_LESSON(1, &s.book);
+  const Trf_posit& tp = s.posit;
+
+  ASSERT_EQ(4, tp.nb_posit);
+  // Line pairs in entry order; the referenced entry names es1's files.
+  const std::string gene = ReadFileBytes("idx1_gene");
+  const std::string expected =
+      "#der Hund *de1 38 * Q1 animal \n"
+      " ./IDX1/idx1_german.txt * 116 \n"
+      "#el gato *es1 60 * \n"
+      " ./IDX1/idx1_spanish.txt * 236 \n"
+      "#die Katze *de1 80 * animal \n"
+      " ./IDX1/idx1_german.txt * 271 \n"
+      "#das Haus *de1 120 * \n"
+      " ./IDX1/idx1_german.txt * 402 \n";
+  EXPECT_TRUE(SameBytes(expected, gene));
+  EXPECT_EQ(0, tp.posit[1]);
+  EXPECT_EQ(static_cast<int64_t>(expected.find("#el gato")), tp.posit[2]);  // the first two lines
+  EXPECT_EQ(static_cast<int64_t>(expected.find("#die")), tp.posit[3]);
+  EXPECT_EQ(static_cast<int64_t>(expected.find("#das")), tp.posit[4]);
+
+  // Counts, baselines and dates from the statistics lines.
+  EXPECT_EQ(3, tp.QRcum_nb[1]);
+  EXPECT_EQ(3, tp.QRcum_nb0[1]);
+  EXPECT_EQ(1, tp.QRcum_nok[1]);
+  EXPECT_EQ(9000, tp.QR_date_ok[1]);
+  EXPECT_EQ(8990, tp.QR_date_nok[1]);
+  EXPECT_EQ(1, tp.QRcum_nb[2]);
+  EXPECT_EQ(2, tp.RQcum_nok[3]);
+  EXPECT_EQ(2, tp.RQcum_nok0[3]);
+  EXPECT_EQ(9100, tp.RQ_date_nok[3]);
+
+  // Errors: never answered is -1; the others from the score.
+  const int64_t today = DIFF_JOUR();
+  EXPECT_EQ(FCT_ERROR(&s.err, 3, 1, today, 9000, 8990), tp.QRcum_err[1]);
+  EXPECT_EQ(-1, tp.RQcum_err[1]);
+  EXPECT_EQ(-1, tp.QRcum_err[3]);
+  EXPECT_EQ(-1, tp.QRcum_err[4]);
+  EXPECT_EQ(-1, tp.RQcum_err[4]);
+
+  // Never-answered entries first, in entry order (the sort is stable).
+  EXPECT_EQ(3, tp.QRord_posit[1]);
+  EXPECT_EQ(4, tp.QRord_posit[2]);
+  EXPECT_EQ(1, tp.RQord_posit[1]);
+  EXPECT_EQ(2, tp.RQord_posit[2]);
+  EXPECT_EQ(4, tp.RQord_posit[3]);
+  EXPECT_EQ(3, tp.RQord_posit[4]);
+  EXPECT_EQ(-1, tp.QRord_posit[5]);  // nothing to undo
+  ASSERT_GE(tp.elem_nevez.size(), 5u);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(0, tp.elem_nevez[i]) << i;
+  EXPECT_EQ(nullptr, s.book.fp_gene);
+  EXPECT_EQ(nullptr, s.book.fp_idx1);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("INIT_LESSON of lesson 1 done\n"));
+}
+
+TEST(InitLesson, ArraysGrowPastTheirFirstCapacity) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  std::string stats = "./IDX1/idx1_german.txt de1 \r\n#####################################################\r\n";
+  for (int i = 1; i <= 45; ++i) {
+    stats += "#w" + std::to_string(i) + " *de1 " + std::to_string(i) + " * \r\n";
+    stats += StatLine(i, 0, 9000, 0) + "\r\n" + StatLine(0, 0, 0, 0) + "\r\n";
+  }
+  WriteFileBytes("IDX1/idx1_german.txt", stats);
+  INIT_LESSON(1, &s.book);
+  EXPECT_EQ(45, s.posit.nb_posit);
+  EXPECT_EQ(50, s.posit.nbmx_posit);  // 10, then grown twice by 20
+  EXPECT_EQ(45, s.posit.QRcum_nb[45]);
+  EXPECT_EQ(-1, s.posit.QRord_posit[46]);
+  CloseLog(s);
+}
+
+TEST(InitLesson, UnknownAliasInAReferenceAddsNothingAndLogsNothing) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  WriteFileBytes("IDX1/idx1_german.txt",
+                 "h de1 \r\n#####################################################\r\n"
+                 "##Hund *xx9 \r\n# END_OF_FILE * 1  \r\n");
+  INIT_LESSON(1, &s.book);
+  EXPECT_EQ(0, s.posit.nb_posit);
+  EXPECT_EQ("", ReadFileBytes("idx1_gene"));
+  const std::string log = CloseLog(s);
+  EXPECT_EQ(std::string::npos, log.find("INDIRECT_IDX1"));
+}
+
+TEST(InitLesson, ReferenceNotFoundIsLogged) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  WriteFileBytes("IDX1/idx1_german.txt",
+                 "h de1 \r\n#####################################################\r\n"
+                 "##el lobo *es1 \r\n# END_OF_FILE * 1  \r\n");
+  INIT_LESSON(1, &s.book);
+  EXPECT_EQ(0, s.posit.nb_posit);
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos, log.find("in file : ./IDX1/idx1_spanish.txt \n"
+                                        "INDIRECT_IDX1 no detection of ssd=##el lobo * \n"));
+}
+
+TEST(InitLesson, SpecialLessonOnlyResetsTheAnswerCounters) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  INIT_LESSON(1, &s.book);
+  s.posit.elem_nevez[2] = 7;
+  s.posit.QRcum_nb[2] = 99;
+  INIT_LESSON(0, &s.book);
+  EXPECT_EQ(0, s.posit.elem_nevez[2]);
+  EXPECT_EQ(99, s.posit.QRcum_nb[2]);
+  CloseLog(s);
+}
+
+struct Broken_case {
+  const char* name;
+  const char* stats;
+  int status;
+  const char* message;
+};
+
+TEST(InitLessonDeathTest, MalformedStatisticsFilesEndTheProcess) {
+  const Broken_case cases[] = {
+      {"no separator", "h de1 \r\n#der Hund *de1 3 * \r\n", 1, "INIT_LESSON error 0 stop 1 "},
+      {"cut after entry line", "h de1 \r\n#######\r\n#der Hund *de1 3 * \r\n", 2, "INIT_LESSON error 1 stop 2 "},
+      {"cut after QR line", "h de1 \r\n#######\r\n#der Hund *de1 3 * \r\n" "            ;            ;            ;            ;\r\n",
+       3, "INIT_LESSON error 3 stop r "},
+  };
+  for (const Broken_case& c : cases) {
+    TempDir dir(true);
+    Drill_store s;
+    MakeDrillStore(s);
+    WriteFileBytes("IDX1/idx1_german.txt", c.stats);
+    EXPECT_EXIT((StdoutToStderr(), INIT_LESSON(1, &s.book)), ::testing::ExitedWithCode(c.status), c.message) << c.name;
+    CloseLog(s);
+  }
+}
+
+TEST(InitLesson, MissingStatisticsFileGivesAnEmptyLessonWithALogLine) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  remove("IDX1/idx1_german.txt");
+  INIT_LESSON(1, &s.book);
+  EXPECT_EQ(0, s.posit.nb_posit);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("INIT_LESSON cannot open ./IDX1/idx1_german.txt"));
+}
+
+}  // namespace
