@@ -10,10 +10,15 @@
 
 namespace {
 
-// One field of a statistics line as read: a number, or none.
+// Trace level of a field that holds other text than one number.
+constexpr int kStatLevelStrayText = 3;
+
+// One field of a statistics line as read: a number, or none; and whether
+// the field held nothing else (blanks around one decimal number, or blanks).
 struct Trf_field_read {
   bool found = false;
   int64_t value = 0;
+  bool sound = true;
 };
 
 bool STARTS_NUMBER(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
@@ -22,26 +27,55 @@ void TRACE_LEVEL(const char* parser, int level) {
   printf("%s level %d \n", parser, level);
 }
 
-// Reads at most one number of `ssd` at position `i`, then moves `i` past it,
-// past the ";" after it and past any character that cannot begin a number
-// or be a blank, where the next field's reading starts.
+// Blanks only, or blanks around an optional sign and digits.
+bool IS_SOUND_FIELD_TEXT(std::string_view text) {
+  size_t b = text.find_first_not_of(' ');
+  if (b == std::string_view::npos) return true;
+  size_t e = text.find_last_not_of(' ') + 1;
+  if (text[b] == '+' || text[b] == '-') b++;
+  if (b == e) return false;
+  for (size_t j = b; j < e; j++) {
+    if (text[j] < '0' || text[j] > '9') return false;
+  }
+  return true;
+}
+
+// Reads at most one number of `ssd` at position `i` and moves `i` to where
+// the next field begins: just past the next ";". Reading on from the ";"
+// keeps every field in its place even when one of them holds stray text or
+// a number that runs into the ";". Without a ";" further on, `i` moves past
+// what was read plus one character, then past any character that cannot
+// begin a number or be a blank.
 Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
+  size_t start = std::min(i, ssd.size());
   std::vector<int64_t> got(2, 0);
-  std::string_view rest = std::string_view(ssd).substr(std::min(i, ssd.size()));
-  int advance = EXTR_N_LINT(1, rest, got);
+  int advance = EXTR_N_LINT(1, std::string_view(ssd).substr(start), got);
   Trf_field_read field;
   field.found = got[0] >= 1;
   if (field.found) field.value = got[1];
-  i += static_cast<size_t>(advance) + 1;
-  while (i < ssd.size() && ssd[i] != ' ' && !STARTS_NUMBER(ssd[i])) i++;
+  size_t semi = ssd.find(';', start);
+  size_t field_end = semi == std::string::npos ? ssd.size() : semi;
+  field.sound = IS_SOUND_FIELD_TEXT(std::string_view(ssd).substr(start, field_end - start));
+  if (semi != std::string::npos) {
+    i = semi + 1;
+  } else {
+    i = start + static_cast<size_t>(advance) + 1;
+    while (i < ssd.size() && ssd[i] != ' ' && !STARTS_NUMBER(ssd[i])) i++;
+  }
   return field;
 }
 
 // The value of a field after the rules for "no number" and "negative
 // number": both give `absent`; a negative one is an error, traced with
-// `negative_level` unless that is 0.
+// `negative_level` unless that is 0. A field holding other text than one
+// number is an error too (level 3), so that no caller takes its value for
+// sound data.
 int64_t FIELD_VALUE(const char* parser, const Trf_field_read& field, int64_t absent,
                     int negative_level, int& err) {
+  if (!field.sound) {
+    TRACE_LEVEL(parser, kStatLevelStrayText);
+    err = 1;
+  }
   if (!field.found) return absent;
   if (field.value < 0) {
     if (negative_level != 0) TRACE_LEVEL(parser, negative_level);

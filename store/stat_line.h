@@ -87,7 +87,10 @@ std::string LNB_12CHAR(int64_t nb);
 //   - a right-answer (wrong-answer) day after date0 voids the right (wrong)
 //     count, and a day whose count is 0 is dropped to 0.
 // A line that is not 52 characters long is an error, but its fields are
-// still read; the ";" are tested only while no error was found.
+// still read; the ";" are tested only while no error was found. Each field
+// is read up to the next ";", so stray text in one field never shifts the
+// others; a field that holds anything but blanks around one number is an
+// error.
 // Returns 0 when the line is sound, 1 when anything was corrected or
 // reported; the values are usable in both cases. Each level of trouble is
 // traced on standard output ("CHECK_EXTRACT_4LINT level N").

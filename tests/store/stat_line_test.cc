@@ -1,0 +1,198 @@
+// Statistics lines: the twelve-character number field, the four- and
+// six-number parsers with their corrections, and the line writers.
+#include "store/stat_line.h"
+
+#include "support/test_support.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A line of fields written as the store writes them: a number centred by
+// LNB_12CHAR, or twelve blanks for an empty field; each followed by ";".
+std::string Line(const std::vector<std::optional<int64_t>>& fields) {
+  std::string line;
+  for (const auto& f : fields) line += (f ? LNB_12CHAR(*f) : std::string(12, ' ')) + ";";
+  return line;
+}
+
+const std::optional<int64_t> kNone;
+
+TEST(LNB_12CHAR, CentresTheNumberInTwelveCharacters) {
+  struct Case {
+    int64_t nb;
+    const char* expected;
+  } cases[] = {
+      {0, "     0      "},             // 5 blanks, digit, 6 blanks
+      {7, "     7      "},
+      {120, "    120     "},           // 4, three digits, 5
+      {4017, "    4017    "},          // a four-digit day number: 4, digits, 4
+      {-1, "     -1     "},            // the minus sign counts
+      {12345678901, "12345678901 "},   // eleven digits: no blank before
+      {123456789012, "123456789012"},  // twelve digits alone
+      {1234567890123, "123456789012"}, // longer: its first twelve characters
+      {INT64_MIN, "-92233720368"},
+  };
+  for (const Case& c : cases) {
+    std::string field = LNB_12CHAR(c.nb);
+    EXPECT_EQ(field, c.expected) << "nb=" << c.nb;
+    EXPECT_EQ(field.size(), 12u) << "nb=" << c.nb;
+  }
+}
+
+struct Case4 {
+  const char* what;
+  int64_t date0;
+  std::string line;
+  std::array<int64_t, 4> expected;
+  int result;
+};
+
+TEST(CHECK_EXTRACT_4LINT, ReadsAndCorrectsEachField) {
+  const std::string sound = "     3      ;     1      ;    400     ;    300     ;";
+  const Case4 cases[] = {
+      {"four empty fields", 500, kEmptyStatLine, {0, 0, 0, 0}, 0},
+      {"four zeros", 500, Line({0, 0, 0, 0}), {0, 0, 0, 0}, 0},
+      {"sound line", 500, sound, {3, 1, 400, 300}, 0},
+      {"dates equal to today", 500, Line({3, 1, 500, 500}), {3, 1, 500, 500}, 0},
+      {"right-answer day in the future voids the count and its day", 350, sound, {0, 1, 0, 300}, 1},
+      {"wrong-answer day in the future voids the count and its day", 350, Line({3, 1, 300, 360}),
+       {3, 0, 300, 0}, 1},
+      {"both days in the future", 350, Line({3, 1, 400, 360}), {0, 0, 0, 0}, 1},
+      {"a day without its count is dropped", 500, Line({0, 2, 400, kNone}), {0, 2, 0, 0}, 0},
+      {"wrong-answer day without its count", 500, Line({4, 0, 400, 300}), {4, 0, 400, 0}, 0},
+      {"51 characters, sound numbers", 500, sound.substr(0, 51), {3, 1, 400, 300}, 1},
+      {"53 characters, sound numbers", 500, sound + " ", {3, 1, 400, 300}, 1},
+      {"negative right count", 500, Line({-3, 1, 400, 300}), {0, 1, 0, 300}, 1},
+      {"negative wrong count", 500, Line({3, -1, 400, 300}), {3, 0, 400, 0}, 1},
+      {"negative right day", 500, Line({3, 1, -4, 300}), {3, 1, 0, 300}, 1},
+      {"negative wrong day", 500, Line({3, 1, 400, -2}), {3, 1, 400, 0}, 1},
+      {"right and wrong counts are not compared", 500, Line({1, 9, 400, 300}), {1, 9, 400, 300}, 0},
+      {"first \";\" one place early", 500,
+       "     3     ; " + sound.substr(13), {3, 1, 400, 300}, 1},
+      {"stray text in a field keeps the other fields in place", 500,
+       "     3      ;    abc     ;    400     ;    300     ;", {3, 0, 400, 0}, 1},
+      {"two numbers in one field", 500,
+       "   3   5    ;     1      ;    400     ;    300     ;", {3, 1, 400, 300}, 1},
+      {"twelve-digit numbers touching their \";\"", 500,
+       "123456789012;123456789012;" + Line({400, 300}), {123456789012, 123456789012, 400, 300}, 0},
+      {"empty text", 500, "", {0, 0, 0, 0}, 1},
+  };
+  for (const Case4& c : cases) {
+    std::vector<int64_t> got = {77};  // element 0 stays untouched
+    int result = CHECK_EXTRACT_4LINT(c.date0, c.line, got);
+    SCOPED_TRACE(std::string(c.what) + ": \"" + c.line + "\" today=" + std::to_string(c.date0));
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(got[0], 77);
+    EXPECT_EQ((std::array<int64_t, 4>{got[1], got[2], got[3], got[4]}), c.expected);
+    EXPECT_EQ(result, c.result);
+  }
+}
+
+struct Case6 {
+  const char* what;
+  std::string line;
+  std::array<int64_t, 6> expected;
+  int result;
+};
+
+TEST(CHECK_EXTRACT_6LINT, ReadsAndCorrectsBothDirections) {
+  const int64_t today = 500;
+  const Case6 cases[] = {
+      {"QR only, RQ empty", Line({5, 2, 400, kNone, kNone, kNone}), {5, 2, 400, 0, 0, 500}, 0},
+      {"all empty: days read as today", Line({kNone, kNone, kNone, kNone, kNone, kNone}),
+       {0, 0, 500, 0, 0, 500}, 0},
+      {"sound line", Line({5, 2, 400, 4, 1, 300}), {5, 2, 400, 4, 1, 300}, 0},
+      {"QR wrong above total", Line({2, 5, 400, 3, 1, 450}), {0, 0, 500, 3, 1, 450}, 1},
+      {"RQ wrong above total", Line({5, 2, 400, 1, 3, 450}), {5, 2, 400, 0, 0, 500}, 1},
+      {"QR day in the future", Line({5, 2, 600, 4, 1, 300}), {0, 0, 500, 4, 1, 300}, 1},
+      {"RQ day in the future", Line({5, 2, 400, 4, 1, 700}), {5, 2, 400, 0, 0, 500}, 1},
+      {"negative QR day reads as today", Line({5, 2, -1, 4, 1, 300}), {5, 2, 500, 4, 1, 300}, 1},
+      {"negative RQ total", Line({5, 2, 400, -4, 1, 300}), {5, 2, 400, 0, 0, 500}, 1},
+      {"negative QR wrong", Line({5, -2, 400, 4, 1, 300}), {5, 0, 400, 4, 1, 300}, 1},
+      {"77 characters", Line({5, 2, 400, 4, 1, 300}).substr(0, 77), {5, 2, 400, 4, 1, 300}, 1},
+      {"a four-number line", Line({3, 1, 400, 300}), {3, 1, 400, 300, 0, 500}, 1},
+  };
+  for (const Case6& c : cases) {
+    std::vector<int64_t> got;
+    int result = CHECK_EXTRACT_6LINT(today, c.line, got);
+    SCOPED_TRACE(std::string(c.what) + ": \"" + c.line + "\"");
+    ASSERT_GE(got.size(), 7u);
+    EXPECT_EQ((std::array<int64_t, 6>{got[1], got[2], got[3], got[4], got[5], got[6]}), c.expected);
+    EXPECT_EQ(result, c.result);
+  }
+}
+
+TEST(StatLineWriters, ValuesLineRoundTripsThroughTheParser) {
+  const std::array<int64_t, 4> cases[] = {
+      {0, 0, 0, 0}, {3, 1, 400, 300}, {1, 0, 8000, 0}, {123456789012, 5, 400, 399}};
+  for (const auto& v : cases) {
+    std::string line = STAT_LINE_FROM_VALUES(v[0], v[1], v[2], v[3]);
+    SCOPED_TRACE("\"" + line + "\"");
+    EXPECT_EQ(line.size(), static_cast<size_t>(kStatLineLength));
+    for (int k = 1; k <= 4; k++) EXPECT_EQ(line[13 * k - 1], ';');
+    std::vector<int64_t> got;
+    EXPECT_EQ(CHECK_EXTRACT_4LINT(9000, line, got), 0);
+    EXPECT_EQ((std::array<int64_t, 4>{got[1], got[2], got[3], got[4]}), v);
+  }
+  EXPECT_EQ(STAT_LINE_FROM_VALUES(3, 1, 400, 300),
+            "     3      ;     1      ;    400     ;    300     ;");
+}
+
+TEST(StatLineWriters, EntryLineFromHeadText) {
+  struct Case {
+    const char* head;
+    int64_t position;
+    const char* expected;
+  } cases[] = {
+      {"der Hund * Q1 animal", 120, "#der Hund *de1 120 * Q1 animal \r\n"},
+      {"der  Hund\t*   Q1 \t animal", 120, "#der Hund *de1 120 * Q1 animal \r\n"},
+      {"der Hund*", 0, "#der Hund*de1 0 * \r\n"},
+      {"Haus *", 7, "#Haus *de1 7 * \r\n"},                    // a nameless head's name
+      {"a * b * c", 5, "#a *de1 5 * b * c \r\n"},              // only the first "*"
+      {"die Katze", 9, "#die Katze \r\n"},                     // no "*": as it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SameBytes(c.expected, STAT_ENTRY_LINE(c.head, "de1", c.position))) << c.head;
+  }
+}
+
+// The example of the file layout, written line by line with the writers,
+// is exactly the file described beside them.
+TEST(StatLineWriters, WholeFileOfTheLayoutExample) {
+  std::string file = STAT_HEADER_LINE("./IDX1/idx1_german.txt", "de1") + STAT_SEPARATOR_LINE() +
+                     STAT_ENTRY_LINE("der Hund * Q1 animal", "de1", 120) +
+                     STAT_LINE_FROM_VALUES(3, 1, 400, 300) + "\r\n" + kEmptyStatLine + "\r\n" +
+                     STAT_REFERENCE_LINE("##la casa *es1") + STAT_END_LINE(2048);
+  const std::string expected =
+      "./IDX1/idx1_german.txt de1 \r\n"
+      "#####################################################\r\n"
+      "#der Hund *de1 120 * Q1 animal \r\n"
+      "     3      ;     1      ;    400     ;    300     ;\r\n"
+      "            ;            ;            ;            ;\r\n"
+      "##la casa *es1 \r\n"
+      "# END_OF_FILE * 2048  \r\n";
+  EXPECT_TRUE(SameBytes(expected, file));
+  EXPECT_EQ(STAT_SEPARATOR_LINE().size(), 55u);
+}
+
+TEST(StatLineWriters, LineKindsAndEntryKey) {
+  EXPECT_TRUE(IS_STAT_ENTRY_LINE("#der Hund *de1 120 * Q1 animal "));
+  EXPECT_TRUE(IS_STAT_ENTRY_LINE("#"));
+  EXPECT_FALSE(IS_STAT_ENTRY_LINE("##la casa *es1 "));
+  EXPECT_FALSE(IS_STAT_ENTRY_LINE(" #x*"));
+  EXPECT_TRUE(IS_STAT_REFERENCE_LINE("##la casa *es1 "));
+  EXPECT_FALSE(IS_STAT_REFERENCE_LINE("#"));
+
+  EXPECT_EQ(STAT_ENTRY_KEY("#der Hund *de1 120 * Q1 animal "), "der Hund ");
+  EXPECT_EQ(STAT_ENTRY_KEY("#der Hund*de1 120 *"), "der Hund");
+  EXPECT_EQ(STAT_ENTRY_KEY("#*de1 3 *"), "");
+  EXPECT_EQ(STAT_ENTRY_KEY("#no star"), std::nullopt);
+  EXPECT_EQ(STAT_ENTRY_KEY("x#a*"), std::nullopt);
+}
+
+}  // namespace
