@@ -1,0 +1,116 @@
+// The search for sound files: the four places, the order of the tries and
+// how a find moves the start of the next search.
+#include "textpane/sound_search.h"
+
+#include <sys/stat.h>
+
+#include "support/test_support.h"
+
+namespace {
+
+class SoundSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mkdir("lessons", 0755);
+    mkdir("lessons/SOUND", 0755);
+    mkdir("SOUND", 0755);
+    book.path_of_lesson = "lessons/";
+  }
+  TempDir dir{true};
+  Trf_book book;
+};
+
+std::vector<std::string> Paths(const std::vector<Trf_snd_place>& places) {
+  std::vector<std::string> out;
+  for (const Trf_snd_place& p : places) out.push_back(std::to_string(p.place) + " " + p.path);
+  return out;
+}
+
+TEST_F(SoundSearchTest, PlacesAreTriedRoundFromTheRememberedOneAndTheFirstAgainLast) {
+  struct Case {
+    int start;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {1, {"1 lessons/a.wav", "2 ./a.wav", "3 ./SOUND/a.wav", "4 lessons/SOUND/a.wav", "1 lessons/a.wav"}},
+      {2, {"2 ./a.wav", "3 ./SOUND/a.wav", "4 lessons/SOUND/a.wav", "1 lessons/a.wav", "2 ./a.wav"}},
+      {3, {"3 ./SOUND/a.wav", "4 lessons/SOUND/a.wav", "1 lessons/a.wav", "2 ./a.wav", "3 ./SOUND/a.wav"}},
+      {4, {"4 lessons/SOUND/a.wav", "1 lessons/a.wav", "2 ./a.wav", "3 ./SOUND/a.wav", "4 lessons/SOUND/a.wav"}},
+      {0, {"1 lessons/a.wav", "2 ./a.wav", "3 ./SOUND/a.wav", "4 lessons/SOUND/a.wav", "1 lessons/a.wav"}},
+  };
+  for (const Case& c : cases) {
+    book.snd_place = c.start;
+    EXPECT_EQ(c.expected, Paths(SND_FILE_PLACES("a.wav", &book))) << "start " << c.start;
+  }
+}
+
+TEST_F(SoundSearchTest, AFindMovesTheStartOfTheNextSearch) {
+  // Each name lies in several places; the one found shows where the search
+  // began and in which order it went on.
+  struct Step {
+    std::string name;
+    std::vector<std::string> present;
+    std::string found;
+    int place;
+  };
+  const Step steps[] = {
+      {"s1.wav", {"SOUND/s1.wav"}, "./SOUND/s1.wav", 3},
+      {"s2.wav", {"lessons/s2.wav", "s2.wav", "lessons/SOUND/s2.wav"}, "lessons/SOUND/s2.wav", 4},
+      {"s3.wav", {"s3.wav", "SOUND/s3.wav", "lessons/s3.wav"}, "lessons/s3.wav", 1},
+      {"s4.wav", {"s4.wav", "SOUND/s4.wav"}, "./s4.wav", 2},
+      {"s5.wav", {"lessons/s5.wav", "s5.wav"}, "./s5.wav", 2},
+      {"s6.wav", {"lessons/s6.wav"}, "lessons/s6.wav", 1},
+  };
+  std::string s_sound;
+  int nbyt_snd = 100;
+  for (const Step& s : steps) {
+    for (const std::string& f : s.present) WriteFileBytes(f, "RIFF");
+    EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, s.name, &book)) << s.name;
+    EXPECT_EQ(s.found, s_sound) << s.name;
+    EXPECT_EQ(s.place, book.snd_place) << s.name;
+  }
+}
+
+TEST_F(SoundSearchTest, NothingFoundLeavesThePlaceAndEmptiesThePath) {
+  book.snd_place = 3;
+  std::string s_sound = "previous";
+  int nbyt_snd = 100;
+  EXPECT_EQ(0, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "missing.wav", &book));
+  EXPECT_EQ("", s_sound);
+  EXPECT_EQ(3, book.snd_place);
+  EXPECT_EQ(100, nbyt_snd);
+}
+
+TEST_F(SoundSearchTest, DirectoryOfTheSameNameIsNoSoundFile) {
+  mkdir("voice", 0755);
+  WriteFileBytes("SOUND/voice", "RIFF");
+  std::string s_sound;
+  int nbyt_snd = 100;
+  book.snd_place = 2;
+  EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "voice", &book));
+  EXPECT_EQ("./SOUND/voice", s_sound);
+}
+
+TEST_F(SoundSearchTest, PathLongerThanTheCapacityRaisesIt) {
+  WriteFileBytes("lessons/SOUND/a.wav", "RIFF");
+  std::string s_sound;
+  int nbyt_snd = 5;
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
+  EXPECT_EQ("lessons/SOUND/a.wav", s_sound);
+  EXPECT_EQ(19 + kSoundPathSlack, nbyt_snd);
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
+  EXPECT_EQ(19 + kSoundPathSlack, nbyt_snd);
+}
+
+TEST_F(SoundSearchTest, LessonInTheWorkingDirectory) {
+  book.path_of_lesson = "./";
+  WriteFileBytes("SOUND/a.wav", "RIFF");
+  book.snd_place = 4;
+  std::string s_sound;
+  int nbyt_snd = 100;
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
+  EXPECT_EQ("./SOUND/a.wav", s_sound);
+  EXPECT_EQ(4, book.snd_place);
+}
+
+}  // namespace
