@@ -1,0 +1,232 @@
+// The lesson list of lomek.conf: Pages and Which_lesson values, arrow
+// ranges, the "&/" words, the read limits, the stops of the process, and
+// the refusal of two lesson files that would share one copy.
+#include "config/lesson_list.h"
+
+#include "conf_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ListCase {
+  std::vector<std::string> files;  // lesson files created before reading
+  std::string conf;
+  std::string st_lesson;
+  int nb_lesson;
+};
+
+void ExpectLists(const std::vector<ListCase>& cases) {
+  for (const ListCase& tc : cases) {
+    SCOPED_TRACE("lomek.conf: " + Printable(tc.conf));
+    TempDir dir(true);
+    for (const std::string& f : tc.files) MakeLessonFile(f);
+    auto c = LoadConf(tc.conf);
+    EXPECT_EQ(tc.st_lesson, c->cat.st_lesson);
+    EXPECT_EQ(tc.nb_lesson, c->cat.nb_lesson);
+    EXPECT_EQ(tc.nb_lesson, c->book.nbt_lesson);
+  }
+}
+
+struct StopCase {
+  std::vector<std::string> files;
+  std::string conf;
+  int status;
+  std::string message_regex;
+};
+
+void ExpectStops(const std::vector<StopCase>& cases) {
+  for (const StopCase& tc : cases) {
+    SCOPED_TRACE("lomek.conf: " + Printable(tc.conf));
+    TempDir dir(true);
+    for (const std::string& f : tc.files) MakeLessonFile(f);
+    EXPECT_EXIT(LoadConfToStderr(tc.conf), ::testing::ExitedWithCode(tc.status),
+                tc.message_regex);
+  }
+}
+
+TEST(LessonList, PagesStoresExistingFilesAsWritten) {
+  ExpectLists({
+      {{"a.txt", "b.txt"}, "Pages :> a.txt b.txt <:\n", "a.txt b.txt", 2},
+      {{"a.txt"}, "Pages :> a.txt b.txt <:\n", "a.txt", 1},
+      {{}, "Pages :> a.txt <:\n", "", 0},
+      {{"d/a.txt"}, "Pages :> d/a.txt <:\n", "d/a.txt", 1},
+      {{"d\\a.txt"}, "Pages :> d\\a.txt <:\n", "d\\a.txt", 1},  // backslash kept
+      {{"a.txt", "b.txt", "c.txt"},
+       "Pages :>\n  a.txt\n # b.txt\nb.txt # c.txt\n<:\n", "a.txt b.txt", 2},
+      {{"a.txt"}, "Pages :> :> a.txt <:\n", "a.txt", 1},  // ":>" is only a name
+      // A missing file's following character is passed over with it.
+      {{"a.txt", "b.txt", "c.txt"}, "Pages :> none.txt#b.txt a.txt#c.txt\n<:\n",
+       "b.txt a.txt", 2},
+      {{"a.txt", "sub/x.txt"}, "Pages :> sub a.txt <:\n", "a.txt", 1},  // a directory
+      {{"a.txt"}, "Pages :> a.txt <: b.txt\n", "a.txt", 1},
+  });
+}
+
+TEST(LessonList, PagesRangesGiveSameDirectoryWords) {
+  ExpectLists({
+      {{"d/l1.txt", "d/l2.txt", "d/l3.txt"}, "Pages :> d/l1->3.txt <:\n",
+       "d/l1.txt &/l2.txt &/l3.txt", 3},
+      {{"d/l2.txt", "d/l3.txt"}, "Pages :> d/l1->3.txt <:\n", "d/l2.txt &/l3.txt", 2},
+      {{"l1.txt", "l2.txt", "l3.txt"}, "Pages :> l3->1.txt <:\n", "", 0},
+      {{"les8.txt", "les9.txt", "les10.txt"}, "Pages :> les08->10.txt <:\n",
+       "les8.txt &/les9.txt &/les10.txt", 3},
+      {{"l0.txt"}, "Pages :> l->.txt <:\n", "l0.txt", 1},
+      {{"a.txt", "v/vb1.txt", "v/vb2.txt"}, "Pages :> a.txt v/vb1->2.txt a.txt <:\n",
+       "a.txt v/vb1.txt &/vb2.txt a.txt", 4},
+      // Only the first arrow is expanded; the names that still hold one
+      // count as one lesson each.
+      {{"u1_v1->2.txt", "u2_v1->2.txt"}, "Pages :> u1->2_v1->2.txt <:\n",
+       "u1_v1->2.txt &/u2_v1->2.txt", 2},
+  });
+}
+
+TEST(LessonList, WhichLessonExpandsFileNamesBothWays) {
+  TempDir probe;
+  ExpectLists({
+      {{"d/l1.txt", "d/l2.txt", "d/l3.txt"}, "Which_lesson :>\nd/l3->1.txt\n<:\n",
+       "./d/l3.txt &/l2.txt &/l1.txt ", 3},
+      {{"d/a1b1.txt", "d/a1b2.txt", "d/a2b1.txt", "d/a2b2.txt"},
+       "Which_lesson :>\nd/a1->2b1->2.txt\n<:\n",
+       "./d/a1b1.txt &/a1b2.txt &/a2b1.txt &/a2b2.txt ", 4},
+      {{"D:/x/y.txt"}, "Which_lesson :>\nD:\\x\\y.txt\n<:\n", "D:/x/y.txt ", 1},
+      {{"a.txt", "d/b.txt", "c.txt", "d/l1.txt", "d/l2.txt"},
+       "Which_lesson :>\n a.txt d/b.txt # c.txt\n\nmissing.txt d/l1->2.txt <:\n",
+       "./a.txt ./d/b.txt ./d/l1.txt &/l2.txt ", 4},
+      {{"d/l2.txt"}, "Which_lesson :>   \nd/l1->3.txt\n<:\n", "./d/l2.txt ", 1},
+      {{"../x.txt"}, "Which_lesson :>\n../x.txt\n<:\n", "../x.txt ", 1},
+      // Arrows of the directory part are not expanded; the stored path is
+      // one lesson.
+      {{"d1->2/x.txt"}, "Which_lesson :>\nd1->2/x.txt\n<:\n", "./d1->2/x.txt ", 1},
+      {{}, "Which_lesson :>\n<:\n", " ", 0},
+  });
+}
+
+TEST(LessonList, WhichLessonTakesAbsolutePathsAsWritten) {
+  TempDir dir(true);
+  const std::string abs = dir.path() + "/abs/a.txt";
+  MakeLessonFile(abs);
+  auto c = LoadConf("Which_lesson :>\n" + abs + "\n<:\n");
+  EXPECT_EQ(abs + " ", c->cat.st_lesson);
+}
+
+TEST(LessonList, TheLastListOfTheFileWins) {
+  ExpectLists({
+      {{"a.txt", "b.txt"}, "Pages :> a.txt <:\nWhich_lesson :>\nb.txt\n<:\n", "./b.txt ", 1},
+      {{"a.txt", "b.txt"}, "Which_lesson :>\nb.txt\n<:\nPages :> a.txt <:\n", "a.txt", 1},
+      {{"a.txt", "b.txt"}, "Pages :> a.txt <:\nPages :> b.txt <:\n", "b.txt", 1},
+  });
+}
+
+TEST(LessonList, WordsOfUpTo100Characters) {
+  // Only a keyword line (149 bytes a read) can hold a longer word; the
+  // 99-byte reads of continuation lines cut every word below the limit.
+  const std::string name100 = std::string(96, 'n') + ".txt";
+  ExpectLists({
+      {{name100}, "Pages :> " + name100 + " <:\n", name100, 1},
+  });
+  ExpectStops({
+      {{}, "Pages :> x" + name100 + " <:\n", 1, "lesson list word longer than 100 characters"},
+  });
+}
+
+TEST(LessonList, ContinuationLineReadsAtMost99Bytes) {
+  // 94 blanks and a.txt fill one read; with 95 the read cuts the word.
+  ExpectLists({
+      {{"a.txt"}, "Pages :>\n" + std::string(94, ' ') + "a.txt\n<:\n", "a.txt", 1},
+      {{"a.txt"}, "Pages :>\n" + std::string(95, ' ') + "a.txt\n<:\n", "", 0},
+      {{"a.txt"}, "Which_lesson :>\n" + std::string(95, ' ') + "a.txt\n<:\n", " ", 0},
+  });
+}
+
+TEST(LessonList, MalformedListsStopTheProcess) {
+  ExpectStops({
+      {{}, "Pages a.txt <:\n", 1, "error in line s=Pages a.txt <:"},
+      {{}, "Pages :>\n", 1, "error 1 while reading in EXTRACT_PAGES stop"},
+      {{"a.txt"}, "Pages :> a.txt\n", 2, "error 2 while reading in EXTRACT_PAGES stop"},
+      // The end word must be set apart: a.txt<: is one word.
+      {{"a.txt"}, "Pages :> a.txt<:\n", 2, "error 2 while reading in EXTRACT_PAGES stop"},
+      {{}, "Which_lesson a.txt\n", 1, "EXTRACT_WHICH_LESSONS error in line s=Which_lesson a.txt"},
+      {{"x.txt"}, "Which_lesson :> x.txt <:\n", 2, "after 1 EXTRACT1_INPUT code_fin=1"},
+      {{"x.txt"}, "Which_lesson :> x.txt\n<:\n", 2, "after 1 EXTRACT1_INPUT code_fin=0"},
+      {{}, "Which_lesson :>\n", 1, "error 1 while reading in EXTRACT_WHICH_LESSONS stop"},
+      {{"a.txt"}, "Which_lesson :>\na.txt\n", 2, "error 2 while reading in EXTRACT_PAGES stop"},
+  });
+}
+
+TEST(LessonList, RefusesTwoFilesOfOneFileName) {
+  ExpectStops({
+      {{"d1/a.txt", "d2/a.txt"}, "Pages :> d1/a.txt d2/a.txt <:\n", 1,
+       "error lessons 1 d1/a.txt and 2 d2/a.txt have the same file name a.txt"},
+      {{"a.txt", "d2/a.txt"}, "Which_lesson :>\na.txt\nd2/a.txt\n<:\n", 1,
+       "error lessons 1 \\./a.txt and 2 \\./d2/a.txt have the same file name a.txt"},
+      // "&/" words are resolved before they are compared.
+      {{"d1/x1.txt", "d1/x2.txt", "d2/x2.txt"}, "Which_lesson :>\nd1/x1->2.txt d2/x2.txt\n<:\n",
+       1, "error lessons 2 \\./d1/x2.txt and 3 \\./d2/x2.txt have the same file name x2.txt"},
+      // A range in the directory part gives full paths, not "&/" words
+      // that would name the first member's directory.
+      {{"u1/w.txt", "u2/w.txt"}, "Pages :> u1->2/w.txt <:\n", 1,
+       "error lessons 1 u1/w.txt and 2 u2/w.txt have the same file name w.txt"},
+  });
+}
+
+TEST(LessonList, AllowsOneFileListedTwice) {
+  ExpectLists({
+      {{"a.txt"}, "Pages :> a.txt a.txt ./a.txt <:\n", "a.txt a.txt ./a.txt", 3},
+      {{"d/a.txt"}, "Which_lesson :>\nd/a.txt\nd//a.txt\n<:\n", "./d/a.txt ./d//a.txt ", 2},
+      // Only the finished list counts: a later list replaces a refused one.
+      {{"d1/a.txt", "d2/a.txt"}, "Pages :> d1/a.txt d2/a.txt <:\nPages :> d1/a.txt <:\n",
+       "d1/a.txt", 1},
+  });
+}
+
+TEST(LessonList, RangeNumbersAndMemberNames) {
+  struct Case {
+    std::string word;
+    int n1, n2;
+    int member;
+    std::string member_name;
+  };
+  const std::vector<Case> cases = {
+      {"les1->3.txt", 1, 3, 2, "les2.txt"},
+      {"les08->10.txt", 8, 10, 9, "les9.txt"},
+      {"d/l3->1.txt", 3, 1, 2, "d/l2.txt"},
+      {"x->y", 0, 0, 7, "x7y"},
+      {"a1->2b3->4", 1, 2, 2, "a2b3->4"},
+      {"n99999999999->1", 2147483647, 1, 5, "n5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    int n1 = -1;
+    int n2 = -1;
+    EXPECT_TRUE(EXTRACT_2NB(c.word, n1, n2));
+    EXPECT_EQ(c.n1, n1);
+    EXPECT_EQ(c.n2, n2);
+    EXPECT_EQ(c.member_name, CASE_ARROW(c.word, c.member));
+  }
+  int n1 = -1;
+  int n2 = -1;
+  EXPECT_FALSE(EXTRACT_2NB("plain.txt", n1, n2));
+  EXPECT_EQ(0, n1);
+  EXPECT_EQ(0, n2);
+}
+
+TEST(LessonList, KlaskCountsTheLessonsOfRanges) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 0},
+      {" ", 0},
+      {"a.txt &/b.txt", 2},
+      {"./a.txt &/b.txt ", 2},
+      {"l1->3.txt x.txt", 4},
+      {"l5->2.txt", 4},
+  };
+  for (const auto& [list, count] : cases) {
+    EXPECT_EQ(count, KLASK_NB_PAJ(list)) << "list: |" << list << "|";
+  }
+}
+
+}  // namespace
