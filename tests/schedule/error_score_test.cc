@@ -478,16 +478,18 @@ TEST(VerifClassmentDeathTest, OutOfOrderStopsWithItsReport) {
     book.t_posit = &p;
     book.fp_log = fp_log;
     book.sens_qr = c.sens_qr;
+    const std::string stdout_path = dir.file("stdout");
     auto verify = [&]() {
       fflush(stdout);
-      dup2(STDERR_FILENO, STDOUT_FILENO);  // the report on standard output becomes visible
+      FILE* out = fopen(stdout_path.c_str(), "w");
+      if (out == nullptr) exit(99);
+      dup2(fileno(out), STDOUT_FILENO);  // keeps the standard-output copy of the report
       VERIF_CLASSMENT(&book);
     };
-    std::string first_line = c.report;
-    first_line = first_line.substr(4, first_line.find('\n', 4) - 4);
-    EXPECT_EXIT(verify(), ::testing::ExitedWithCode(11), first_line) << c.what;
+    EXPECT_EXIT(verify(), ::testing::ExitedWithCode(11), "") << c.what;
     fclose(fp_log);
-    EXPECT_TRUE(SameBytes(c.report, ReadFileBytes(log_path))) << c.what;
+    EXPECT_TRUE(SameBytes(c.report, ReadFileBytes(log_path))) << c.what << ": log";
+    EXPECT_TRUE(SameBytes(c.report, ReadFileBytes(stdout_path))) << c.what << ": standard output";
   }
 }
 
