@@ -1,0 +1,609 @@
+// Index building on small stores in a temporary working directory: the
+// lesson copies, the statistics files written byte for byte, the history
+// carried over an edit of the lesson, and the stops on damaged old files.
+#include "store/index_build.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+// Statistics lines as the rebuild writes them, with their CR LF.
+const std::string kE = "            ;            ;            ;            ;\r\n";
+const std::string kZ = "     0      ;     0      ;     0      ;     0      ;\r\n";
+const std::string kSep = std::string(53, '#') + "\r\n";
+
+// ---------------------------------------------------------------------------
+// The lesson "german.txt", first version: an alias line with more words, the
+// lesson text in a block of seven "#", heads with tags and Q/R count words
+// (one with a TAB), a nameless head, a reference line, a skipped block of
+// six "#", a nameless head whose question begins on a later line, a head
+// with leading blanks, an "END_OF_FILE" line and an entry after it. UTF-8
+// and CP1252 lines are mixed, and the line ends are LF, CR LF and CR.
+const std::string kGermanV1 =
+    "!#   de1 more words\n"
+    "####### Lesson text\r\n"
+    "Der Hund bellt.\r"
+    "Die Katze schl\xC3\xA4" "ft.\n"
+    "#######\n"
+    "# der Hund * Q1 animal\r\n"
+    "Q> the dog\r\n"
+    "R> der Hund\r\n"
+    "#die Katze*  Q2\tR3 pet  \n"
+    "Q> the cat\n"
+    "R> die Katze\n"
+    "#\n"
+    "Q> Haus, house\n"
+    "R> das Haus\n"
+    "##der Vogel *es1\r\n"
+    "###### hidden block\n"
+    "# versteckt * \n"
+    "Q> hidden\n"
+    "######\n"
+    "#   \n"
+    "Q>   \n"
+    "\n"
+    "  sch\xF6n; pretty\n"
+    "R> beautiful\n"
+    "  #  Stra\xC3\x9F" "e   *   tag\r"
+    "Q> street\n"
+    "R> die Stra\xDF" "e\n"
+    "END_OF_FILE\n"
+    "# danach * \n"
+    "Q> never\n";
+
+// Its copy: CP1252, LF and a lone CR become CR LF, CR LF becomes CR CR LF.
+// Offsets of the lines that matter: 89 "# der Hund", 141 "#die Katze",
+// 193 "#", 225 the reference, 300 "#   ", 346 "  #  Stra\xDF" "e", 395
+// "END_OF_FILE".
+const std::string kGermanV1Copy =
+    "!#   de1 more words\r\n"
+    "####### Lesson text\r\r\n"
+    "Der Hund bellt.\r\n"
+    "Die Katze schl\xE4" "ft.\r\n"
+    "#######\r\n"
+    "# der Hund * Q1 animal\r\r\n"
+    "Q> the dog\r\r\n"
+    "R> der Hund\r\r\n"
+    "#die Katze*  Q2\tR3 pet  \r\n"
+    "Q> the cat\r\n"
+    "R> die Katze\r\n"
+    "#\r\n"
+    "Q> Haus, house\r\n"
+    "R> das Haus\r\n"
+    "##der Vogel *es1\r\r\n"
+    "###### hidden block\r\n"
+    "# versteckt * \r\n"
+    "Q> hidden\r\n"
+    "######\r\n"
+    "#   \r\n"
+    "Q>   \r\n"
+    "\r\n"
+    "  sch\xF6n; pretty\r\n"
+    "R> beautiful\r\n"
+    "  #  Stra\xDF" "e   *   tag\r\n"
+    "Q> street\r\n"
+    "R> die Stra\xDF" "e\r\n"
+    "END_OF_FILE\r\n"
+    "# danach * \r\n"
+    "Q> never\r\n";
+
+const std::string kGermanV1Idx1 =
+    "./IDX1/idx1_german.txt de1 \r\n" + kSep +
+    "#der Hund *de1 89 * Q1 animal \r\n" + kE + kE +
+    "#die Katze*de1 141 * Q2 R3 pet  \r\n" + kE + kE +
+    "#Haus *de1 193 * \r\n" + kE + kE +
+    "##der Vogel *es1 \r\n"
+    "#sch\xF6n *de1 300 * \r\n" + kE + kE +
+    "#Stra\xDF" "e *de1 346 * tag \r\n" + kE + kE +
+    "# END_OF_FILE * 395  \r\n";
+
+// The same statistics file after some drilling, as the recording leaves it.
+// "die Katze" carries a right-answer date far in the future (99999).
+const std::string kGermanHistory =
+    "./IDX1/idx1_german.txt de1 \r\n" + kSep +
+    "#der Hund *de1 89 * Q1 animal \r\n"
+    "     3      ;     1      ;    400     ;    300     ;\r\n" + kE +
+    "#die Katze*de1 141 * Q2 R3 pet  \r\n"
+    "     5      ;            ;   99999    ;            ;\r\n"
+    "     2      ;     2      ;    410     ;    420     ;\r\n"
+    "#Haus *de1 193 * \r\n"
+    "     1      ;     0      ;    100     ;     0      ;\r\n" + kE +
+    "##der Vogel *es1 \r\n"
+    "#sch\xF6n *de1 300 * \r\n"
+    "     7      ;     3      ;    400     ;    410     ;\r\n"
+    "     1      ;     0      ;    405     ;            ;\r\n"
+    "#Stra\xDF" "e *de1 346 * tag \r\n"
+    "     4      ;     4      ;    300     ;    301     ;\r\n" + kE +
+    "# END_OF_FILE * 395  \r\n";
+
+// The edited lesson: "neu" added, "die Katze" moved above "der Hund", a
+// second head with the key "die Katze", "Stra\xDF" "e" renamed "Strasse",
+// "sch\xF6n" now written in UTF-8, no end line and no final line end.
+const std::string kGermanV2 =
+    "!#   de1 more words\n"
+    "####### Lesson text\n"
+    "Der Hund bellt.\n"
+    "#######\n"
+    "# neu * Q1\n"
+    "Q> new\n"
+    "R> neu\n"
+    "#die Katze*  Q2\tR3 pet  \n"
+    "Q> the cat\n"
+    "R> die Katze\n"
+    "# der Hund * Q1 animal\r\n"
+    "Q> the dog\r\n"
+    "R> der Hund\r\n"
+    "#die Katze*\n"
+    "Q> cat again\n"
+    "R> die Katze\n"
+    "#\n"
+    "Q> Haus, house\n"
+    "R> das Haus\n"
+    "# Strasse * tag\n"
+    "Q> street\n"
+    "R> die Stra\xDF" "e\n"
+    "#   \n"
+    "Q>   \n"
+    "  sch\xC3\xB6n; pretty\n"
+    "R> beautiful";
+
+// The rebuilt file: moved entries keep their history at their new offsets,
+// both "die Katze" entries take the first old one's, the renamed and the new
+// entry start empty, never-answered lines become zeros, and the future date
+// voids its count. The copy is 358 bytes long.
+const std::string kGermanV2Idx1 =
+    "./IDX1/idx1_german.txt de1 \r\n" + kSep +
+    "#neu *de1 68 * Q1 \r\n" + kE + kE +
+    "#die Katze*de1 96 * Q2 R3 pet  \r\n" + kZ +
+    "     2      ;     2      ;    410     ;    420     ;\r\n"
+    "#der Hund *de1 148 * Q1 animal \r\n"
+    "     3      ;     1      ;    400     ;    300     ;\r\n" + kZ +
+    "#die Katze*de1 200 * \r\n" + kZ +
+    "     2      ;     2      ;    410     ;    420     ;\r\n"
+    "#Haus *de1 241 * \r\n"
+    "     1      ;     0      ;    100     ;     0      ;\r\n" + kZ +
+    "#Strasse *de1 273 * tag \r\n" + kE + kE +
+    "#sch\xF6n *de1 316 * \r\n"
+    "     7      ;     3      ;    400     ;    410     ;\r\n"
+    "     1      ;     0      ;    405     ;     0      ;\r\n"
+    "# END_OF_FILE * 358  \r\n";
+
+const std::string kSpanish =
+    "!# es1\r\n"
+    "# der Vogel * ave\n"
+    "Q> el p\xC3\xA1jaro\n"
+    "R> der Vogel\n";
+
+const std::string kSpanishIdx1 =
+    "./IDX1/idx1_spanish.txt es1 \r\n" + kSep +
+    "#der Vogel *es1 9 * ave \r\n" + kE + kE +
+    "# END_OF_FILE * 56  \r\n";
+
+// ---------------------------------------------------------------------------
+
+void SetMtime(const std::string& path, time_t when) {
+  struct timespec times[2];
+  times[0].tv_sec = when;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
+}
+
+std::string CurrentDir() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+std::vector<std::string> DirEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A store of the given lessons (relative paths under the working
+// directory), with the catalogue as the configuration would give it.
+struct Store {
+  Trf_string cat;
+  Trf_posit posit;
+};
+
+void InitStore(Store& st, const std::string& lesson_list, int nb) {
+  st.cat.st_lesson = lesson_list;
+  st.cat.nb_lesson = nb;
+  st.cat.spath_idx1 = "./IDX1";
+}
+
+// Runs the start sequence with a fresh log and returns the log's content.
+std::string RunCalcIndex(Store& st) {
+  FILE* log = fopen("lomek_log", "w");
+  EXPECT_NE(nullptr, log);
+  CALC_INDEX(log, &st.cat, &st.posit);
+  fclose(log);
+  return ReadFileBytes("lomek_log");
+}
+
+std::string DicoLog(const std::string& path, const std::string& alias, const std::string& middle,
+                    int entries) {
+  return " \n \n              ************\n \nentrance IDX1_DICO s_fp=" + path + " " + alias +
+         "@@@ \n" + middle + "Primary entries (words, expressions ...) : " +
+         std::to_string(entries) + " \n" + "file = " + path + " has been updated \n";
+}
+
+// The body of a statistics file: its lines between the separator and the
+// end line.
+std::string Body(const std::string& idx1) {
+  size_t from = idx1.find(kSep);
+  size_t to = idx1.find("# END_OF_FILE");
+  if (from == std::string::npos || to == std::string::npos) return "(malformed) " + idx1;
+  from += kSep.size();
+  return idx1.substr(from, to - from);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) {
+  TempDir dir(true);
+  const time_t now = time(nullptr);
+  mkdir("lessons", 0777);
+  WriteFileBytes("lessons/german.txt", kGermanV1);
+  WriteFileBytes("lessons/spanish.txt", kSpanish);
+  SetMtime("lessons/german.txt", now - 20000);
+  SetMtime("lessons/spanish.txt", now - 20000);
+  Store st;
+  InitStore(st, "lessons/german.txt &/spanish.txt", 2);
+
+  std::string log = RunCalcIndex(st);
+  EXPECT_TRUE(SameBytes(kGermanV1Copy, ReadFileBytes("CPY/german.txt")));
+  EXPECT_TRUE(SameBytes(kGermanV1Idx1, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(kSpanishIdx1, ReadFileBytes("IDX1/idx1_spanish.txt")));
+  EXPECT_EQ(" de1 es1 ", st.cat.st_alias);
+  EXPECT_FALSE(FileExists("idx1_old")) << "no statistics file existed, none is copied";
+  // Written through temporary files, nothing else is left in the store.
+  EXPECT_EQ((std::vector<std::string>{"german.txt", "spanish.txt"}), DirEntries("CPY"));
+  EXPECT_EQ((std::vector<std::string>{"idx1_german.txt", "idx1_spanish.txt"}), DirEntries("IDX1"));
+  EXPECT_TRUE(SameBytes(
+      "CPY_ALL_LESSONS current_dir=" + CurrentDir() + "@@@ \n" +
+          "\n Create directory ./CPY \n"
+          "CPY_ALL_LESSONS updated lesson=1  s_cpy=./CPY/german.txt \n"
+          "CPY_ALL_LESSONS updated lesson=2  s_cpy=./CPY/spanish.txt \n"
+          "\n Create directory ./IDX1 \n" +
+          DicoLog("./IDX1/idx1_german.txt", "de1", "NOT taking account of old history \n", 5) +
+          "IDX1_ALL_LESSONS updated lesson=1  s_idx1=./IDX1/idx1_german.txt \n" +
+          DicoLog("./IDX1/idx1_spanish.txt", "es1", "NOT taking account of old history \n", 1) +
+          "IDX1_ALL_LESSONS updated lesson=2  s_idx1=./IDX1/idx1_spanish.txt \n",
+      log));
+  // The first small arrays of the lesson being drilled.
+  EXPECT_EQ(5, st.posit.nb_posit);
+  ASSERT_GE(st.posit.QRord_posit.size(), 6u);
+  EXPECT_EQ(5, st.posit.QRord_posit[5]);
+
+  // A start with nothing changed rewrites nothing.
+  log = RunCalcIndex(st);
+  EXPECT_TRUE(SameBytes(kGermanV1Idx1, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(
+      "CPY_ALL_LESSONS current_dir=" + CurrentDir() + "@@@ \n" +
+          "  \n \n              ************\n \nfile = ./IDX1/idx1_german.txt is up to date \n"
+          "  \n \n              ************\n \nfile = ./IDX1/idx1_spanish.txt is up to date \n",
+      log));
+
+  // Drilling has recorded history; then the lesson is edited.
+  WriteFileBytes("IDX1/idx1_german.txt", kGermanHistory);
+  WriteFileBytes("lessons/german.txt", kGermanV2);
+  SetMtime("CPY/german.txt", now - 20000);
+  SetMtime("IDX1/idx1_german.txt", now - 20000);
+  SetMtime("lessons/german.txt", now - 100);
+
+  log = RunCalcIndex(st);
+  EXPECT_TRUE(SameBytes(kGermanV2Idx1, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(kGermanHistory, ReadFileBytes("idx1_old")))
+      << "the scratch copy keeps the old file";
+  EXPECT_TRUE(SameBytes(kSpanishIdx1, ReadFileBytes("IDX1/idx1_spanish.txt")));
+  const std::string check_error =
+      "IDX1_DICO and CHECK_4LINTsome error in file : ./IDX1/idx1_german.txt \n";
+  EXPECT_TRUE(SameBytes(
+      "CPY_ALL_LESSONS current_dir=" + CurrentDir() + "@@@ \n" +
+          "CPY_ALL_LESSONS updated lesson=1  s_cpy=./CPY/german.txt \n" +
+          DicoLog("./IDX1/idx1_german.txt", "de1",
+                  "Taking account of old history records \n" + check_error + check_error, 7) +
+          "IDX1_ALL_LESSONS updated lesson=1  s_idx1=./IDX1/idx1_german.txt \n"
+          "  \n \n              ************\n \nfile = ./IDX1/idx1_spanish.txt is up to date \n",
+      log));
+  EXPECT_EQ((std::vector<std::string>{"idx1_german.txt", "idx1_spanish.txt"}), DirEntries("IDX1"));
+
+  // Rebuilding again from that output only turns the empty lines of the
+  // entries that are now carried over ("neu", "Strasse") into zeros.
+  SetMtime("IDX1/idx1_german.txt", now - 20000);
+  RunCalcIndex(st);
+  std::string again = kGermanV2Idx1;
+  for (const std::string head : {"#neu *de1 68 * Q1 \r\n", "#Strasse *de1 273 * tag \r\n"}) {
+    again.replace(again.find(head) + head.size(), 2 * kE.size(), kZ + kZ);
+  }
+  EXPECT_TRUE(SameBytes(again, ReadFileBytes("IDX1/idx1_german.txt")));
+}
+
+// One lesson "t.txt" with alias t1 whose copy begins with "!# t1" CR LF, so
+// that its first head stands at offset 7.
+struct HeadCase {
+  std::string lines;     // the lesson after its alias line, LF line ends
+  std::string expected;  // the body of the statistics file
+};
+
+TEST(Idx1Dico, EntryLinesFromHeads) {
+  const std::string long_tail(120, 'x');
+  const std::vector<HeadCase> cases = {
+      {"# der Hund * Q1 animal\n", "#der Hund *t1 7 * Q1 animal \r\n" + kE + kE},
+      {"#der Hund*\n", "#der Hund*t1 7 * \r\n" + kE + kE},
+      {"#   der    Hund   *  a   b  \n", "#der Hund *t1 7 * a b  \r\n" + kE + kE},
+      // A head without "*" is written as it stands, without alias and offset.
+      {"# ohne Stern Q> x\n", "#ohne Stern Q> x \r\n" + kE + kE},
+      // Only the first 101 characters of a line are looked at.
+      {"# lang * " + long_tail + "\n",
+       "#lang *t1 7 * " + std::string(101 - 9, 'x') + " \r\n" + kE + kE},
+      // Nameless heads take at most 25 characters of the question, up to a
+      // "," or ";"; lines before the first "Q>" are passed over.
+      {"#\nQ> ein sehr langer Satz mit vielen Worten\n",
+       "#ein sehr langer Satz mit *t1 7 * \r\n" + kE + kE},
+      {"#\n! note\nQ>   Haus   am   See; lake\n", "#Haus am See *t1 7 * \r\n" + kE + kE},
+      {"#\nQ>\n   \nder Hund, dog\n# next *\n", "#der Hund *t1 7 * \r\n" + kE + kE +
+                                                "#next *t1 34 * \r\n" + kE + kE},
+      // A nameless head with no question before the end: an empty entry.
+      {"#\nR> nothing\n", " \r\n" + kE + kE},
+      // References, also with blanks before or between the "#".
+      {"##der Vogel *es1\n", "##der Vogel *es1 \r\n"},
+      {"  # #x *es1\n", "  # #x *es1 \r\n"},
+      // Lines that are not heads carry nothing.
+      {"Q> # not a head\n  ! # comment\n", ""},
+      // A block of six "#" hides its heads until the next block line.
+      {"###### block\n# hidden *\n######\n# seen *\n", "#seen *t1 41 * \r\n" + kE + kE},
+      // An end line inside an unclosed block ends the indexing.
+      {"###### block\nEND_OF_FILE\n# after *\n", ""},
+  };
+  for (const HeadCase& c : cases) {
+    TempDir dir(true);
+    WriteFileBytes("t.txt", "!# t1\n" + c.lines);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    RunCalcIndex(st);
+    std::string idx1 = ReadFileBytes("IDX1/idx1_t.txt");
+    EXPECT_TRUE(SameBytes(c.expected, Body(idx1))) << "lesson lines: " << Printable(c.lines);
+  }
+}
+
+TEST(Idx1Dico, EndLineGivesTheOffsetWhereReadingStopped) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"# a *\nQ> x\n", "# END_OF_FILE * 20  \r\n"},                 // the copy's size
+      {"# a *\nQ> x", "# END_OF_FILE * 18  \r\n"},                   // no final line end
+      {"# a *\nEND_OF_FILE\n# b *\n", "# END_OF_FILE * 14  \r\n"},  // the end line
+      {"# a *\n   xEND_OF_FILEx\n", "# END_OF_FILE * 14  \r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(true);
+    WriteFileBytes("t.txt", "!# t1\n" + c.first);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    RunCalcIndex(st);
+    std::string idx1 = ReadFileBytes("IDX1/idx1_t.txt");
+    size_t end = idx1.find("# END_OF_FILE");
+    ASSERT_NE(std::string::npos, end) << Printable(c.first);
+    EXPECT_TRUE(SameBytes(c.second, idx1.substr(end))) << "lesson: " << Printable(c.first);
+  }
+}
+
+TEST(Idx1Dico, OnlyTheFirst10000LinesAreIndexed) {
+  TempDir dir(true);
+  // Line 1 the alias, then entries of three lines: heads on lines 2, 5, 8 ...
+  // up to line 9998 are indexed, 3333 of the 4000.
+  std::string lesson = "!# big\n";
+  for (int k = 1; k <= 4000; k++) {
+    lesson += "# w" + std::to_string(k) + " *\nQ> q\nR> r\n";
+  }
+  WriteFileBytes("big.txt", lesson);
+  Store st;
+  InitStore(st, "big.txt", 1);
+  std::string log = RunCalcIndex(st);
+  std::string idx1 = ReadFileBytes("IDX1/idx1_big.txt");
+  EXPECT_NE(std::string::npos, idx1.find("\r\n#w3333 *big "));
+  EXPECT_EQ(std::string::npos, idx1.find("\r\n#w3334 *"));
+  EXPECT_NE(std::string::npos, log.find("Primary entries (words, expressions ...) : 3333 \n"));
+  // Reading stopped after line 10000, the "R> r" of entry 3333.
+  std::string copy = ReadFileBytes("CPY/big.txt");
+  size_t stop = copy.find("# w3334 *");
+  EXPECT_NE(std::string::npos, idx1.find("# END_OF_FILE * " + std::to_string(stop) + "  \r\n"));
+
+  // The old file of that size is listed whole: every entry keeps its
+  // history through a rebuild.
+  std::string patched = idx1;
+  size_t at = patched.find("#w3333 *");
+  at = patched.find("\r\n", at) + 2;
+  patched.replace(at, 52, "     9      ;     8      ;     7      ;     6      ;");
+  WriteFileBytes("IDX1/idx1_big.txt", patched);
+  time_t now = time(nullptr);
+  SetMtime("IDX1/idx1_big.txt", now - 1000);
+  SetMtime("CPY/big.txt", now - 500);
+  RunCalcIndex(st);
+  std::string rebuilt = ReadFileBytes("IDX1/idx1_big.txt");
+  size_t line = rebuilt.find("\r\n", rebuilt.find("#w3333 *")) + 2;
+  EXPECT_EQ("     9      ;     8      ;     7      ;     6      ;", rebuilt.substr(line, 52));
+}
+
+// A head without "*" gives an entry line without "*"; the next rebuild of
+// the lesson must not refuse the file it wrote itself.
+TEST(ClassOldWords, AnEntryLineWithoutStarDoesNotBlockTheNextRebuild) {
+  TempDir dir(true);
+  WriteFileBytes("t.txt", "!# t1\n# ohne Stern\nQ> x\n# mit * \nQ> y\n");
+  Store st;
+  InitStore(st, "t.txt", 1);
+  RunCalcIndex(st);
+  std::string idx1 = ReadFileBytes("IDX1/idx1_t.txt");
+  size_t at = idx1.find("#mit *t1 27 *  \r\n");
+  ASSERT_NE(std::string::npos, at) << Printable(idx1);
+  at += std::string("#mit *t1 27 *  \r\n").size();
+  idx1.replace(at, 52, "     1      ;     1      ;     1      ;     1      ;");
+  WriteFileBytes("IDX1/idx1_t.txt", idx1);
+  time_t now = time(nullptr);
+  SetMtime("IDX1/idx1_t.txt", now - 1000);
+  SetMtime("CPY/t.txt", now - 500);
+
+  std::string log = RunCalcIndex(st);
+  EXPECT_NE(std::string::npos,
+            log.find("CLASS_OLD_WORDS entry line without * passed over ssd=#ohne Stern @@@ \n"))
+      << log;
+  EXPECT_TRUE(SameBytes("#ohne Stern \r\n" + kE + kE + "#mit *t1 27 *  \r\n" +
+                            "     1      ;     1      ;     1      ;     1      ;\r\n" + kZ,
+                        Body(ReadFileBytes("IDX1/idx1_t.txt"))));
+}
+
+// The table of old entries: offsets of the entry lines, keys in file order.
+TEST(ClassOldWords, ListsKeysAndOffsets) {
+  TempDir dir(true);
+  const std::string old = "./IDX1/idx1_a.txt a \r\n" + kSep + "#der Hund *a 7 * \r\n" + kE + kE +
+                          "##ref *b \r\n" + "#die Katze *a 40 * t \r\n" + kE + kE +
+                          "# END_OF_FILE * 99  \r\n" + "#after *a 1 *\r\n";
+  WriteFileBytes("old", old);
+  Trf_classmt t;
+  INIT_CLASS_OLD_WORDS(&t, fopen("old", "rb"), nullptr);
+  CLASS_OLD_WORDS(&t);
+  EXPECT_EQ(2, t.nb);
+  EXPECT_EQ("* der Hund * die Katze *", t.ss_words);
+  EXPECT_EQ(1, t.order[1]);
+  EXPECT_EQ(2, t.order[2]);
+  EXPECT_EQ(static_cast<int64_t>(old.find("#der Hund")), t.value[1]);
+  EXPECT_EQ(static_cast<int64_t>(old.find("#die Katze")), t.value[2]);
+  fclose(t.fp_class);
+}
+
+// ---------------------------------------------------------------------------
+// Stops on data that cannot be repaired. The old statistics file stays whole
+// in every case.
+
+class IndexStops : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes("t.txt", "!# t1\n# a *\nQ> x\n");
+    InitStore(st, "t.txt", 1);
+    mkdir("IDX1", 0777);
+    mkdir("CPY", 0777);
+    WriteFileBytes("CPY/t.txt", "!# t1\r\n# a *\r\nQ> x\r\n");
+  }
+  void StaleIdx1(const std::string& bytes) {
+    WriteFileBytes("IDX1/idx1_t.txt", bytes);
+    SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
+  }
+  std::string Log() { return ReadFileBytes("lomek_log"); }
+  void Update() {
+    FILE* log = fopen("lomek_log", "w");
+    UPDATE_IDX1_FILE(log, "./CPY/t.txt", "./IDX1/idx1_t.txt");
+    fclose(log);
+  }
+  TempDir dir{true};
+  Store st;
+};
+
+TEST_F(IndexStops, OldFileWithoutSeparator) {
+  const std::string old = "./IDX1/idx1_t.txt t1 \r\n#a *t1 7 * \r\n" + kE + kE;
+  StaleIdx1(old);
+  EXPECT_EXIT(Update(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ("Error no detection of ####### stop \nn file : ./idx1_old \n",
+            Log().substr(Log().find("Error")));
+  EXPECT_TRUE(SameBytes(old, ReadFileBytes("IDX1/idx1_t.txt")));
+}
+
+TEST_F(IndexStops, OldFileEndingInsideAnEntry) {
+  const std::string old = "./IDX1/idx1_t.txt t1 \r\n" + kSep + "#a *t1 7 * \r\n" + kE;
+  StaleIdx1(old);
+  EXPECT_EXIT(Update(), ::testing::ExitedWithCode(3), "");
+  std::string log = Log();
+  EXPECT_EQ("IDX1_DICO error in reading fp_class \n", log.substr(log.find("IDX1_DICO error")));
+  EXPECT_TRUE(SameBytes(old, ReadFileBytes("IDX1/idx1_t.txt"))) << "not half-written";
+  EXPECT_EQ((std::vector<std::string>{"idx1_t.txt"}), DirEntries("IDX1")) << "no temporary left";
+  EXPECT_TRUE(SameBytes(old, ReadFileBytes("idx1_old")));
+}
+
+TEST_F(IndexStops, MissingLessonCopy) {
+  EXPECT_EXIT(
+      {
+        FILE* log = fopen("lomek_log", "w");
+        UPDATE_IDX1_FILE(log, "./CPY/missing.txt", "./IDX1/idx1_missing.txt");
+      },
+      ::testing::ExitedWithCode(32), "");
+  EXPECT_FALSE(FileExists("IDX1/idx1_missing.txt"));
+}
+
+TEST_F(IndexStops, StatisticsPathWithoutIdx1) {
+  EXPECT_EXIT(
+      {
+        FILE* log = fopen("lomek_log", "w");
+        UPDATE_IDX1_FILE(log, "./CPY/t.txt", "./IDX1/stats_t.txt");
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_NE(std::string::npos, Log().find("IDX1_DICO erreur 1 stop c="));
+  EXPECT_FALSE(FileExists("IDX1/stats_t.txt"));
+}
+
+// When the present file cannot be copied to ./idx1_old, a rebuild would
+// drop its history: the start stops and leaves the file as it was.
+TEST_F(IndexStops, ScratchCopyImpossibleKeepsTheHistory) {
+  const std::string old = "./IDX1/idx1_t.txt t1 \r\n" + kSep + "#a *t1 7 * \r\n" +
+                          "     1      ;     1      ;     1      ;     1      ;\r\n" + kE +
+                          "# END_OF_FILE * 20  \r\n";
+  StaleIdx1(old);
+  mkdir("idx1_old", 0777);  // a directory where the scratch copy should go
+  EXPECT_EXIT(Update(), ::testing::ExitedWithCode(1), "");
+  EXPECT_NE(std::string::npos, Log().find("its history would be lost")) << Log();
+  EXPECT_TRUE(SameBytes(old, ReadFileBytes("IDX1/idx1_t.txt")));
+}
+
+TEST_F(IndexStops, MissingLessonFile) {
+  Store other;
+  InitStore(other, "gone.txt", 1);
+  EXPECT_EXIT(
+      {
+        FILE* log = fopen("lomek_log", "w");
+        CPY_ALL_LESSONS(log, &other.cat);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Two old entries with one key: every new entry with that key takes the
+// history of the first, wherever the entries stand.
+TEST(Idx1Dico, TheFirstOldEntryOfAKeyWins) {
+  TempDir dir(true);
+  WriteFileBytes("t.txt", "!# t1\n# b *\n# a *\n# a *\n");
+  Store st;
+  InitStore(st, "t.txt", 1);
+  mkdir("IDX1", 0777);
+  const std::string l1 = "     1      ;     1      ;     1      ;     1      ;\r\n";
+  const std::string l2 = "     2      ;     2      ;     2      ;     2      ;\r\n";
+  const std::string l3 = "     3      ;     3      ;     3      ;     3      ;\r\n";
+  WriteFileBytes("IDX1/idx1_t.txt", "./IDX1/idx1_t.txt t1 \r\n" + kSep + "#a *t1 7 * \r\n" + l1 +
+                                        l1 + "#b *t1 14 * \r\n" + l2 + l2 + "#a *t1 21 * \r\n" +
+                                        l3 + l3 + "# END_OF_FILE * 28  \r\n");
+  SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
+  RunCalcIndex(st);
+  EXPECT_TRUE(SameBytes("#b *t1 7 * \r\n" + l2 + l2 + "#a *t1 14 * \r\n" + l1 + l1 +
+                            "#a *t1 21 * \r\n" + l1 + l1,
+                        Body(ReadFileBytes("IDX1/idx1_t.txt"))));
+}
+
+}  // namespace
