@@ -5,6 +5,7 @@
 
 #include "tests/textpane/pane_fixture.h"
 #include "textpane/label_table.h"
+#include "util/encoding.h"
 
 namespace {
 
@@ -203,6 +204,19 @@ TEST_F(LessonTextTest, CopyOfAnotherLessonOpenInTheBookIsLeftToTheCardDisplay) {
   EXPECT_EQ(1, book.exfp);
   EXPECT_TRUE(SAME_OPEN_FILE(book.fp, "CPY/es.txt"));
   EXPECT_EQ("./CPY/de.txt", book.label_copy);
+}
+
+TEST_F(LessonTextTest, BytesThatCp1252LeavesUndefinedReachThePaneAsReplacementCharacters) {
+  // The five bytes survive reading and decoding, and the conversion for the
+  // pane shows each as U+FFFD instead of losing the line.
+  WriteBlock({"x\x81y\x8Dz\x8F\x90\x9D \xE9\x80"});
+  std::vector<Trf_text_piece> pieces;
+  ASSERT_TRUE(READ_LESSON_TEXT(&book, pieces));
+  ASSERT_EQ(1u, pieces.size());
+  const std::string line = "x\x81y\x8Dz\x8F\x90\x9D \xE9\x80\n";
+  ASSERT_TRUE(SameBytes(Header() + line, pieces[0].text));
+  const std::string r = "\xEF\xBF\xBD";
+  EXPECT_TRUE(SameBytes("x" + r + "y" + r + "z" + r + r + r + " \xC3\xA9\xE2\x82\xAC\n", UTF8_FROM_CP1252(line)));
 }
 
 TEST_F(LessonTextTest, ReadsAtMostTenThousandLines) {
