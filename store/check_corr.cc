@@ -194,12 +194,7 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
       const int64_t right = total - wrong;
       int64_t day_nok = 0;
       if (wrong != 0) day_nok = day - 1 < 0 ? 0 : day - 1;
-      std::string stat;
-      for (int64_t v : {right, wrong, right != 0 ? day : int64_t{0}, day_nok}) {
-        stat += LNB_12CHAR(v).substr(0, kStatFieldWidth);
-        stat += ';';
-      }
-      write_line(stat);
+      write_line(STAT_LINE_FROM_VALUES(right, wrong, right != 0 ? day : 0, day_nok));
     }
   }
   fclose(fp);

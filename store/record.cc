@@ -117,16 +117,6 @@ bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int
   return true;
 }
 
-// The four fields of a statistics line as it is written.
-std::string stat_line_text(int64_t f1, int64_t f2, int64_t f3, int64_t f4) {
-  std::string out;
-  for (int64_t v : {f1, f2, f3, f4}) {
-    out += LNB_12CHAR(v).substr(0, kStatFieldWidth);
-    out += ';';
-  }
-  return out;
-}
-
 // Writes `text`, brought to `length` characters, at `offset` of `fp`.
 void overwrite_line(FILE* fp, int64_t offset, std::string text, size_t length) {
   if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
@@ -209,7 +199,7 @@ void RECORD_LESSON(Trf_book* book) {
         fields[2] = nb1n;
         fields[4] = today;
       }
-      overwrite_line(sf.fp, start, stat_line_text(fields[1], fields[2], fields[3], fields[4]), line.size());
+      overwrite_line(sf.fp, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
     }
   }
   fclose(fp_gene);

@@ -6,11 +6,7 @@
 
 #include <sys/stat.h>
 
-std::string StatLine(long f1, long f2, long f3, long f4) {
-  std::string out;
-  for (long v : {f1, f2, f3, f4}) out += LNB_12CHAR(v).substr(0, 12) + ";";
-  return out;
-}
+std::string StatLine(long f1, long f2, long f3, long f4) { return STAT_LINE_FROM_VALUES(f1, f2, f3, f4); }
 
 // Field layouts written out by hand: "     3      ;" is 3 centred in twelve.
 const char* const kGermanStats =
