@@ -17,10 +17,9 @@ bool is_block_line(const std::string& ss) {
   return !ss.empty() && ss[0] == kTextBlockLead && contains(ss, kTextBlockMark);
 }
 
-// The text of `ss` from position `from` on, without the blanks before its
-// first and after its last non-blank character.
-std::string trimmed(const std::string& ss, size_t from) {
-  size_t b = ss.find_first_not_of(' ', from);
+// `ss` from its first to its last non-blank character.
+std::string trimmed(const std::string& ss) {
+  size_t b = ss.find_first_not_of(' ');
   if (b == std::string::npos) return std::string();
   size_t e = ss.find_last_not_of(' ');
   return ss.substr(b, e - b + 1);
@@ -105,7 +104,7 @@ void lay_out_block(int64_t& nc, int lines, FILE* fp, Trf_book* book, Layout& out
     }
     out.blanks = 0;
     if (!out.pending.empty()) out.pending += ' ';
-    out.pending += trimmed(ss, 0);
+    out.pending += trimmed(ss);
   }
 }
 
