@@ -24,9 +24,16 @@ struct RunResult {
   std::string err;  // standard error
 };
 
+// The program under test: in the build directory that CTest names, or else
+// in the build directory of this test program (<build>/tests/app_tests).
 std::string LomekBinary() {
-  const char* dir = getenv("LOMEK_BINARY_DIR");
-  return dir != nullptr ? std::string(dir) + "/lomek.x" : std::string();
+  if (const char* dir = getenv("LOMEK_BINARY_DIR")) return std::string(dir) + "/lomek.x";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return std::string();
+  std::string path(self, static_cast<size_t>(n));
+  for (int up = 0; up < 2; up++) path = path.substr(0, path.rfind('/'));
+  return path + "/lomek.x";
 }
 
 // Runs the built program with the given argv[0] in the directory `cwd`.
@@ -34,7 +41,7 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   RunResult result;
   std::string binary = LomekBinary();
   if (binary.empty() || access(binary.c_str(), X_OK) != 0) {
-    ADD_FAILURE() << "lomek.x not found; LOMEK_BINARY_DIR must name the build directory";
+    ADD_FAILURE() << "lomek.x not found at \"" << binary << "\"; LOMEK_BINARY_DIR names the build directory";
     return result;
   }
   TempDir outputs;
