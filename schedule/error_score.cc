@@ -67,10 +67,9 @@ int64_t FCT_ERROR(const Trf_err* t_err, int64_t nb, int64_t nok, int64_t date, i
   if (nb < 0) nb = 0;
   if (nb == 0) date_ok = 0;
   if (nok == 0) date_nok = 0;
-  if (nb == 0 && nok == 0) {
-    printf("FCT_ERROR nb=0 nok=0 err=-1\n");
-    return kNeverAnswered;
-  }
+  // No trace here: the score is computed for every entry of every load,
+  // and a line per entry would flood the terminal on a large lesson.
+  if (nb == 0 && nok == 0) return kNeverAnswered;
 
   const int64_t day = date_ok > date_nok ? date_ok : date_nok;
   const float age_days = static_cast<float>(date - day);
@@ -89,9 +88,6 @@ int64_t FCT_ERROR(const Trf_err* t_err, int64_t nb, int64_t nok, int64_t date, i
   for (const RecencyStep& step : kRecencyBonus) {
     if (d <= step.max_d) err += step.bonus;
   }
-  printf("FCT_ERROR nb=%ld nok=%ld age=%ld d=%ld err=%ld\n", static_cast<long>(nb),
-         static_cast<long>(nok), static_cast<long>(err1), static_cast<long>(d),
-         static_cast<long>(err));
   return err;
 }
 

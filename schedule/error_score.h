@@ -22,8 +22,7 @@ constexpr int kInitialArraySize = 10;
 // answers, today's day number `date` and the days of the last right
 // (`date_ok`) and last wrong (`date_nok`) answer. Returns kNeverAnswered
 // when both counts are 0 (negative counts count as 0); otherwise a value of
-// at least 1 (between 1 and 42 with the default coefficients). Pure apart
-// from trace on standard output.
+// at least 1 (between 1 and 42 with the default coefficients). Pure.
 int64_t FCT_ERROR(const Trf_err* t_err, int64_t nb, int64_t nok, int64_t date, int64_t date_ok,
                   int64_t date_nok);
 
