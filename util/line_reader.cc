@@ -3,6 +3,7 @@
 #include "util/line_reader.h"
 
 #include <glib.h>
+#include <stdio_ext.h>
 #include <sys/types.h>
 
 namespace {
@@ -45,7 +46,16 @@ std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8) {
 
 int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   ss.clear();
-  if (nc < 0 || fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
+  if (nc < 0) return kGetlineBadSeek;
+  // A loop reading line after line finds the stream already at nc, where
+  // glibc's fseeko would still cost a system call per line. The seek is
+  // skipped only while the stream is reading (after a write it is required)
+  // and has not seen end of file, and never at offset 0, where every
+  // reading loop starts: that first real seek lets the stream know its
+  // offset, so that the later ftello calls need no system call either.
+  bool already_there = nc > 0 && __freading(fp) != 0 && !feof(fp) &&
+                       ftello(fp) == static_cast<off_t>(nc);
+  if (!already_there && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
 
   flockfile(fp);
   int64_t pos = nc;  // offset of the byte about to be read

@@ -80,6 +80,8 @@ TEST(WinFile, Encoding) {
       {"\xC3\xA9 \xE9t\n", "\xC3\xA9 \xE9t\r\n", 1},
       {"caf\xC3\r\xA9", "caf\xC3\r\n\xA9", 1},  // a line end breaks the sequence
       {"\xE2\x82\xAC\r\xC3\xA0\n", "\x80\r\n\xE0\r\n", 4},
+      {"\xF8\x80\x80\x80\n", "\xF8\x80\x80\x80\r\n", 1},  // 0xF8 opens nothing
+      {"\xF7\x80\x80\x80\n", "\xF7\x80\x80\x80\r\n", 2},  // handed over, refused
   });
 }
 

@@ -284,6 +284,86 @@ TEST(LineReader, BadPositionAndEndOfFile) {
   fclose(pipe_fp);
 }
 
+// The caller may read, write or reach end of file on the stream between
+// two calls; the next call still reads at the offset it is given.
+TEST(LineReader, StreamSharedWithTheCaller) {
+  TempDir dir;
+  string path = dir.file("shared.txt");
+  FILE* fp = fopen(path.c_str(), "w+");
+  ASSERT_NE(fp, nullptr);
+  fputs("ab\ncd\nef\n", fp);
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+
+  int64_t nc = 0;
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);  // straight after writing
+  EXPECT_EQ(ss, "ab");
+  ASSERT_EQ(nc, 3);
+
+  fgetc(fp);  // the caller moves the stream itself
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "cd");
+  ASSERT_EQ(nc, 6);
+
+  // A line rewritten in place, leaving the stream writing at the next line.
+  ASSERT_EQ(fseeko(fp, 3, SEEK_SET), 0);
+  fputs("CD\n", fp);
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "ef");
+  int64_t back = 3;
+  EXPECT_EQ(aln_getline(back, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "CD");
+
+  // End of file, then the file grows.
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof);
+  EXPECT_EQ(nc, 9);
+  FILE* other = fopen(path.c_str(), "ab");
+  ASSERT_NE(other, nullptr);
+  fputs("gh\n", other);
+  fclose(other);
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "gh");
+  fclose(fp);
+}
+
+TEST(LineReader, EncodingMarks) {
+  struct Case {
+    string text;
+    bool utf8;
+    bool single_byte;
+  };
+  const Case cases[] = {
+      {"plain ascii \x7F", false, false},
+      {"\x80\xBF", false, false},              // continuation bytes alone mark nothing
+      {"\xC0\x80", true, false},
+      {"\xDF\xBF", true, false},
+      {"\xE0\x80\x80", true, false},
+      {"\xEF\xBF", false, true},               // one byte short at the end
+      {"\xF0\x80\x80\x80", true, false},
+      {"\xF7\xBF\xBF\xBF", true, false},
+      {"\xF8", false, true},
+      {"\xFF", false, true},
+      {"\xC3\xC3\xA9", false, true},          // the taken 0xC3 opens nothing
+      {B("\xC3\0\xA9"), false, true},         // broken by a NUL
+      {"\xC3\xA9 \xE9t", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("text: " + Printable(c.text));
+    Trf_line_marks marks;
+    for (unsigned char byte : c.text) {
+      if (byte == 0) {
+        MARK_ENCODING_BREAK(marks);
+      } else {
+        MARK_ENCODING_BYTE(marks, byte);
+      }
+    }
+    MARK_ENCODING_BREAK(marks);
+    EXPECT_EQ(marks.utf8, c.utf8);
+    EXPECT_EQ(marks.single_byte, c.single_byte);
+    EXPECT_EQ(MARKED_FOR_CONVERSION(marks), c.utf8 && !c.single_byte);
+  }
+}
+
 TEST(LineReader, StrictConversion) {
   EXPECT_EQ(CP1252_FROM_UTF8_STRICT("\xC3\xA9t\xC3\xA9"), std::optional<string>("\xE9t\xE9"));
   EXPECT_EQ(CP1252_FROM_UTF8_STRICT(""), std::optional<string>(""));
