@@ -382,8 +382,10 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
     }
   };
   if (sfp1.find("idx1") == std::string::npos) {
-    size_t slash = sfp1.rfind('/');
-    char c = sfp1.empty() ? ' ' : sfp1[slash == std::string::npos ? 0 : std::min(slash + 1, sfp1.size() - 1)];
+    // The character shown is the first of the file name, where "idx1" was
+    // expected.
+    size_t name = sfp1.rfind('/') == std::string::npos ? 0 : sfp1.rfind('/') + 1;
+    char c = name < sfp1.size() ? sfp1[name] : ' ';
     LOG_LINE(fp_log, FMT("IDX1_DICO erreur 1 stop c=%c \n", c));
     close_table();
     return kExitData;
