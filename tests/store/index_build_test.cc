@@ -581,9 +581,6 @@ TEST_F(IndexStops, MissingLessonFile) {
       ::testing::ExitedWithCode(1), "");
 }
 
-}  // namespace
-
-namespace {
 
 // Two old entries with one key: every new entry with that key takes the
 // history of the first, wherever the entries stand.
@@ -604,6 +601,27 @@ TEST(Idx1Dico, TheFirstOldEntryOfAKeyWins) {
   EXPECT_TRUE(SameBytes("#b *t1 7 * \r\n" + l2 + l2 + "#a *t1 14 * \r\n" + l1 + l1 +
                             "#a *t1 21 * \r\n" + l1 + l1,
                         Body(ReadFileBytes("IDX1/idx1_t.txt"))));
+}
+
+
+// A copy that cannot be replaced leaves the old one in place, says so in
+// the log, and leaves no temporary file behind.
+TEST(CpyAllLessons, ACopyThatCannotBeReplacedIsKept) {
+  TempDir dir(true);
+  WriteFileBytes("t.txt", "!# t1\n# a *\n");
+  mkdir("CPY", 0777);
+  mkdir("CPY/t.txt", 0777);  // a directory where the copy should go
+  SetMtime("CPY/t.txt", time(nullptr) - 1000);
+  Store st;
+  InitStore(st, "t.txt", 1);
+  FILE* log = fopen("lomek_log", "w");
+  CPY_ALL_LESSONS(log, &st.cat);
+  fclose(log);
+  EXPECT_NE(std::string::npos,
+            ReadFileBytes("lomek_log")
+                .find("CPY_ALL_LESSONS lesson=1  t.txt cannot be copied to ./CPY/t.txt, the old "
+                      "copy is kept \n"));
+  EXPECT_EQ((std::vector<std::string>{"t.txt"}), DirEntries("CPY"));
 }
 
 }  // namespace
