@@ -24,14 +24,13 @@
 
 namespace {
 
-// The four log lines that open each lesson's report in the log.
+// The four log lines that set off each lesson in the log: before "is up to
+// date" (first line two blanks) and before a rebuild (one blank).
 constexpr const char* kLogStarBanner = "  \n \n              ************\n \n";
 constexpr const char* kLogStarBannerDico = " \n \n              ************\n \n";
 
-bool IS_BLANK(char c) { return IS_LESSON_BLANK(c); }
-
 size_t SKIP_BLANKS(const std::string& s, size_t i) {
-  while (i < s.size() && IS_BLANK(s[i])) i++;
+  while (i < s.size() && IS_LESSON_BLANK(s[i])) i++;
   return i;
 }
 
@@ -47,7 +46,7 @@ void REDUCE_BLANKS(std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
-    if (IS_BLANK(c)) {
+    if (IS_LESSON_BLANK(c)) {
       if (out.empty() || out.back() != ' ') out.push_back(' ');
     } else {
       out.push_back(c);
