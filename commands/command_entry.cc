@@ -1,0 +1,323 @@
+// The command interpreter of the entry box: which command a text is, what
+// it runs and which page follows; the help display.
+#include "commands/command_entry.h"
+
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "drill/card_display.h"
+#include "drill/lesson_flow.h"
+#include "store/catalogue.h"
+#include "store/check_corr.h"
+#include "util/accents.h"
+#include "util/encoding.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
+#include "util/strings.h"
+
+namespace {
+
+bool IS_BLANC(char c) { return c == ' '; }
+
+size_t SKIP_BLANCS(const std::string& s, size_t i) {
+  while (i < s.size() && IS_BLANC(s[i])) i++;
+  return i;
+}
+
+void SET_BUTTON_LABEL(GtkWidget* button, const char* label) {
+  if (button != nullptr) gtk_button_set_label(GTK_BUTTON(button), label);
+}
+
+void SET_DIRECTION(int sens_qr, Trf_book* book) {
+  if (book->sens_qr == sens_qr) return;
+  book->sens_qr = sens_qr;
+  SET_BUTTON_LABEL(book->button_qr, sens_qr == kSensRQ ? kDirectionRQLabel : kDirectionQRLabel);
+}
+
+// The lesson copy handle of the book, closed when the book holds it open.
+void DROP_LESSON_COPY(Trf_book* book) {
+  if (book->exfp > 0 && book->fp != nullptr) fclose(book->fp);
+  book->fp = nullptr;
+  book->exfp = 0;
+}
+
+// Every file a lesson may hold open while a command runs: the lesson copy,
+// the generated lesson file and the statistics file being read.
+void CLOSE_LESSON_FILES(Trf_book* book) {
+  DROP_LESSON_COPY(book);
+  if (book->fp_gene != nullptr) {
+    fclose(book->fp_gene);
+    book->fp_gene = nullptr;
+  }
+  if (book->fp_idx1 != nullptr) {
+    fclose(book->fp_idx1);
+    book->fp_idx1 = nullptr;
+  }
+}
+
+// The blank-separated words of `text`.
+std::vector<std::string> SPLIT_WORDS(const std::string& text) {
+  std::vector<std::string> words;
+  size_t i = SKIP_BLANCS(text, 0);
+  while (i < text.size()) {
+    size_t end = text.find(' ', i);
+    if (end == std::string::npos) end = text.size();
+    words.push_back(text.substr(i, end - i));
+    i = SKIP_BLANCS(text, end);
+  }
+  return words;
+}
+
+// ---- The commands, one runner per row kind ----
+
+int RUN_SOUND(const std::string& text, const Command_row&, Trf_book* book) {
+  SOUND_COMMAND(text, book);
+  return 0;
+}
+
+int RUN_HELP(const std::string&, const Command_row&, Trf_book* book) {
+  DISPLAY_HELP(book);
+  return 0;
+}
+
+// "!ccdb" alone checks the whole store; each word after it names one lesson.
+int RUN_CCDB(const std::string& text, const Command_row& row, Trf_book* book) {
+  std::vector<std::string> words = SPLIT_WORDS(WORDS_AFTER_COMMAND(text, std::string(row.word).size()));
+  if (words.empty()) {
+    CHECK_CORR_ALL_DBASE(book);
+    return 0;
+  }
+  for (const std::string& w : words) {
+    printf("RUN_CCDB lesson word=%s@@@\n", w.c_str());
+    CHECK_CORR_SNG_DBASE(w, book);
+  }
+  return 0;
+}
+
+int RUN_TRF(const std::string&, const Command_row&, Trf_book* book) {
+  TRF_ALL_DBASE(book);
+  return 0;
+}
+
+int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* book) {
+  return EXTRACT_NB_FIRST_FIELD(text, book);
+}
+
+// The command table, in the order in which the rows are tried. The
+// special-lesson, tag-list, dictionary and synchronisation commands take
+// their places here as they come:
+//   after "!sound": "!new", "!bal" (word_ends, generated), "!worst",
+//     "!worsto", "!worsty", "!worstn", "!lessv" (word_ends, generated; their
+//     direction word through APPLY_DIRECTION_WORD), "!ltag" (word_ends,
+//     unchanged), "!dico" (word_ends, maintenance, kNewLessonDictionary);
+//   after "!trf": "!synchro" (word_blank, maintenance, kNewLessonChecked),
+//     "!tag", "!ntag" (tag_word, generated; TAG_TEXT_OF_COMMAND).
+// Until a command has its row, its text goes on to the lesson rule.
+const Command_row kCommandTable[] = {
+    {"!sound", Command_match::prefix, RUN_SOUND, Command_page::sound_only, 0},
+    {"!help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
+    {"help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
+    {"!ccdb", Command_match::word_ends, RUN_CCDB, Command_page::maintenance, kNewLessonChecked},
+    {"!trf", Command_match::word_ends, RUN_TRF, Command_page::maintenance, kNewLessonChecked},
+    {"", Command_match::prefix, RUN_LESSON_NUMBER, Command_page::lesson, 0},
+};
+
+}  // namespace
+
+bool COMMAND_WORD_MATCHES(const std::string& text, const Command_row& row) {
+  std::string word = row.word;
+  if (text.compare(0, word.size(), word) != 0) return false;
+  bool at_end = text.size() == word.size();
+  char next = at_end ? '\0' : text[word.size()];
+  switch (row.match) {
+    case Command_match::prefix: return true;
+    case Command_match::word_ends: return at_end || IS_BLANC(next);
+    case Command_match::word_blank: return !at_end && IS_BLANC(next);
+    case Command_match::tag_word: return at_end || IS_BLANC(next) || next == 'q' || next == 'r';
+  }
+  return false;
+}
+
+const Command_row& FIND_COMMAND_ROW(const std::string& text) {
+  for (const Command_row& row : kCommandTable) {
+    if (COMMAND_WORD_MATCHES(text, row)) return row;
+  }
+  // The last row matches every text.
+  return kCommandTable[sizeof kCommandTable / sizeof kCommandTable[0] - 1];
+}
+
+std::string WORDS_AFTER_COMMAND(const std::string& text, size_t word_length) {
+  if (word_length >= text.size()) return std::string();
+  return text.substr(SKIP_BLANCS(text, word_length));
+}
+
+void SOUND_COMMAND(const std::string& text, Trf_book* book) {
+  std::string rest = WORDS_AFTER_COMMAND(text, std::string("!sound").size());
+  if (rest.compare(0, 2, "on") == 0) {
+    book->sound = 1;
+  } else if (rest.compare(0, 3, "off") == 0) {
+    book->sound = 0;
+  } else {
+    book->sound = book->sound == 1 ? 0 : 1;
+  }
+  printf("SOUND_COMMAND sound=%d\n", book->sound);
+  SET_BUTTON_LABEL(book->button_sound, book->sound == 1 ? kSoundOnLabel : kSoundOffLabel);
+}
+
+void APPLY_DIRECTION_WORD(const std::string& rest, Trf_book* book) {
+  if (rest.compare(0, 2, "qr") == 0) {
+    SET_DIRECTION(kSensQR, book);
+  } else if (rest.compare(0, 2, "rq") == 0) {
+    SET_DIRECTION(kSensRQ, book);
+  }
+}
+
+std::string TAG_TEXT_OF_COMMAND(const std::string& text, const std::string& word, Trf_book* book) {
+  size_t first_end = text.find(' ');
+  if (first_end == std::string::npos) first_end = text.size();
+  std::string first = text.substr(0, first_end);
+  if (first == word + "qr" || first == word + "rq") APPLY_DIRECTION_WORD(first.substr(word.size()), book);
+
+  std::string tag = WORDS_AFTER_COMMAND(text, first_end);
+  if (tag.empty()) return tag;
+  RM_ACCENTS(tag);
+  for (char& c : tag) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return " " + tag + " ";
+}
+
+int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book) {
+  size_t i = SKIP_BLANCS(ss, 0);
+  if (i >= ss.size()) return -1;
+  std::string text = ss.substr(i);
+
+  size_t word_end = text.find(' ');
+  if (word_end == std::string::npos) word_end = text.size();
+  bool digits_only = true;
+  for (size_t k = 0; k < word_end; k++) {
+    if (!isdigit(static_cast<unsigned char>(text[k]))) digits_only = false;
+  }
+  if (digits_only) {
+    std::vector<int> number;
+    EXTR_N_INT(1, text, number);
+    if (number[0] < 1) {
+      LOG_LINE(book->fp_log, "EXTRACT_NB_FIRST_FIELD ss is not integer \n");
+      LOG_LINE(book->fp_log, FMT("ss=%s \n", ss.c_str()));
+      return -1;
+    }
+    printf("EXTRACT_NB_FIRST_FIELD number=%d\n", number[1]);
+    return number[1];
+  }
+
+  int num = NUM_FROM_ALIAS(text, book->G_dozevo);
+  if (num < 1) {
+    LOG_LINE(book->fp_log, FMT("EXTRACT_NB_FIRST_FIELD alias %s is unknown\n", text.c_str()));
+    return -1;
+  }
+  printf("EXTRACT_NB_FIRST_FIELD alias=%s number=%d\n", text.c_str(), num);
+  return num;
+}
+
+void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book) {
+  book->start_lesson = 0;
+  DROP_LESSON_COPY(book);
+  // The lesson to go back to; a special lesson (0) goes back to lesson 1.
+  int back = noted_lesson != 0 ? noted_lesson : 1;
+  switch (row.page) {
+    case Command_page::sound_only:
+      break;
+    case Command_page::generated:
+      if (book->t_posit != nullptr && book->t_posit->nb_posit > 0) {
+        book->ilesson = 0;
+        CONFIRM0_LESSON(book);
+      } else {
+        book->ilesson = back;
+        CONFIRM0_NEW_LESSON(kNewLessonEmpty, book);
+      }
+      break;
+    case Command_page::maintenance:
+      book->ilesson = back;
+      CONFIRM0_NEW_LESSON(row.new_lesson_code, book);
+      break;
+    case Command_page::unchanged:
+      book->ilesson = noted_lesson;
+      break;
+    case Command_page::lesson:
+      if (n > book->nbt_lesson) n = 1;
+      if (n > 0) {
+        book->ilesson = n;
+        CONFIRM0_LESSON(book);
+      } else {
+        book->ilesson = back;
+        CONFIRM0_NEW_LESSON(kNewLessonUnknown, book);
+      }
+      break;
+  }
+}
+
+void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
+  int noted_lesson = book->ilesson;
+  printf("callback_entry_book ilesson=%d nbt_lesson=%d start_lesson=%d text=%s@@@\n", book->ilesson,
+         book->nbt_lesson, book->start_lesson, text.c_str());
+  const Command_row& row = FIND_COMMAND_ROW(text);
+  if (row.page == Command_page::sound_only) {
+    row.run(text, row, book);
+    return;
+  }
+  CLOSE_LESSON_FILES(book);
+  // A drill that runs is offered for recording before anything changes.
+  OFFER_RECORD_LESSON(book, true);
+  int n = row.run(text, row, book);
+  SHOW_PAGE_AFTER_COMMAND(row, n, noted_lesson, book);
+}
+
+void DISPLAY_HELP(Trf_book* book) {
+  if (book->nb_line > 0) CLEAR_CARD_PANE(book);
+  int nb_line = 0;
+  int lblanc = 0;
+
+  FILE* fp = fopen(kHelpFile, "r");
+  if (fp == nullptr) {
+    for (const char* line : {"   ", "Cannot open file ./lomek_list.txt", "   "}) {
+      std::string ss = line;
+      DISPLAY_LINE(ss, nb_line, lblanc, book);
+    }
+  } else {
+    int64_t nc = 0;
+    int64_t nbytes = kHelpLineCut;
+    std::string ss;
+    for (int count = 0; count < kMaxHelpLines; count++) {
+      if (aln_getline(nc, ss, nbytes, fp) < 0) break;
+      if (ss.find("END_OF_FILE") != std::string::npos) break;
+      if (ss.size() > static_cast<size_t>(kHelpLineCut)) ss.resize(kHelpLineCut);
+      if (ss.empty()) {
+        // Every empty line of the file is shown, not only the first of a run.
+        ss = "   ";
+        lblanc = 0;
+      }
+      DISPLAY_LINE(ss, nb_line, lblanc, book);
+    }
+    fclose(fp);
+  }
+
+  if (book->v_page != nullptr) gtk_widget_show(book->v_page);
+  book->nb_line = nb_line;
+  book->start_lesson += 1;
+  LOG_LINE(book->fp_log, "DISPLAY_HELP done\n");
+}
+
+void callback_entry_book(GtkWidget* widget, gpointer data) {
+  Trf_book* book = static_cast<Trf_book*>(data);
+  std::string text = CP1252_FROM_UTF8(gtk_entry_get_text(GTK_ENTRY(widget)));
+  RUN_COMMAND_TEXT(text, book);
+}
+
+gboolean clean_entry_book(GtkWidget* widget, GdkEventButton*, gpointer) {
+  gint start = 0;
+  gint end = 0;
+  gtk_editable_get_selection_bounds(GTK_EDITABLE(widget), &start, &end);
+  if (end > 0) gtk_editable_delete_selection(GTK_EDITABLE(widget));
+  return FALSE;
+}
