@@ -8,7 +8,20 @@
 #include <sstream>
 #include <unistd.h>
 
+namespace {
+
+// Gives every test program the build and source directories, unless the
+// caller's environment already names them.
+const bool kDirsSet = [] {
+  setenv("LOMEK_BINARY_DIR", LOMEK_BUILT_BINARY_DIR, 0);
+  setenv("LOMEK_SOURCE_DIR", LOMEK_BUILT_SOURCE_DIR, 0);
+  return true;
+}();
+
+}  // namespace
+
 TempDir::TempDir(bool enter) {
+  (void)kDirsSet;
   std::string pattern = (std::filesystem::temp_directory_path() / "lomek_test_XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   if (made == nullptr) {
