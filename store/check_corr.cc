@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "store/catalogue.h"
 #include "store/index_build.h"
+#include "store/lesson_copy.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
@@ -21,24 +22,12 @@
 
 namespace {
 
-// Writes the lesson copy again from the lesson file, through a temporary
-// file so that a failed write leaves the old copy whole.
-void rewrite_lesson_copy(FILE* fp_log, const std::string& lesson, const std::string& copy) {
-  const std::string temp = copy + ".new";
-  int result = win_file(lesson, temp);
-  if (result < 0 || rename(temp.c_str(), copy.c_str()) != 0) {
-    remove(temp.c_str());
-    LOG_LINE(fp_log, FMT("lesson copy %s not written again from %s : the old copy is used \n", copy.c_str(),
-                         lesson.c_str()));
-  }
-}
-
 // Copy again, back up, rebuild: the correction of one lesson.
 void correct_lesson(Trf_book* book, int num) {
   const std::string lesson = S_LESSON_FROM_NUM(num, book->G_dozevo).value_or("");
   const std::string copy = S_CPY_LESSON_FROM_NUM(num, book->G_dozevo).value_or("");
   const std::string idx1 = S_IDX1_FROM_NUM(num, book->G_dozevo).value_or("");
-  rewrite_lesson_copy(book->fp_log, lesson, copy);
+  REWRITE_LESSON_COPY(book->fp_log, lesson, copy);
   back_up_file(idx1);
   UPDATE_IDX1_FILE(book->fp_log, copy, idx1);
 }
