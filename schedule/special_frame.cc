@@ -1,0 +1,164 @@
+// The catalogue walk, slot reading and generated-file writing shared by the
+// special-lesson generators and the tag list.
+#include "schedule/special_frame.h"
+
+#include "schedule/error_score.h"
+#include "schedule/lesson_load.h"
+#include "store/catalogue.h"
+#include "store/index_build.h"
+#include "store/stat_line.h"
+#include "util/stop.h"
+
+namespace {
+
+bool contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+}  // namespace
+
+Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
+  if (sens_qr == kSensQR) {
+    return {tp->QRord_posit, tp->QRcum_err, tp->QRcum_nb, tp->QRcum_nok, tp->QR_date_ok, tp->QR_date_nok};
+  }
+  return {tp->RQord_posit, tp->RQcum_err, tp->RQcum_nb, tp->RQcum_nok, tp->RQ_date_ok, tp->RQ_date_nok};
+}
+
+Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
+  return DIRECTION_ARRAYS(tp, sens_qr == kSensQR ? kSensRQ : kSensQR);
+}
+
+void RESET_SPECIAL_ARRAYS(Trf_posit* tp) {
+  for (std::vector<int64_t>* v :
+       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
+        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
+        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+    v->clear();
+  }
+  tp->QRord_posit.clear();
+  tp->RQord_posit.clear();
+  // A fresh zero-filled elem_nevez: nothing may read counters of the
+  // lesson that was current before.
+  tp->elem_nevez.assign(1, 0);
+  tp->nb_posit = 0;
+  RESIZE_POSIT_ARRAYS(tp, kSpecialInitialCapacity);
+}
+
+void ROOM_FOR_SLOT(Trf_posit* tp, int k) {
+  int capacity = tp->nbmx_posit;
+  while (k >= capacity) capacity += kArrayGrowth;
+  if (capacity != tp->nbmx_posit) RESIZE_POSIT_ARRAYS(tp, capacity);
+}
+
+bool IS_OWN_ALIAS_NUMBER(int i, const Trf_string* G_dozevo) {
+  std::optional<std::string> alias = S_ALIAS_FROM_NUM(i, G_dozevo);
+  if (!alias) return false;
+  return NUM_FROM_ALIAS(*alias, G_dozevo) == i;
+}
+
+bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
+  walk.nc = 0;
+  walk.lines_read = 0;
+  for (int n = 0; n < kMaxLinesRead; ++n) {
+    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
+    if (!walk.line.empty() && walk.line[0] == '#' && contains(walk.line, "#######")) break;
+  }
+  return true;
+}
+
+bool NEXT_STAT_ENTRY(Trf_stat_walk& walk) {
+  while (walk.lines_read < kMaxLinesRead) {
+    ++walk.lines_read;
+    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
+    if (contains(walk.line, "END_OF_FILE")) return false;
+    if (walk.line.empty() || walk.line[0] != '#') continue;
+    if (walk.line.size() > 1 && walk.line[1] == '#') continue;  // reference line, not followed
+    return true;
+  }
+  return false;
+}
+
+bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* who) {
+  walk = Trf_stat_walk();
+  walk.path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");
+  walk.fp = walk.path.empty() ? nullptr : fopen(walk.path.c_str(), "rb");
+  if (walk.fp == nullptr) {
+    LOG_LINE(book->fp_log,
+             FMT("%s cannot open statistics file %s of lesson %d : lesson passed over \n", who,
+                 walk.path.c_str(), i));
+    return false;
+  }
+  book->fp_idx1 = walk.fp;
+  if (!SKIP_STAT_HEADER(walk)) {
+    LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
+    STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", walk.path.c_str()), book->fp_log);
+  }
+  return true;
+}
+
+void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book) {
+  if (walk.fp != nullptr) fclose(walk.fp);
+  walk.fp = nullptr;
+  book->fp_idx1 = nullptr;
+}
+
+void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
+                     Trf_book* book) {
+  Trf_posit* tp = book->t_posit;
+  std::vector<int64_t> fields(5, 0);
+  for (int d = 1; d <= 2; ++d) {
+    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) {
+      LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
+      STOP_PROCESS_LOG(d == 1 ? kExitData2 : kExitData3, FMT("in file : %s \n", walk.path.c_str()),
+                       book->fp_log);
+    }
+    // check_msg is one of the generators' own literals.
+    if (CHECK_EXTRACT_4LINT(today, walk.line, fields) != 0) {
+      LOG_LINE(book->fp_log, FMT(check_msg, walk.path.c_str()));
+    }
+    if (d == 1) {
+      tp->QRord_posit[k] = k;
+      tp->QRcum_nb[k] = tp->QRcum_nb0[k] = fields[1];
+      tp->QRcum_nok[k] = tp->QRcum_nok0[k] = fields[2];
+      tp->QR_date_ok[k] = fields[3];
+      tp->QR_date_nok[k] = fields[4];
+    } else {
+      tp->RQord_posit[k] = k;
+      tp->RQcum_nb[k] = tp->RQcum_nb0[k] = fields[1];
+      tp->RQcum_nok[k] = tp->RQcum_nok0[k] = fields[2];
+      tp->RQ_date_ok[k] = fields[3];
+      tp->RQ_date_nok[k] = fields[4];
+    }
+  }
+}
+
+int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::string& path, int64_t nc1) {
+  const int64_t pos = static_cast<int64_t>(ftell(fp_gene));
+  fputs(line.c_str(), fp_gene);
+  fputc('\n', fp_gene);
+  fputs(FMT(" %s * %ld \n", path.c_str(), static_cast<long>(nc1)).c_str(), fp_gene);
+  return pos;
+}
+
+void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k) {
+  tp->QRcum_err[k] = (tp->QRcum_nb[k] > 0 || tp->QRcum_nok[k] > 0)
+                         ? FCT_ERROR(t_err, tp->QRcum_nb[k], tp->QRcum_nok[k], today, tp->QR_date_ok[k],
+                                     tp->QR_date_nok[k])
+                         : kNeverAnswered;
+  tp->RQcum_err[k] = (tp->RQcum_nb[k] > 0 || tp->RQcum_nok[k] > 0)
+                         ? FCT_ERROR(t_err, tp->RQcum_nb[k], tp->RQcum_nok[k], today, tp->RQ_date_ok[k],
+                                     tp->RQ_date_nok[k])
+                         : kNeverAnswered;
+}
+
+void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to) {
+  for (std::vector<int64_t>* v :
+       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
+        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
+        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+    (*v)[static_cast<size_t>(to)] = (*v)[static_cast<size_t>(from)];
+  }
+}
+
+bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k) {
+  if (sens_qr == kSensQR) return tp->QRcum_nb[k] > 0 || tp->QRcum_nok[k] > 0;
+  return tp->RQcum_nb[k] > 0 || tp->RQcum_nok[k] > 0;
+}

@@ -1,0 +1,119 @@
+// The frame shared by the generators of special lessons (new words,
+// balance, new tag, worst words, worst tag) and the tag list: the walk over
+// the catalogue's statistics files, the per-entry slots of Trf_posit they
+// fill, and the line pairs they write to "./idx2_gene".
+//
+// A special lesson numbers its entries (slots) from 1 in the order they are
+// taken; each slot holds the counts, session baselines, dates and scores of
+// both directions, as a loaded lesson does. "./idx2_gene" gets lines A and
+// B (format in schedule/lesson_load.h) for every entry taken, so that the
+// drill shows the entries and the recording finds their statistics lines
+// in the files of the lessons they come from.
+#ifndef LOMEK_SCHEDULE_SPECIAL_FRAME_H
+#define LOMEK_SCHEDULE_SPECIAL_FRAME_H
+
+#include "app/lomek_0.h"
+#include "util/line_reader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A special lesson is a short drill of at most this many entries
+// (nb_words_max).
+constexpr int kSpecialLessonMax = 20;
+// Capacity of the per-entry arrays when a generator starts; they grow by
+// kArrayGrowth when the slot being read reaches the capacity.
+constexpr int kSpecialInitialCapacity = 25;
+
+// The arrays of one direction of a Trf_posit.
+struct Trf_direction_view {
+  std::vector<int>& ord;
+  std::vector<int64_t>& err;
+  std::vector<int64_t>& nb;
+  std::vector<int64_t>& nok;
+  std::vector<int64_t>& date_ok;
+  std::vector<int64_t>& date_nok;
+};
+
+// The arrays of direction `sens_qr` (1 = QR, anything else RQ).
+Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
+// The other direction's arrays.
+Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
+
+// Discards the entries in memory: nb_posit 0 and every per-entry array
+// (elem_nevez included) allocated anew, zero-filled, with capacity
+// kSpecialInitialCapacity.
+void RESET_SPECIAL_ARRAYS(Trf_posit* tp);
+
+// Makes sure slot `k` and the slot after it exist: when k reaches the
+// capacity, the capacity grows by kArrayGrowth (values kept).
+void ROOM_FOR_SLOT(Trf_posit* tp, int k);
+
+// True when lesson `i` is read by the generators: its alias resolves back
+// to `i`. A lesson whose alias names an earlier lesson is a duplicate and
+// is skipped, so that no entry is taken twice.
+bool IS_OWN_ALIAS_NUMBER(int i, const Trf_string* G_dozevo);
+
+// Reading position in one statistics file.
+struct Trf_stat_walk {
+  std::string path;
+  FILE* fp = nullptr;
+  int64_t nc = 0;      // offset of the next line to read
+  std::string line;    // the line last read
+  int64_t nbytes = kLineInitialCapacity;
+  int lines_read = 0;  // lines of the body read so far (statistics lines not counted)
+};
+
+// Reads the header of walk.fp from offset 0 up to and including the first
+// line that begins with "#" and holds "#######"; after kMaxLinesRead lines
+// without it, reading goes on from there. Returns false when the file ends
+// first.
+bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
+
+// Reads on to the next entry line (one "#", then anything but "#").
+// Returns true with the line in walk.line and walk.nc at the next line (the
+// entry's QR line); false at the end of the file, at a line holding
+// "END_OF_FILE", or once kMaxLinesRead body lines have been read.
+bool NEXT_STAT_ENTRY(Trf_stat_walk& walk);
+
+// Opens the statistics file of lesson `i` for reading into `walk` and the
+// book's fp_idx1 and reads past its header. Returns false, with a log line
+// naming `who`, when the file cannot be opened (the lesson is passed over).
+// Ends the process with status 1 ("Error no detection of ####### stop " in
+// the log) when the file ends before its separator line.
+bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* who);
+
+// Closes walk.fp and clears the book's fp_idx1.
+void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
+
+// Reads the QR and the RQ statistics line at walk.nc into slot `k`: counts
+// and baselines, dates, and order values QRord_posit[k] = RQord_posit[k] =
+// k. A line that the parser corrects is logged with `check_msg` (a literal
+// with one %s, the statistics path) and its corrected values are used.
+// Ends the process, after "Error no detection of values icont=%d stop " and
+// "in file : %s " in the log, with status 2 when the file ends where the QR
+// line is expected and 3 where the RQ line is; `icont` is the count shown.
+void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
+                     Trf_book* book);
+
+// Writes line A (`line`, LF) and line B (" path * nc1 ", LF) at the
+// current position of fp_gene, which must stand at its end (a stream that
+// was read since it was written is first moved there by the caller);
+// returns the offset of line A.
+int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::string& path,
+                          int64_t nc1);
+
+// Both scores of slot `k` from its counts and dates: FCT_ERROR, or -1 in a
+// direction where the entry was never answered.
+void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k);
+
+// Copies every value of slot `from` into slot `to`: posit, counts, session
+// baselines, dates and scores of both directions (not the orders).
+void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to);
+
+// True when the entry in slot `k` was answered in direction `sens_qr`.
+bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k);
+
+#endif  // LOMEK_SCHEDULE_SPECIAL_FRAME_H
