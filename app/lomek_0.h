@@ -156,6 +156,7 @@ struct Trf_book {
   GtkWidget* lbox2[kCardSlots] = {};
   GtkWidget* wbutton[kCardSlots] = {};
   Trf_string* G_dozevo = nullptr;
+  int quit_done = 0;       // 1 once the quit sequence has run (Quit or the window closed)
 };
 
 #endif  // LOMEK_APP_LOMEK_0_H

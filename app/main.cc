@@ -1,5 +1,6 @@
 // lomek.x: the program's entry point.
 #include "app/lomek_0.h"
+#include "app/main_window.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
@@ -7,5 +8,5 @@ int main(int argc, char** argv) {
   // through the book.
   static Trf_start start;
   START_LOMEK(argc > 0 ? argv[0] : nullptr, &start);
-  return 0;
+  return START_WINDOW(&argc, &argv, &start);
 }

@@ -1,20 +1,55 @@
 // Answer handling: the answer button (reveal, right, wrong, skip, undo),
 // the release pause, and the direction and sound buttons.
+//
+// Presses on the answer button during a drill:
+//   card stage     left (1)          middle (2)              right (3)
+//   1 question     reveal            undo the last marking   reveal
+//   2 response     right, next card  skip, next card         wrong, next card
+// Another button number reveals on a question and, on a response, counts
+// the card as answered without changing its counts or error.
 #ifndef LOMEK_DRILL_ANSWER_H
 #define LOMEK_DRILL_ANSWER_H
 
 #include "app/lomek_0.h"
 
 // Length of the release pause after a press, in seconds of processor
-// time. Tests may shorten it.
+// time: a third of a second lets a double click end as one press. Tests
+// may shorten it.
 extern double g_release_pause_seconds;
 
+// What the answer handler remembers from one press to the next (one set
+// for the whole process). The card's stage is the book's state: 1 question
+// shown, 2 response shown.
+struct Trf_answer_memory {
+  int last_sens = 0;     // direction of the last marking
+  int last_rank = 0;     // rank returned by the last move; -1 after an undo
+  int marked_rank = 0;   // rank of the card being marked
+};
+Trf_answer_memory& ANSWER_MEMORY();
+
 // "button-press-event" handler of the answer button; `data` is the book.
+// Before the drill (start_lesson 0 to 2) it moves through the confirmation
+// pages; during it, it handles the press as the table above says. A press
+// while another is being handled (active 0) is dropped. Returns TRUE.
 gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data);
 
-// "button-press-event" handlers of the direction and sound buttons.
+// "button-press-event" handlers of the direction and sound buttons (the
+// mouse button does not matter). Both make the answer button sensitive and
+// active again. The direction changes at once unless a question is shown;
+// then the change waits until the card is marked, and a second press
+// cancels it. Return TRUE.
 gboolean callback_togqr(GtkWidget* widget, GdkEventButton* event, gpointer data);
 gboolean callback_togsound(GtkWidget* widget, GdkEventButton* event, gpointer data);
+
+// Marks the response now shown with mouse button `button` (1 right, 3
+// wrong, 2 skip, others answered without change): the counts, the error
+// and the entry's place in its ordering, the backup of the entry for an
+// undo, a pending direction change. No widget is touched.
+void MARK_RESPONSE(Trf_book* book, int button);
+
+// Undoes the last marking from the backup slot. Returns false, changing
+// nothing, when there is nothing to undo. No widget is touched.
+bool UNDO_LAST_MARKING(Trf_book* book);
 
 // The pause that ends every press that showed something: active = 1, wait
 // g_release_pause_seconds of processor time, handle pending events (presses

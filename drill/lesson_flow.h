@@ -1,9 +1,17 @@
 // The lesson flow: the two confirmation pages, the start of the drill, a
 // skipped or empty lesson, and the Next and Prev buttons.
+//
+// Stages of book->start_lesson:
+//   0  nothing of the lesson shown yet
+//   1  first confirmation page shown
+//   2  second confirmation page shown
+//   3  drill running (questions and responses)
 #ifndef LOMEK_DRILL_LESSON_FLOW_H
 #define LOMEK_DRILL_LESSON_FLOW_H
 
 #include "app/lomek_0.h"
+
+#include <string>
 
 // Codes of the report line shown by CONFIRM0_NEW_LESSON.
 constexpr int kNewLessonEmpty = 1;      // the special lesson came out empty
@@ -11,24 +19,61 @@ constexpr int kNewLessonChecked = 2;    // check and correct done
 constexpr int kNewLessonDictionary = 3; // dictionary written
 constexpr int kNewLessonUnknown = 4;
 
-// First confirmation page of lesson ilesson; start_lesson becomes 1.
+// Stages of start_lesson.
+constexpr int kStageNothing = 0;
+constexpr int kStageFirstPage = 1;
+constexpr int kStageSecondPage = 2;
+constexpr int kStageDrill = 3;
+
+// Labels and widget names of the answer button.
+constexpr const char* kAnswerLabelStart = "  Question / Response  ";  // when the window is built
+constexpr const char* kAnswerLabelQuestion = "  Question / Response ";
+constexpr const char* kAnswerLabelVerif = "        Verif: Yes/No       ";
+constexpr const char* kAnswerStyleQuestion = "buttonyellow";
+constexpr const char* kAnswerStyleVerif = "buttonorange";
+
+// First confirmation page of lesson ilesson: the answer button is made
+// sensitive (active 1), the lesson's statistics are forgotten (nb_posit 0
+// for a plain lesson) and the lesson copy is dropped. Only at stage 0: the
+// text pane is emptied, the card pane shows the page, the direction button
+// names sens_qr, and start_lesson becomes 1. Ends the process with status 1
+// when the card pane does not exist.
 void CONFIRM0_LESSON(Trf_book* book);
 
-// The first page preceded by the report of a command (`code` above).
+// The first page preceded by the report of a command (`code` above). Leaves
+// the text pane, the answer button and `active` alone.
 void CONFIRM0_NEW_LESSON(int code, Trf_book* book);
 
-// Second page, start of the drill, or skip to the next lesson, by stage
-// and by the button of `event`.
+// Second page (stage 0 or 1), start of the drill (stage 2, left button) or
+// skip to the next lesson's second page (stage 2, other buttons); an empty
+// lesson shows "No word in lesson" and goes back to stage 0 with the next
+// lesson number. Stage 3 and above: nothing.
 void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book);
+
+// The lesson after and before `ilesson` among 1..nbt_lesson, as Next and
+// Prev count (a special lesson, 0, has lesson 1 after it and the last
+// lesson before it).
+int NEXT_LESSON_NUMBER(int ilesson, int nbt_lesson);
+int PREV_LESSON_NUMBER(int ilesson, int nbt_lesson);
+
+// The record question's text for lesson `ilesson` (CP1252).
+std::string RECORD_QUESTION_TEXT(int ilesson);
 
 // When a drill runs and 0 <= ilesson <= nbt_lesson (or, with
 // `check_range` false, whenever a drill runs), asks "Voulez-vous enregistrer
-// la lecon %d ?" with Yes, No and "RAZ ?" and records or resets the lesson
-// accordingly.
+// la lecon %d ?" with Yes, No and "RAZ ?": Yes records the lesson
+// (RECORD_LESSON), "RAZ ?" resets it (RAZ_LESSON), No or closing records
+// nothing.
 void OFFER_RECORD_LESSON(Trf_book* book, bool check_range);
 
 // "clicked" handlers of Next and Prev; `data` is the book.
 void cback_next_less(GtkWidget* widget, gpointer data);
 void cback_prev_less(GtkWidget* widget, gpointer data);
+
+// Sets the direction button's label to the direction sens_qr names.
+void SHOW_DIRECTION_LABEL(Trf_book* book);
+
+// Gives the answer button its widget name and label.
+void SET_ANSWER_BUTTON(Trf_book* book, const char* style, const char* label);
 
 #endif  // LOMEK_DRILL_LESSON_FLOW_H

@@ -1,0 +1,249 @@
+// The presses on the answer button during a drill, the release pause, and
+// the direction and sound buttons.
+#include "drill/answer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "commands/command_entry.h"
+#include "drill/card_display.h"
+#include "drill/lesson_flow.h"
+#include "schedule/error_score.h"
+#include "textpane/text_pane.h"
+
+double g_release_pause_seconds = 1.0 / 3.0;
+
+namespace {
+
+constexpr int kButtonRight = 1;
+constexpr int kButtonSkip = 2;
+constexpr int kButtonWrong = 3;
+
+// The count and error arrays of one direction.
+struct Trf_direction_arrays {
+  std::vector<int64_t>& err;
+  std::vector<int64_t>& nb;
+  std::vector<int64_t>& nb0;
+  std::vector<int64_t>& nok;
+  std::vector<int64_t>& nok0;
+};
+
+Trf_direction_arrays ARRAYS_OF(Trf_posit* p, int sens) {
+  if (sens == kSensQR) return {p->QRcum_err, p->QRcum_nb, p->QRcum_nb0, p->QRcum_nok, p->QRcum_nok0};
+  return {p->RQcum_err, p->RQcum_nb, p->RQcum_nb0, p->RQcum_nok, p->RQcum_nok0};
+}
+
+// The ten count and error arrays that the backup slot keeps.
+std::vector<std::vector<int64_t>*> BACKED_UP_ARRAYS(Trf_posit* p) {
+  return {&p->QRcum_err, &p->RQcum_err, &p->QRcum_nb,  &p->RQcum_nb,  &p->QRcum_nb0,
+          &p->RQcum_nb0, &p->QRcum_nok, &p->RQcum_nok, &p->QRcum_nok0, &p->RQcum_nok0};
+}
+
+// Lets a press end when nothing was shown: the guard is lifted at once.
+void END_PRESS_WITHOUT_PAUSE(Trf_book* book) {
+  book->active = 1;
+  HANDLE_PENDING_EVENTS();
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+}
+
+int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
+
+}  // namespace
+
+Trf_answer_memory& ANSWER_MEMORY() {
+  static Trf_answer_memory memory;
+  return memory;
+}
+
+void RELEASE_PAUSE(Trf_book* book) {
+  book->active = 1;
+  const clock_t start = clock();
+  const double ticks = g_release_pause_seconds * CLOCKS_PER_SEC;
+  while (static_cast<double>(clock() - start) < ticks) {
+  }
+  HANDLE_PENDING_EVENTS();
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+}
+
+bool UNDO_LAST_MARKING(Trf_book* book) {
+  Trf_answer_memory& mem = ANSWER_MEMORY();
+  Trf_posit* p = book->t_posit;
+  const int n = p->nb_posit;
+  const int b = n + 1;
+  const int m = p->QRord_posit[b];
+  if (mem.last_rank < 0 || m < 1 || m > n) return false;
+
+  p->elem_nevez[0] = std::min(p->elem_nevez[0], 0) - 1;
+  p->elem_nevez[m] = p->elem_nevez[b];
+  for (std::vector<int64_t>* values : BACKED_UP_ARRAYS(p)) (*values)[m] = (*values)[b];
+
+  // The ordering of the undone marking is sorted again from entry-number
+  // order, so ties go back to that order.
+  const bool qr = mem.last_sens == kSensQR;
+  std::vector<int>& ord = qr ? p->QRord_posit : p->RQord_posit;
+  for (int r = 1; r <= n; r++) ord[r] = r;
+  MERGESORT(1, n, ord, qr ? p->QRcum_err : p->RQcum_err);
+  VERIF_CLASSMENT(book);
+  mem.last_rank = -1;
+
+  const std::vector<int>& shown = book->sens_qrm == kSensQR ? p->QRord_posit : p->RQord_posit;
+  for (int r = 1; r <= n; r++) {
+    if (shown[r] == book->QR_no) book->QR_order = r;
+  }
+  p->QRord_posit[b] = -1;
+  p->RQord_posit[b] = -1;
+  return true;
+}
+
+void MARK_RESPONSE(Trf_book* book, int button) {
+  Trf_answer_memory& mem = ANSWER_MEMORY();
+  Trf_posit* p = book->t_posit;
+  const int b = p->nb_posit + 1;
+  const int s = book->sens_qrm;
+  const int j = book->QR_no;
+  mem.marked_rank = book->QR_order;
+
+  if (button == kButtonSkip) {
+    p->elem_nevez[0]--;
+  } else {
+    p->elem_nevez[0]++;
+    p->elem_nevez[b] = p->elem_nevez[j];
+    for (std::vector<int64_t>* values : BACKED_UP_ARRAYS(p)) (*values)[b] = (*values)[j];
+    p->QRord_posit[b] = j;
+    p->RQord_posit[b] = j;
+    p->elem_nevez[j]++;
+  }
+
+  Trf_direction_arrays a = ARRAYS_OF(p, s);
+  int64_t err = a.err[j];
+  const int64_t nb = a.nb[j];
+  const int64_t nb0 = a.nb0[j];
+  const int64_t nok = a.nok[j];
+  const int64_t nok0 = a.nok0[j];
+  mem.last_sens = s;
+  const int64_t cof4 = static_cast<int64_t>(book->t_err->cof4_err);
+  const int64_t cof5 = static_cast<int64_t>(book->t_err->cof5_err);
+
+  if (button == kButtonRight) {
+    // A right answer counts only when there was an error to lose, or as
+    // the entry's first right answer.
+    if (err > 0 || nb == 0) a.nb[j] = nb + 1;
+    err -= std::max(cof4, err / 3);
+    // Known in this drill: no wrong answer and an earlier right one, or
+    // right answers ahead of wrong ones by two.
+    if (err > 0 && nok == nok0 && nb > nb0) err = 0;
+    if (err > 0 && nb - nb0 >= nok - nok0 + 2) err = 0;
+    if (err < 0) err = 0;
+  } else if (button == kButtonWrong) {
+    err += cof5;
+    a.nok[j] = nok + 1;
+  }
+
+  if (button != kButtonSkip) {
+    VERIF_CLASSMENT(book);
+    mem.last_rank = RE_ORDERING_POSIT(s, mem.marked_rank, err, p);
+    a.err[j] = err;
+    VERIF_CLASSMENT(book);
+  }
+
+  if (book->toggle_sens_qr == 1) {
+    book->toggle_sens_qr = 0;
+    book->sens_qr = s == kSensRQ ? kSensQR : kSensRQ;
+  }
+}
+
+gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+  (void)widget;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  if (book->active == 0) {
+    HANDLE_PENDING_EVENTS();
+    return TRUE;
+  }
+  book->active = 0;
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, FALSE);
+  const int button = BUTTON_OF(event);
+
+  if (book->start_lesson < kStageDrill) {
+    const int stage = book->start_lesson;
+    if (stage == kStageNothing) {
+      CONFIRM0_LESSON(book);
+    } else {
+      if (stage == kStageFirstPage && book->ilesson != 0 && button == 1) DISPLAY_TEXT(book);
+      CONFIRM_LESSON(event, book);
+      // The drill starts with a question (CONFIRM_LESSON set state 1).
+    }
+    RELEASE_PAUSE(book);
+    return TRUE;
+  }
+
+  if (book->state != 2) {
+    if (button == kButtonSkip) {
+      if (UNDO_LAST_MARKING(book)) {
+        int lblanc = 0;
+        SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
+      }
+      END_PRESS_WITHOUT_PAUSE(book);
+      return TRUE;
+    }
+    SET_ANSWER_BUTTON(book, kAnswerStyleVerif, kAnswerLabelVerif);
+    book->state = 2;
+    DISPLAY_ARTICLE(book);
+    RELEASE_PAUSE(book);
+    return TRUE;
+  }
+
+  MARK_RESPONSE(book, button);
+  SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);
+  book->state = 1;
+  if (book->nb_line > 0) {
+    CLEAR_CARD_PANE(book);
+    HANDLE_PENDING_EVENTS();
+  }
+  if (button == kButtonSkip) {
+    int lblanc = 0;
+    SHOW_CARD_LINE("Recording of previous Q/R skipped ", lblanc, book);
+  }
+  DISPLAY_ARTICLE(book);
+  RELEASE_PAUSE(book);
+  return TRUE;
+}
+
+gboolean callback_togqr(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+  (void)widget;
+  (void)event;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  book->active = 1;
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  const bool now = book->start_lesson <= kStageSecondPage ||
+                   (book->start_lesson == kStageDrill && book->state == 2);
+  const char* label;
+  if (now) {
+    book->toggle_sens_qr = 0;
+    book->sens_qr = book->sens_qr == kSensRQ ? kSensQR : kSensRQ;
+    label = book->sens_qr == kSensQR ? kDirectionQRLabel : kDirectionRQLabel;
+  } else if (book->toggle_sens_qr == 0) {
+    // A question is shown: the label names the direction of the next one.
+    label = book->sens_qr == kSensRQ ? kDirectionQRLabel : kDirectionRQLabel;
+    book->toggle_sens_qr = 1;
+  } else {
+    label = book->sens_qr == kSensRQ ? kDirectionRQLabel : kDirectionQRLabel;
+    book->toggle_sens_qr = 0;
+  }
+  std::printf("callback_togqr sens_qr=%d toggle=%d\n", book->sens_qr, book->toggle_sens_qr);
+  if (book->button_qr != nullptr) gtk_button_set_label(GTK_BUTTON(book->button_qr), label);
+  return TRUE;
+}
+
+gboolean callback_togsound(GtkWidget* widget, GdkEventButton* event, gpointer data) {
+  (void)widget;
+  (void)event;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  book->active = 1;
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  book->sound = book->sound == 1 ? 0 : 1;
+  if (book->button_sound != nullptr) {
+    gtk_button_set_label(GTK_BUTTON(book->button_sound), book->sound == 1 ? kSoundOnLabel : kSoundOffLabel);
+  }
+  return TRUE;
+}

@@ -1,0 +1,224 @@
+// The confirmation pages, the start of a drill and the move to another
+// lesson, with the record question when a drill is left.
+#include "drill/lesson_flow.h"
+
+#include <optional>
+
+#include "app/dialogs.h"
+#include "commands/command_entry.h"
+#include "drill/answer.h"
+#include "drill/card_display.h"
+#include "schedule/lesson_load.h"
+#include "store/catalogue.h"
+#include "store/record.h"
+#include "textpane/text_pane.h"
+#include "util/stop.h"
+
+namespace {
+
+constexpr const char* kBlankLine = "  ";
+// `lessons` grows to the name's length plus this when it does not fit.
+constexpr int kLessonsGrowth = 10;
+
+void NEED_CARD_PANE(Trf_book* book, const char* log_line) {
+  if (book->v_page == nullptr) STOP_PROCESS_LOG(kExitData, log_line, book->fp_log);
+}
+
+// Forgets the statistics of a plain lesson and the open lesson files.
+void RESET_LESSON_FILES(Trf_book* book) {
+  if (book->ilesson > 0) book->t_posit->nb_posit = 0;
+  RELEASE_LESSON_COPY(book);
+  book->fp_gene = nullptr;
+  book->fp_idx1 = nullptr;
+}
+
+// "Confirm display of lesson %d  " and the lesson's alias.
+void SHOW_LESSON_AND_ALIAS(Trf_book* book, int& lblanc) {
+  SHOW_CARD_LINE(FMT("Confirm display of lesson %d  ", book->ilesson), lblanc, book);
+  if (book->ilesson > 0) {
+    std::optional<std::string> alias = S_ALIAS_FROM_NUM(book->ilesson, book->G_dozevo);
+    if (alias && !alias->empty()) SHOW_CARD_LINE(*alias, lblanc, book);
+  }
+}
+
+// The second page; the lesson's name line, as the card pane shows it, is
+// kept in `lessons`.
+void SHOW_SECOND_PAGE(Trf_book* book, bool with_separator) {
+  int lblanc = 0;
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_CARD_LINE(FMT("Confirm learning vocabulary of lesson %d  ", book->ilesson), lblanc, book);
+  if (book->ilesson > 0) {
+    std::string name;
+    LESSON_FROM_ORDER(book->fp_log, book->G_dozevo, book->ilesson, name);
+    DISPLAY_LINE(name, book->nb_line, lblanc, book);
+    if (static_cast<int>(name.size()) > book->lenmx_str_lessons) {
+      book->lenmx_str_lessons = static_cast<int>(name.size()) + kLessonsGrowth;
+      book->lessons.reserve(book->lenmx_str_lessons + kArraySpare);
+    }
+    book->lessons = name;
+  }
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  if (with_separator) SHOW_CARD_LINE(kCardSeparator, lblanc, book);
+}
+
+void SHOW_CARD_PANE(Trf_book* book) { gtk_widget_show(book->v_page); }
+
+int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
+
+}  // namespace
+
+int NEXT_LESSON_NUMBER(int ilesson, int nbt_lesson) {
+  int n = ilesson <= 0 ? 1 - ilesson : ilesson + 1;
+  return n > nbt_lesson ? 1 : n;
+}
+
+int PREV_LESSON_NUMBER(int ilesson, int nbt_lesson) {
+  int n = ilesson > 0 ? ilesson - 1 : -ilesson - 1;
+  return n <= 0 ? nbt_lesson : n;
+}
+
+void SHOW_DIRECTION_LABEL(Trf_book* book) {
+  if (book->button_qr == nullptr) return;
+  gtk_button_set_label(GTK_BUTTON(book->button_qr),
+                       book->sens_qr == kSensQR ? kDirectionQRLabel : kDirectionRQLabel);
+}
+
+void SET_ANSWER_BUTTON(Trf_book* book, const char* style, const char* label) {
+  if (book->Button1 == nullptr) return;
+  gtk_widget_set_name(book->Button1, style);
+  gchar* utf8 = g_locale_to_utf8(label, -1, nullptr, nullptr, nullptr);
+  gtk_button_set_label(GTK_BUTTON(book->Button1), utf8 != nullptr ? utf8 : label);
+  g_free(utf8);
+}
+
+void CONFIRM0_LESSON(Trf_book* book) {
+  book->active = 1;
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  RESET_LESSON_FILES(book);
+  if (book->start_lesson != kStageNothing) return;
+
+  NEED_CARD_PANE(book, "CONFIRM0_LESSON v_page= NULL error \n");
+  CLR_TEXT(book);
+  SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);
+  CLEAR_CARD_PANE(book);
+  int lblanc = 0;
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_LESSON_AND_ALIAS(book, lblanc);
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_CARD_LINE(kCardSeparator, lblanc, book);
+  SHOW_DIRECTION_LABEL(book);
+  SHOW_CARD_PANE(book);
+  book->start_lesson = kStageFirstPage;
+}
+
+void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
+  RESET_LESSON_FILES(book);
+  if (book->start_lesson != kStageNothing) return;
+
+  NEED_CARD_PANE(book, "CONFIRM0_NEW_LESSON v_page= NULL error \n");
+  CLEAR_CARD_PANE(book);
+  int lblanc = 0;
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  switch (code) {
+    case kNewLessonEmpty: SHOW_CARD_LINE("Aucun mot dans la le\xE7on,  ", lblanc, book); break;
+    case kNewLessonChecked: SHOW_CARD_LINE("Check and correct data base : DONE,  ", lblanc, book); break;
+    case kNewLessonDictionary: SHOW_CARD_LINE("Dictionary file ./lomek_dico : DONE,  ", lblanc, book); break;
+    default: SHOW_CARD_LINE("code is unknown,  ", lblanc, book); break;
+  }
+  SHOW_CARD_LINE("retour ancienne le\xE7on :  ", lblanc, book);
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_LESSON_AND_ALIAS(book, lblanc);
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_CARD_LINE(kCardSeparator, lblanc, book);
+  SHOW_DIRECTION_LABEL(book);
+  SHOW_CARD_PANE(book);
+  book->start_lesson = kStageFirstPage;
+}
+
+void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
+  switch (book->start_lesson) {
+    case kStageNothing:
+      NEED_CARD_PANE(book, "CONFIRM_LESSON v_page= NULL error \n");
+      SHOW_SECOND_PAGE(book, true);
+      SHOW_DIRECTION_LABEL(book);
+      SHOW_CARD_PANE(book);
+      book->start_lesson = kStageFirstPage;
+      return;
+    case kStageFirstPage:
+      NEED_CARD_PANE(book, "CONFIRM_LESSON level 1 v_page= NULL error \n");
+      SHOW_SECOND_PAGE(book, false);
+      SHOW_CARD_PANE(book);
+      book->start_lesson = kStageSecondPage;
+      return;
+    case kStageSecondPage:
+      break;
+    default:
+      return;
+  }
+
+  NEED_CARD_PANE(book, "CONFIRM_LESSON level 2 v_page= NULL error \n");
+  if (BUTTON_OF(event) != 1) {
+    // Skipped: the next lesson's second page.
+    book->ilesson = NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
+    book->start_lesson = kStageNothing;
+    CLEAR_CARD_PANE(book);
+    HANDLE_PENDING_EVENTS();
+    CONFIRM_LESSON(event, book);
+    return;
+  }
+
+  int n = book->ilesson;
+  INIT_LESSON(n, book);
+  book->ilesson = n;
+  CLEAR_CARD_PANE(book);
+  HANDLE_PENDING_EVENTS();
+  if (book->t_posit->nb_posit < 1) {
+    book->ilesson = NEXT_LESSON_NUMBER(n, book->nbt_lesson);
+    book->start_lesson = kStageNothing;
+    int lblanc = 0;
+    SHOW_CARD_LINE(kBlankLine, lblanc, book);
+    SHOW_CARD_LINE(FMT("No word in lesson %d  ", n), lblanc, book);
+    SHOW_CARD_LINE(FMT("Trying next lesson %d  ", book->ilesson), lblanc, book);
+    SHOW_CARD_PANE(book);
+    return;
+  }
+  book->state = 1;
+  DISPLAY_ARTICLE(book);
+  book->start_lesson = kStageDrill;
+}
+
+std::string RECORD_QUESTION_TEXT(int ilesson) {
+  return FMT("Voulez-vous enregistrer la le\xE7on %d ?", ilesson);
+}
+
+void OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
+  if (book->start_lesson <= kStageSecondPage) return;
+  if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return;
+  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson))) {
+    case Dialog_answer::yes: RECORD_LESSON(book); break;
+    case Dialog_answer::raz: RAZ_LESSON(book); break;
+    default: break;
+  }
+}
+
+void cback_next_less(GtkWidget* widget, gpointer data) {
+  (void)widget;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  std::printf("cback_next_less ilesson=%d\n", book->ilesson);
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  OFFER_RECORD_LESSON(book, true);
+  book->ilesson = NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
+  book->start_lesson = kStageNothing;
+  CONFIRM0_LESSON(book);
+}
+
+void cback_prev_less(GtkWidget* widget, gpointer data) {
+  (void)widget;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  std::printf("cback_prev_less ilesson=%d\n", book->ilesson);
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  OFFER_RECORD_LESSON(book, true);
+  book->ilesson = PREV_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
+  book->start_lesson = kStageNothing;
+  CONFIRM0_LESSON(book);
+}
