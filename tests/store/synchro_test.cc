@@ -1,0 +1,348 @@
+// Synchronisation of two stores built from the same lessons: the merge of
+// each entry's values, the path given by the user, the refusal of the store
+// itself, and the stops that leave the local file whole.
+#include "store/synchro.h"
+
+#include "app/dialogs.h"
+#include "store/stat_line.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kSeparator = std::string(53, '#') + "\r\n";
+
+std::string Stat(long f1, long f2, long f3, long f4) { return STAT_LINE_FROM_VALUES(f1, f2, f3, f4) + "\r\n"; }
+const std::string kEmpty = "            ;            ;            ;            ;\r\n";
+
+const char* const kGermanLesson =
+    "!# de1\n"
+    "# der Hund * Q1\n"
+    "Q> der Hund\nR> the dog\n"
+    "# die Katze *\n"
+    "Q> die Katze\nR> the cat\n"
+    "# das Haus *\n"
+    "Q> das Haus\nR> the house\n"
+    "## el gato *es1\n"
+    "# der Baum *\n"
+    "Q> der Baum\nR> the tree\n";
+const char* const kSpanishLesson = "!# es1\n# el gato *\nQ> el gato\nR> the cat\n";
+
+// The lesson copy as win_file writes it.
+std::string CopyOf(const std::string& lesson) {
+  std::string copy;
+  for (char c : lesson) {
+    if (c == '\n') copy += '\r';
+    copy += c;
+  }
+  return copy;
+}
+
+std::string At(const std::string& copy, const std::string& head) { return std::to_string(copy.find(head)); }
+
+// Store A (./IDX1): der Hund, die Katze and der Alt, which the lesson no
+// longer has. Store B (./B/IDX1): das Haus, der Hund and der Fisch, which
+// the lesson does not have; no file for the Spanish lesson.
+std::string StoreAGerman() {
+  return "./IDX1/idx1_german.txt de1 \r\n" + kSeparator +
+         "#der Hund *de1 8 * Q1 \r\n" + "     3      ;     1      ;    400     ;    380     ;\r\n" +
+         Stat(1, 0, 390, 0) +
+         "#die Katze *de1 48 * \r\n" + Stat(5, 0, 300, 0) + kEmpty +
+         "#der Alt *de1 99 * \r\n" + Stat(9, 9, 9, 9) + Stat(9, 9, 9, 9) +
+         "##el gato *es1 \r\n" + "# END_OF_FILE * 100  \r\n";
+}
+std::string StoreASpanish() {
+  return "./IDX1/idx1_spanish.txt es1 \r\n" + kSeparator + "#el gato *es1 8 * \r\n" + Stat(4, 1, 350, 340) +
+         Stat(0, 2, 0, 360) + "# END_OF_FILE * 50  \r\n";
+}
+std::string StoreBGerman() {
+  return "./B/IDX1/idx1_german.txt de1 \r\n" + kSeparator +
+         "#das Haus *de1 70 * \r\n" + Stat(1, 1, 200, 201) + Stat(2, 0, 202, 0) +
+         "#der Hund *de1 8 * Q1 \r\n" + "     2      ;     2      ;    410     ;     0      ;\r\n" +
+         Stat(0, 3, 0, 405) +
+         "#der Fisch *de1 120 * \r\n" + Stat(7, 7, 7, 7) + Stat(7, 7, 7, 7) +
+         "# END_OF_FILE * 100  \r\n";
+}
+
+// The merged German file, whichever way the merge went: the entries of the
+// lesson copy in its order, each with the larger of each value.
+std::string MergedGerman(const std::string& header_path) {
+  const std::string copy = CopyOf(kGermanLesson);
+  return header_path + " de1 \r\n" + kSeparator +
+         "#der Hund *de1 " + At(copy, "# der Hund") + " * Q1 \r\n" +
+         "     3      ;     2      ;    410     ;    380     ;\r\n" + Stat(1, 3, 390, 405) +
+         "#die Katze *de1 " + At(copy, "# die Katze") + " * \r\n" + Stat(5, 0, 300, 0) + Stat(0, 0, 0, 0) +
+         "#das Haus *de1 " + At(copy, "# das Haus") + " * \r\n" + Stat(1, 1, 200, 201) + Stat(2, 0, 202, 0) +
+         "## el gato *es1 \r\n" +
+         "#der Baum *de1 " + At(copy, "# der Baum") + " * \r\n" + Stat(0, 0, 0, 0) + Stat(0, 0, 0, 0) +
+         "# END_OF_FILE * " + std::to_string(copy.size()) + "  \r\n";
+}
+
+// Two stores in the working directory that share the lesson files les/:
+// A with ./IDX1 and ./CPY, B with ./B/IDX1 and ./B/CPY. The lesson copies
+// are stale, so that their refreshing shows.
+class Synchro : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"les", "IDX1", "CPY", "B", "B/IDX1", "B/CPY"}) mkdir(d, 0777);
+    WriteFileBytes("les/german.txt", kGermanLesson);
+    WriteFileBytes("les/spanish.txt", kSpanishLesson);
+    for (const char* copy : {"CPY/german.txt", "CPY/spanish.txt", "B/CPY/german.txt", "B/CPY/spanish.txt"}) {
+      WriteFileBytes(copy, "!# old\r\n# stale *\r\n");
+    }
+    WriteFileBytes("IDX1/idx1_german.txt", StoreAGerman());
+    WriteFileBytes("IDX1/idx1_spanish.txt", StoreASpanish());
+    WriteFileBytes("B/IDX1/idx1_german.txt", StoreBGerman());
+
+    for (Trf_string* c : {&catalogue_a, &catalogue_b}) {
+      c->st_lesson = "les/german.txt &/spanish.txt";
+      c->nb_lesson = 2;
+      c->st_alias = " de1 es1 ";
+    }
+    catalogue_a.spath_idx1 = "./IDX1";
+    catalogue_b.spath_idx1 = "./B/IDX1";
+    log = fopen("test_log", "w");
+    for (Trf_book* b : {&book_a, &book_b}) {
+      b->fp_log = log;
+      b->nbt_lesson = 2;
+    }
+    book_a.G_dozevo = &catalogue_a;
+    book_b.G_dozevo = &catalogue_b;
+    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
+      requests.push_back(r);
+      return Dialog_answer::ok;
+    });
+  }
+  void TearDown() override {
+    SET_DIALOG_RESPONDER({});
+    CloseLog();
+  }
+  std::string CloseLog() {
+    if (log != nullptr) fclose(log);
+    log = nullptr;
+    book_a.fp_log = book_b.fp_log = nullptr;
+    return ReadFileBytes("test_log");
+  }
+
+  TempDir dir{true};
+  Trf_string catalogue_a, catalogue_b;
+  Trf_book book_a, book_b;
+  FILE* log = nullptr;
+  std::vector<Dialog_request> requests;
+};
+
+const char* const kWarning =
+    "Synchronize whole data base. \nLook at file lomek_log for details.\n"
+    "Compare in directory IDX1 the present \nidx1_files to the previous cpy_idx1_files !\n";
+
+TEST(SynchroPath, NormalisedAsTheMergeUsesIt) {
+  struct Case {
+    const char* given;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"stats\\other", "./stats/other/"},
+      {"  other  ", "./other/"},
+      {"other/", "./other/"},
+      {"/abs/dir", "/abs/dir/"},
+      {"\\\\server\\share", "//server/share/"},
+      {"./here", "./here/"},
+      {".\\here", "./here/"},
+      {".hidden", "./.hidden/"},
+      {"..", "./../"},
+      {"../up", "./../up/"},
+      {"   ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.expected, SYNCHRO_PATH(c.given)) << "path \"" << c.given << "\"";
+}
+
+TEST_F(Synchro, MergeKeepsTheLargerOfEachValue) {
+  const std::string other_before = ReadFileBytes("B/IDX1/idx1_german.txt");
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("B/IDX1", &book_a));
+
+  EXPECT_TRUE(SameBytes(MergedGerman("./IDX1/idx1_german.txt"), ReadFileBytes("IDX1/idx1_german.txt")));
+  // B holds no Spanish file: that lesson is left as it is.
+  EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/idx1_spanish.txt")));
+  // Backups of the files as they were, lesson copies written again.
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/cpy_idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/cpy_idx1_spanish.txt")));
+  EXPECT_TRUE(SameBytes(CopyOf(kGermanLesson), ReadFileBytes("CPY/german.txt")));
+  EXPECT_TRUE(SameBytes(CopyOf(kSpanishLesson), ReadFileBytes("CPY/spanish.txt")));
+  // The other store is only read.
+  EXPECT_TRUE(SameBytes(other_before, ReadFileBytes("B/IDX1/idx1_german.txt")));
+  EXPECT_FALSE(FileExists("B/IDX1/idx1_spanish.txt"));
+  EXPECT_FALSE(FileExists("B/IDX1/cpy_idx1_german.txt"));
+
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ(Dialog_kind::message_warning, requests[0].kind);
+  EXPECT_EQ(kWarning, requests[0].text);
+  const std::string log_text = CloseLog();
+  for (const char* line :
+       {" \n \n              ************\n \nentrance SYNCHRO_IDX1 s_fp=./IDX1/idx1_german.txt de1@@@ \n"
+        "Taking account of s_idx1 records \nTaking account of s_idx1_bis records \n",
+        "Primary entries (words, expressions ...) : 4 \n",
+        " \n file = ./IDX1/idx1_german.txt has been recomputed and synchronized \n"
+        "with file ./B/IDX1/idx1_german.txt \n"}) {
+    EXPECT_NE(std::string::npos, log_text.find(line)) << line;
+  }
+  EXPECT_EQ(std::string::npos, log_text.find("idx1_spanish.txt has been recomputed"));
+}
+
+TEST_F(Synchro, TheOtherWayGivesTheSameValuesAndBuildsAMissingLocalFileFirst) {
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("IDX1", &book_b));
+  EXPECT_TRUE(SameBytes(MergedGerman("./B/IDX1/idx1_german.txt"), ReadFileBytes("B/IDX1/idx1_german.txt")));
+  // B had no Spanish file: it is built from the lesson copy, then A's
+  // history is merged into it instead of being dropped.
+  EXPECT_TRUE(SameBytes("./B/IDX1/idx1_spanish.txt es1 \r\n" + kSeparator + "#el gato *es1 8 * \r\n" +
+                            Stat(4, 1, 350, 340) + Stat(0, 2, 0, 360) + "# END_OF_FILE * " +
+                            std::to_string(CopyOf(kSpanishLesson).size()) + "  \r\n",
+                        ReadFileBytes("B/IDX1/idx1_spanish.txt")));
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/idx1_spanish.txt")));
+  EXPECT_NE(std::string::npos,
+            CloseLog().find("SYNCHRO_IDX1_FILE ./B/IDX1/idx1_spanish.txt not found : built from "
+                            "./B/CPY/spanish.txt before the merge \n"));
+}
+
+TEST_F(Synchro, MergingTwiceChangesNothingMore) {
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("./B/IDX1/", &book_a));
+  const std::string once = ReadFileBytes("IDX1/idx1_german.txt");
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("./B/IDX1/", &book_a));
+  EXPECT_TRUE(SameBytes(once, ReadFileBytes("IDX1/idx1_german.txt")));
+}
+
+TEST_F(Synchro, ADirectoryHoldingNoneOfTheFilesOnlyLeavesBackupsAndCopies) {
+  mkdir("empty", 0777);
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("empty", &book_a));
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/idx1_spanish.txt")));
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/cpy_idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/cpy_idx1_spanish.txt")));
+  EXPECT_TRUE(SameBytes(CopyOf(kGermanLesson), ReadFileBytes("CPY/german.txt")));
+  EXPECT_EQ(std::string::npos, CloseLog().find("has been recomputed"));
+}
+
+TEST_F(Synchro, ABackslashPathIsReadAsARelativeDirectory) {
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("B\\IDX1", &book_a));
+  EXPECT_TRUE(SameBytes(MergedGerman("./IDX1/idx1_german.txt"), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_NE(std::string::npos, CloseLog().find("with file ./B/IDX1/idx1_german.txt \n"));
+}
+
+TEST_F(Synchro, ThePathIsOnlyEverOpenedForReading) {
+  // A name that a shell would act upon, and a directory and file that
+  // cannot be written.
+  const std::string odd = "o'th;er $(touch pwned) `touch pwned2`";
+  mkdir(odd.c_str(), 0777);
+  const std::string other_file = odd + "/idx1_german.txt";
+  WriteFileBytes(other_file, StoreBGerman());
+  chmod(other_file.c_str(), 0444);
+  chmod(odd.c_str(), 0555);
+
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE(odd, &book_a));
+  chmod(odd.c_str(), 0777);
+  EXPECT_TRUE(SameBytes(MergedGerman("./IDX1/idx1_german.txt"), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(StoreBGerman(), ReadFileBytes(other_file)));
+  EXPECT_FALSE(FileExists("pwned"));
+  EXPECT_FALSE(FileExists("pwned2"));
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(odd)) {
+    (void)entry;
+    files++;
+  }
+  EXPECT_EQ(1u, files);
+}
+
+TEST_F(Synchro, TheStatisticsDirectoryItselfIsRefusedBeforeAnyFileIsTouched) {
+  symlink("IDX1", "link_to_store");
+  const std::string absolute = std::filesystem::current_path().string() + "/IDX1";
+  for (const std::string& path :
+       {std::string("IDX1"), std::string("./IDX1/"), std::string(".\\IDX1"), std::string("B/../IDX1"),
+        std::string("link_to_store"), absolute}) {
+    requests.clear();
+    EXPECT_FALSE(SYNCHRO_ALL_DBASE(path, &book_a)) << path;
+    ASSERT_EQ(1u, requests.size()) << path;
+    EXPECT_EQ(Dialog_kind::message_warning, requests[0].kind);
+    EXPECT_EQ(0u, requests[0].text.find("Synchronize whole data base. \nThe directory ")) << path;
+    EXPECT_NE(std::string::npos, requests[0].text.find("is the statistics directory itself.\n"
+                                                       "Nothing has been changed.\n"));
+  }
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
+  EXPECT_TRUE(SameBytes("!# old\r\n# stale *\r\n", ReadFileBytes("CPY/german.txt")));
+  EXPECT_NE(std::string::npos,
+            CloseLog().find("SYNCHRO_ALL_DBASE directory ./IDX1/ is the statistics directory ./IDX1 itself : "
+                            "refused \n"));
+}
+
+TEST_F(Synchro, ABlankPathDoesNothing) {
+  EXPECT_FALSE(SYNCHRO_ALL_DBASE("   ", &book_a));
+  EXPECT_TRUE(requests.empty());
+  EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
+}
+
+TEST_F(Synchro, AFaultyLineOfTheOtherFileTakesPartCorrected) {
+  // der Hund's QR line in B is one character short; its numbers still count.
+  std::string other = StoreBGerman();
+  const std::string qr = "     2      ;     2      ;    410     ;     0      ;\r\n";
+  other.replace(other.find(qr), qr.size(), "     2      ;     2      ;    410     ;     0     ;\r\n");
+  WriteFileBytes("B/IDX1/idx1_german.txt", other);
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("B/IDX1", &book_a));
+  EXPECT_TRUE(SameBytes(MergedGerman("./IDX1/idx1_german.txt"), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_NE(std::string::npos,
+            CloseLog().find("SYNCHRO_IDX1 and CHECK_4LINTsome error in file : ./IDX1/idx1_german.txt \n"));
+}
+
+TEST(SynchroIdx1, WithoutTablesEveryFieldIsZero) {
+  TempDir dir(true);
+  WriteFileBytes("copy.txt", CopyOf(kSpanishLesson));
+  FILE* log = fopen("log", "w");
+  FILE* fp = fopen("copy.txt", "rb");
+  FILE* out = fopen("out.txt", "wb");
+  EXPECT_EQ(0, SYNCHRO_IDX1(log, fp, "./IDX1/idx1_spanish.txt", "es1", out, nullptr, nullptr));
+  EXPECT_EQ(1, SYNCHRO_IDX1(log, fp, "./IDX1/stats.txt", "es1", out, nullptr, nullptr));
+  fclose(out);
+  fclose(fp);
+  fclose(log);
+  EXPECT_TRUE(SameBytes("./IDX1/idx1_spanish.txt es1 \r\n" + kSeparator + "#el gato *es1 8 * \r\n" +
+                            Stat(0, 0, 0, 0) + Stat(0, 0, 0, 0) + "# END_OF_FILE * " +
+                            std::to_string(CopyOf(kSpanishLesson).size()) + "  \r\n",
+                        ReadFileBytes("out.txt")));
+  const std::string log_text = ReadFileBytes("log");
+  EXPECT_NE(std::string::npos, log_text.find("NOT taking account of s_idx1 \nNOT taking account of s_idx1_bis \n"));
+  EXPECT_NE(std::string::npos, log_text.find("SYNCHRO_IDX1 erreur 1 stop c=s \n"));
+}
+
+using SynchroDeathTest = Synchro;
+
+TEST_F(SynchroDeathTest, AnOtherFileWithoutSeparatorStopsAndLeavesTheLocalFile) {
+  WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n");
+  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_ALL_DBASE("B/IDX1", &book_a)), ::testing::ExitedWithCode(1),
+              "n file : ./idx1_old");
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+}
+
+TEST_F(SynchroDeathTest, AnOtherFileEndingBeforeTheRqLineStopsWithStatus3) {
+  WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n" + kSeparator +
+                                               "#der Hund *de1 8 * Q1 \r\n" + Stat(2, 2, 410, 0) +
+                                               "# END_OF_FILE * 100  \r\n");
+  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_ALL_DBASE("B/IDX1", &book_a)), ::testing::ExitedWithCode(3),
+              "left as it was");
+  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_NE(std::string::npos, CloseLog().find("SYNCHRO_IDX1 error 2 in reading fp_class \n"));
+}
+
+TEST_F(SynchroDeathTest, AMissingLessonCopyStopsWithStatus32) {
+  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_IDX1_FILE(log, "CPY/none.txt", "IDX1/idx1_german.txt",
+                                                   "B/IDX1/idx1_german.txt")),
+              ::testing::ExitedWithCode(32), "CPY/none.txt");
+}
+
+}  // namespace
