@@ -32,20 +32,13 @@ void SET_BUTTON_LABEL(GtkWidget* button, const char* label) {
 void SET_DIRECTION(int sens_qr, Trf_book* book) {
   if (book->sens_qr == sens_qr) return;
   book->sens_qr = sens_qr;
-  SET_BUTTON_LABEL(book->button_qr, sens_qr == kSensRQ ? kDirectionRQLabel : kDirectionQRLabel);
-}
-
-// The lesson copy handle of the book, closed when the book holds it open.
-void DROP_LESSON_COPY(Trf_book* book) {
-  if (book->exfp > 0 && book->fp != nullptr) fclose(book->fp);
-  book->fp = nullptr;
-  book->exfp = 0;
+  SHOW_DIRECTION_LABEL(book);
 }
 
 // Every file a lesson may hold open while a command runs: the lesson copy,
 // the generated lesson file and the statistics file being read.
 void CLOSE_LESSON_FILES(Trf_book* book) {
-  DROP_LESSON_COPY(book);
+  RELEASE_LESSON_COPY(book);
   if (book->fp_gene != nullptr) {
     fclose(book->fp_gene);
     book->fp_gene = nullptr;
@@ -222,7 +215,7 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book) {
 
 void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book) {
   book->start_lesson = 0;
-  DROP_LESSON_COPY(book);
+  RELEASE_LESSON_COPY(book);
   // The lesson to go back to; a special lesson (0) goes back to lesson 1.
   int back = noted_lesson != 0 ? noted_lesson : 1;
   switch (row.page) {
