@@ -1,0 +1,92 @@
+#!/bin/sh
+# Starts lomek on the demo store: installs what is missing, builds lomek.x,
+# lays out a working directory from demo/ (default $HOME/lomek-demo, or the
+# directory given as the only argument), makes the sound files with
+# espeak-ng, puts lomek.x there and starts it.
+#
+# A working directory that already holds a lomek.conf is reused as it is,
+# with its lessons and statistics; only lomek.x and missing sound files are
+# put in. Delete the directory to start the demo afresh.
+set -e
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:-"$HOME/lomek-demo"}
+build=${LOMEK_DEMO_BUILD:-"$src/build"}
+
+"$src/scripts/install_deps.sh"
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target lomek.x -j "$jobs"
+
+inside_source() {
+    case "$1/" in
+        "$src"/*) return 0 ;;
+    esac
+    return 1
+}
+case "$target" in
+    /*) ;;
+    *) target="$PWD/$target" ;;
+esac
+if inside_source "$target"; then
+    echo "run_demo: $target lies inside the source tree; give a directory elsewhere" >&2
+    exit 1
+fi
+created=no
+[ -d "$target" ] || created=yes
+mkdir -p "$target"
+target=$(cd "$target" && pwd)
+if inside_source "$target"; then
+    [ "$created" = yes ] && rmdir "$target"
+    echo "run_demo: $target lies inside the source tree; give a directory elsewhere" >&2
+    exit 1
+fi
+
+if [ -f "$target/lomek.conf" ]; then
+    echo "run_demo: reusing $target (its lessons and statistics are kept)"
+elif [ -n "$(ls -A "$target")" ]; then
+    echo "run_demo: $target is not empty and holds no lomek.conf; give an empty or new directory" >&2
+    exit 1
+else
+    echo "run_demo: laying out the demo store in $target"
+    cp -R "$src/demo/." "$target/"
+fi
+
+# Sound files: one a line of sounds.txt, name|voice|text. A file that
+# espeak-ng cannot make is left out; its card or button stays silent.
+mkdir -p "$target/SOUND"
+manifest="$target/sounds.txt"
+[ -f "$manifest" ] || manifest="$src/demo/sounds.txt"
+if command -v espeak-ng >/dev/null 2>&1; then
+    made=0
+    failed=0
+    while IFS='|' read -r name voice text; do
+        case "$name" in ''|'#'*) continue ;; esac
+        [ -s "$target/SOUND/$name" ] && continue
+        if espeak-ng -v "$voice" -s 140 -w "$target/SOUND/$name" "$text" 2>/dev/null; then
+            made=$((made + 1))
+        else
+            rm -f "$target/SOUND/$name"
+            failed=$((failed + 1))
+        fi
+    done < "$manifest"
+    echo "run_demo: sound files made: $made, failed: $failed"
+else
+    echo "run_demo: espeak-ng is missing; the demo runs without sound files"
+fi
+
+# Copied beside and renamed, so that a lomek.x still running there is not
+# touched.
+cp "$build/lomek.x" "$target/lomek.x.new"
+mv -f "$target/lomek.x.new" "$target/lomek.x"
+
+if [ -z "$DISPLAY" ]; then
+    echo "run_demo: no display (DISPLAY is not set); start it later from a desktop with:" >&2
+    echo "    cd $target && ./lomek.x" >&2
+    exit 1
+fi
+
+cd "$target"
+echo "run_demo: starting lomek in $target"
+exec ./lomek.x
