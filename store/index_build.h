@@ -26,11 +26,11 @@
 #include <string>
 
 #include "app/lomek_0.h"
+#include "util/line_reader.h"  // kMaxLinesRead
 
-// The builder looks at no more than this many lines of a lesson copy or of
-// an old statistics file, and at the first kIndexLineCut characters of each
-// lesson line (longer head lines lose their end, and their tags with it).
-constexpr int kMaxLinesRead = 10000;
+// The builder looks at no more than kMaxLinesRead lines of a lesson copy or
+// of an old statistics file, and at the first kIndexLineCut characters of
+// each lesson line (longer head lines lose their end, and their tags with it).
 constexpr size_t kIndexLineCut = 101;
 // A nameless head takes at most this many characters of its question.
 constexpr size_t kNamelessKeyChars = 25;

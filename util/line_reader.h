@@ -12,6 +12,10 @@
 constexpr int64_t kGetlineBadSeek = -1;  // the stream cannot be positioned at nc
 constexpr int64_t kGetlineEof = -2;      // end of file
 
+// Every reading loop over a data file stops after this many lines, so that
+// a damaged file cannot keep a reader going for ever.
+constexpr int kMaxLinesRead = 10000;
+
 // Capacity a caller starts with, and the step by which the reader raises it.
 constexpr int64_t kLineInitialCapacity = 100;
 constexpr int64_t kLineCapacityStep = 108;
