@@ -1,0 +1,167 @@
+// GTK, sound and the started window for the window tests.
+#include "support/gui_support.h"
+
+#include <alsa/asoundlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "app/main_window.h"
+#include "drill/answer.h"
+#include "drill/card_display.h"
+
+namespace {
+
+// The directory of the ALSA configurations; it lives as long as the
+// program.
+TempDir& SOUND_DIR() {
+  static TempDir dir;
+  return dir;
+}
+
+void USE_ALSA_CONFIG(const std::string& text) {
+  std::string path = SOUND_DIR().file("asound.conf");
+  WriteFileBytes(path, text);
+  setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
+  snd_config_update_free_global();
+}
+
+}  // namespace
+
+bool GUI_READY() {
+  static const bool ready = [] {
+    SILENCE_SOUND();
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') return false;
+    return gtk_init_check(nullptr, nullptr) == TRUE;
+  }();
+  return ready;
+}
+
+void CAPTURE_SOUND_TO(const std::string& capture) {
+  USE_ALSA_CONFIG("pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + capture +
+                  "\"\n  format \"raw\"\n}\n");
+}
+
+void SILENCE_SOUND() { USE_ALSA_CONFIG("pcm.!default {\n  type null\n}\n"); }
+
+bool PRESS_BUTTON(GtkWidget* widget, int button) {
+  GdkEventButton event = {};
+  event.type = GDK_BUTTON_PRESS;
+  event.window = gtk_widget_get_window(widget);
+  event.send_event = TRUE;
+  event.time = GDK_CURRENT_TIME;
+  event.button = static_cast<guint>(button);
+  gboolean handled = FALSE;
+  g_signal_emit_by_name(widget, "button-press-event", &event, &handled);
+  return handled == TRUE;
+}
+
+std::vector<Test_lesson> THREE_LESSONS() {
+  return {
+      {"lessons/de.txt",
+       "!# de\n"
+       "####### Text\n"
+       "Der Hund und die Katze.\n"
+       "#######\n"
+       "# der Hund * Q1\n"
+       "Q> dog\n"
+       "R> der Hund\n"
+       "# die Katze *\n"
+       "Q> cat\n"
+       "R> die Katze\n"
+       "# das Haus *\n"
+       "Q> house\n"
+       "R> das Haus\n"},
+      {"lessons/empty.txt", "!# em\n####### Text\nNothing to learn yet.\n#######\n"},
+      {"lessons/es.txt", "!# es\n# el perro *\nQ> dog\nR> el perro\n"},
+  };
+}
+
+void WindowTest::SetUp() {
+  SKIP_WITHOUT_DISPLAY();
+  CARD_MEMORY() = Trf_card_memory();
+  ANSWER_MEMORY() = Trf_answer_memory();
+  g_release_pause_seconds = 0;
+  g_card_random_seed = 7;
+  SILENCE_SOUND();
+  SET_DIALOG_RESPONDER([this](const Dialog_request& request) {
+    asked_.push_back(request);
+    return answer_;
+  });
+}
+
+void WindowTest::TearDown() {
+  EndLomek();
+  SET_DIALOG_RESPONDER({});
+}
+
+void WindowTest::StartLomek(const std::vector<Test_lesson>& lessons) {
+  std::string pages = "Pages :>";
+  for (const Test_lesson& lesson : lessons) {
+    std::string dir = lesson.path.substr(0, lesson.path.rfind('/'));
+    mkdir(dir.c_str(), 0755);
+    WriteFileBytes(lesson.path, lesson.text);
+    pages += " " + lesson.path;
+  }
+  WriteFileBytes("lomek.conf", "# lomek window test\n" + pages + " <:\n");
+  start_ = std::make_unique<Trf_start>();
+  START_LOMEK("./lomek.x", start_.get());
+  OPEN_MAIN_WINDOW(start_.get());
+}
+
+void WindowTest::EndLomek() {
+  if (!start_) return;
+  Trf_book& b = start_->book;
+  if (b.pWindow != nullptr) gtk_widget_destroy(b.pWindow);
+  HANDLE_PENDING_EVENTS();
+  RELEASE_LESSON_COPY(&b);
+  if (b.fp_log != nullptr) std::fclose(b.fp_log);
+  if (start_->fd_lock >= 0) close(start_->fd_lock);
+  start_.reset();
+}
+
+std::vector<std::string> WindowTest::Pane() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < book().nb_line; i++) {
+    GtkWidget* label = book().wbutton[i];
+    lines.push_back(label != nullptr ? gtk_label_get_text(GTK_LABEL(label)) : "<none>");
+  }
+  return lines;
+}
+
+std::string WindowTest::PaneText() {
+  std::string text;
+  for (const std::string& line : Pane()) text += "[" + line + "]\n";
+  return text;
+}
+
+bool WindowTest::PaneHas(const std::string& line) {
+  for (const std::string& shown : Pane()) {
+    if (shown == line) return true;
+  }
+  return false;
+}
+
+void WindowTest::Press(int button) { PRESS_BUTTON(book().Button1, button); }
+
+GtkWidget* WindowTest::DrillButton(const std::string& label) {
+  GtkWidget* row = gtk_widget_get_parent(book().Button1);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(row));
+  GtkWidget* found = nullptr;
+  for (GList* c = children; c != nullptr; c = c->next) {
+    if (GTK_IS_BUTTON(c->data) && ButtonLabel(GTK_WIDGET(c->data)) == label) found = GTK_WIDGET(c->data);
+  }
+  g_list_free(children);
+  return found;
+}
+
+std::string WindowTest::ButtonLabel(GtkWidget* button) {
+  const gchar* label = gtk_button_get_label(GTK_BUTTON(button));
+  return label != nullptr ? label : "";
+}
+
+std::string WindowTest::Stats(const std::string& lesson_file) {
+  return ReadFileBytes("IDX1/idx1_" + lesson_file);
+}

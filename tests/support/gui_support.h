@@ -1,0 +1,83 @@
+// Support of the tests that drive the real main window: GTK initialised
+// once per test program when a display is there, sound sent to a null ALSA
+// device, and a fixture that starts lomek on a small store in a temporary
+// working directory and builds the window as main does.
+#ifndef LOMEK_TESTS_SUPPORT_GUI_SUPPORT_H
+#define LOMEK_TESTS_SUPPORT_GUI_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/lomek_0.h"
+#include "app/startup.h"
+#include "support/test_support.h"
+
+// Initialises GTK on the first call (gtk_init_check) when DISPLAY is set,
+// and points ALSA's "default" device at a null device so that no sound
+// blocks. True when the window tests can run. GTK is initialised lazily so
+// that test programs whose other tests expect no display keep it so.
+bool GUI_READY();
+
+// Sends ALSA's "default" device to the raw file `capture` (with a null
+// device behind it) from the next ALSA call on.
+void CAPTURE_SOUND_TO(const std::string& capture);
+// Back to the null device.
+void SILENCE_SOUND();
+
+// A synthesized press of mouse button `button` on `widget`, given to its
+// "button-press-event" handlers. Returns the handlers' result.
+bool PRESS_BUTTON(GtkWidget* widget, int button);
+
+// A lesson file of the test store: its path under the working directory
+// and its text.
+struct Test_lesson {
+  std::string path;
+  std::string text;
+};
+
+// Three lessons: de (three entries), empty (a text and no entry), es (one
+// entry).
+std::vector<Test_lesson> THREE_LESSONS();
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes "lomek.conf" naming `lessons` and the lesson files, then runs
+  // the start-up as main does: START_LOMEK, then OPEN_MAIN_WINDOW.
+  void StartLomek(const std::vector<Test_lesson>& lessons = THREE_LESSONS());
+  // Destroys the window and releases what the start-up holds (lock, log,
+  // lesson copy), as the end of the process would.
+  void EndLomek();
+
+  Trf_book& book() { return start_->book; }
+  // The labels of the card pane, in UTF-8, in order.
+  std::vector<std::string> Pane();
+  // Pane() as one text, a line per label, for failure messages.
+  std::string PaneText();
+  // True when some line of the pane equals `line`.
+  bool PaneHas(const std::string& line);
+  // Presses the answer button with mouse button `button`.
+  void Press(int button);
+  // The button of the drill row labelled `label`.
+  GtkWidget* DrillButton(const std::string& label);
+  std::string ButtonLabel(GtkWidget* button);
+  // The statistics file of lesson `alias_file` (e.g. "de.txt").
+  std::string Stats(const std::string& lesson_file);
+
+  TempDir dir_{true};
+  std::unique_ptr<Trf_start> start_;
+  // Every dialog asked, and the answer each gets.
+  std::vector<Dialog_request> asked_;
+  Dialog_answer answer_ = Dialog_answer::closed;
+};
+
+#define SKIP_WITHOUT_DISPLAY() \
+  if (!GUI_READY()) GTEST_SKIP() << "no display"
+
+#endif  // LOMEK_TESTS_SUPPORT_GUI_SUPPORT_H
