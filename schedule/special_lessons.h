@@ -31,7 +31,7 @@ void BALANCE_WORDS(Trf_book* book);
 
 // Entries never answered in the book's direction that pass the tag test
 // (TAG_TEST, schedule/tags.h) of `ss_tag`: a blank, the tag lower-cased
-// and without accents, a blank (REQUESTED_TAG_TEXT); or the empty text for
+// and without accents, a blank (TAG_TEXT_OF_COMMAND); or the empty text for
 // the entries without a tag. The entry line written to "./idx2_gene" is the
 // line as the tag test left it.
 void NEW_TAG_LESSON(const std::string& ss_tag, Trf_book* book);

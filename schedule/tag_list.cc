@@ -235,10 +235,10 @@ int TAG_LIST(Trf_book* book, const std::function<void(std::string&)>& show) {
   if (!writing) LOG_LINE(book->fp_log, FMT("DICO_TAGS cannot write %s \n", kTagListFile));
   for (std::string& line : lines) {
     if (show) {
-      show(line);
-    } else {
-      TAG_LINE_AS_SHOWN(line);
+      std::string shown = line;
+      show(shown);
     }
+    TAG_LINE_AS_SHOWN(line);
     if (writing) fputs(FMT("!  %s \n", line.c_str()).c_str(), rep.fp);
   }
   if (writing && !COMMIT_REPLACE(rep)) {

@@ -73,15 +73,14 @@ void COLLECT_TAGS(Trf_book* book, Trf_classmt* table);
 // are shown: " %s nb=%ld  QR=%ld  RQ=%ld " with the tag's internal form.
 std::vector<std::string> TAG_LIST_LINES(const Trf_classmt* table);
 
-// What the card pane makes of a list line, in place: trailing blanks
-// removed and the accent notation decoded from the first non-blank
-// character on.
+// A list line as the card pane shows it and the file receives it, in
+// place: trailing blanks removed and the accent notation decoded from the
+// first non-blank character on (the leading blank stays).
 void TAG_LINE_AS_SHOWN(std::string& line);
 
-// The list without the window: collects the tags, hands every list line to
-// `show` (which may change it in place as the card pane does; an empty
-// function applies TAG_LINE_AS_SHOWN) and writes the changed line to
-// "./lomek_ltag", which is replaced whole. Returns the number of tags;
+// The list without the window: collects the tags, hands a copy of every
+// list line to `show` (when given) and writes the line, TAG_LINE_AS_SHOWN,
+// to "./lomek_ltag", which is replaced whole. Returns the number of tags;
 // when the file cannot be written it is left as it was, with a log line.
 int TAG_LIST(Trf_book* book, const std::function<void(std::string&)>& show);
 

@@ -1,5 +1,4 @@
-// Tag syntax: the untagged test, tag reading, the tag lessons' test and the
-// requested tag.
+// Tag syntax: the untagged test, tag reading and the tag lessons' test.
 #include "schedule/tags.h"
 
 #include "util/accents.h"
@@ -92,14 +91,4 @@ bool TAG_TEST(std::string& line, const std::string& ss_tag) {
   if (ss_tag.empty()) return NOTAG(std::string_view(line).substr(second)) != 0;
   line += ' ';
   return line.find(ss_tag, second) != std::string::npos;
-}
-
-std::string REQUESTED_TAG_TEXT(const std::string& rest) {
-  if (rest.empty()) return std::string();
-  std::string folded = rest;
-  RM_ACCENTS(folded);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return " " + folded + " ";
 }

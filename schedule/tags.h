@@ -1,7 +1,6 @@
 // Tags: the words an author puts on an entry head after its "*" to group
 // entries across lessons. The test for an entry without a tag, the reading
-// of one tag after another, the test of the tag lessons and the requested
-// tag as the command entry gives it.
+// of one tag after another and the test of the tag lessons.
 //
 // In a statistics file the entry line is "#" key "*" alias " " offset " *"
 // tail; the tag section is everything from its second "*" on:
@@ -59,13 +58,9 @@ bool IS_NUMBER_WORD(std::string_view word);
 // `ss_tag` has one blank appended to the line and passes when it occurs in
 // the section as a plain, case-sensitive text. The line keeps these
 // changes: it is the line that goes into the generated lesson file.
+// The command entry gives `ss_tag` lower-cased, accents folded and framed
+// by blanks (TAG_TEXT_OF_COMMAND), so a tag written with a capital letter
+// is never selected.
 bool TAG_TEST(std::string& line, const std::string& ss_tag);
-
-// The requested tag of "!tag" and "!ntag" from the rest of the command
-// after its word and blanks: accents folded (RM_ACCENTS), every byte
-// lower-cased, framed by one blank on each side. An empty rest gives the
-// empty text, which asks for the entries without a tag.
-// "Verbe Irr\'egulier" gives " verbe irregulier ".
-std::string REQUESTED_TAG_TEXT(const std::string& rest);
 
 #endif  // LOMEK_SCHEDULE_TAGS_H
