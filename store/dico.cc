@@ -45,8 +45,13 @@ void ABC_KEY_INTO(std::string_view line, std::string& key) {
     std::string_view text = line.substr(1);
     key.assign(text.substr(0, text.find('*')));
   }
-  for (char& c : key) c = LOWER_CP1252(c);
-  RM_ACCENTS(key);
+  bool plain = true;  // only ASCII bytes and no accent notation
+  for (char& c : key) {
+    c = LOWER_CP1252(c);
+    plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '\\';
+  }
+  // RM_ACCENTS changes only bytes above 0x7F and the notation.
+  if (!plain) RM_ACCENTS(key);
 }
 
 bool IS_BLANK_KEY(std::string_view key) { return key.find_first_not_of(' ') == std::string_view::npos; }
