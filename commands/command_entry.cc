@@ -10,6 +10,8 @@
 #include "drill/lesson_flow.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"
+#include "store/dico.h"
+#include "store/synchro.h"
 #include "util/accents.h"
 #include "util/encoding.h"
 #include "util/line_reader.h"
@@ -93,6 +95,18 @@ int RUN_TRF(const std::string&, const Command_row&, Trf_book* book) {
   return 0;
 }
 
+int RUN_DICO(const std::string&, const Command_row&, Trf_book* book) {
+  LOMEK_DICO(book);
+  return 0;
+}
+
+// "!synchro" and the directory: only the word that follows counts.
+int RUN_SYNCHRO(const std::string& text, const Command_row& row, Trf_book* book) {
+  std::vector<std::string> words = SPLIT_WORDS(WORDS_AFTER_COMMAND(text, std::string(row.word).size()));
+  if (!words.empty()) SYNCHRO_ALL_DBASE(words[0], book);
+  return 0;
+}
+
 int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* book) {
   return EXTRACT_NB_FIRST_FIELD(text, book);
 }
@@ -109,10 +123,12 @@ int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* boo
 // Until a command has its row, its text goes on to the lesson rule.
 const Command_row kCommandTable[] = {
     {"!sound", Command_match::prefix, RUN_SOUND, Command_page::sound_only, 0},
+    {"!dico", Command_match::word_ends, RUN_DICO, Command_page::maintenance, kNewLessonDictionary},
     {"!help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
     {"help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
     {"!ccdb", Command_match::word_ends, RUN_CCDB, Command_page::maintenance, kNewLessonChecked},
     {"!trf", Command_match::word_ends, RUN_TRF, Command_page::maintenance, kNewLessonChecked},
+    {"!synchro", Command_match::word_blank, RUN_SYNCHRO, Command_page::maintenance, kNewLessonChecked},
     {"", Command_match::prefix, RUN_LESSON_NUMBER, Command_page::lesson, 0},
 };
 
