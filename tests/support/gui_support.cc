@@ -39,11 +39,6 @@ bool GUI_READY() {
   return ready;
 }
 
-void CAPTURE_SOUND_TO(const std::string& capture) {
-  USE_ALSA_CONFIG("pcm.!default {\n  type file\n  slave.pcm { type null }\n  file \"" + capture +
-                  "\"\n  format \"raw\"\n}\n");
-}
-
 void SILENCE_SOUND() { USE_ALSA_CONFIG("pcm.!default {\n  type null\n}\n"); }
 
 bool PRESS_BUTTON(GtkWidget* widget, int button) {

@@ -22,10 +22,8 @@
 // that test programs whose other tests expect no display keep it so.
 bool GUI_READY();
 
-// Sends ALSA's "default" device to the raw file `capture` (with a null
-// device behind it) from the next ALSA call on.
-void CAPTURE_SOUND_TO(const std::string& capture);
-// Back to the null device.
+// Points ALSA's "default" device at a null device from the next ALSA call
+// on.
 void SILENCE_SOUND();
 
 // A synthesized press of mouse button `button` on `widget`, given to its
