@@ -8,6 +8,9 @@
 
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
+#include "schedule/special_lessons.h"
+#include "schedule/tag_list.h"
+#include "schedule/worst_lessons.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"
 #include "store/dico.h"
@@ -107,28 +110,71 @@ int RUN_SYNCHRO(const std::string& text, const Command_row& row, Trf_book* book)
   return 0;
 }
 
+// The special-lesson commands: the direction word after the command word
+// applies to the lesson being built.
+void DIRECTION_OF_COMMAND(const std::string& text, const Command_row& row, Trf_book* book) {
+  APPLY_DIRECTION_WORD(WORDS_AFTER_COMMAND(text, std::string(row.word).size()), book);
+}
+
+int RUN_NEW(const std::string& text, const Command_row& row, Trf_book* book) {
+  DIRECTION_OF_COMMAND(text, row, book);
+  NEW_WORDS_LESSON(book);
+  return 0;
+}
+
+int RUN_BAL(const std::string& text, const Command_row& row, Trf_book* book) {
+  DIRECTION_OF_COMMAND(text, row, book);
+  BALANCE_WORDS(book);
+  return 0;
+}
+
+// "!worst", "!worsto", "!worsty", "!worstn", "!lessv": one criterion each.
+template <int code_worst>
+int RUN_WORST(const std::string& text, const Command_row& row, Trf_book* book) {
+  DIRECTION_OF_COMMAND(text, row, book);
+  WORST_WORDS_LESSON(code_worst, book);
+  return 0;
+}
+
+int RUN_LTAG(const std::string&, const Command_row&, Trf_book* book) {
+  DICO_TAGS(book);
+  return 0;
+}
+
+// "!tag" and "!ntag": the direction glued to the word, then the tag.
+int RUN_TAG(const std::string& text, const Command_row& row, Trf_book* book) {
+  WORST_TAG_LESSON(TAG_TEXT_OF_COMMAND(text, row.word, book), book);
+  return 0;
+}
+
+int RUN_NTAG(const std::string& text, const Command_row& row, Trf_book* book) {
+  NEW_TAG_LESSON(TAG_TEXT_OF_COMMAND(text, row.word, book), book);
+  return 0;
+}
+
 int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* book) {
   return EXTRACT_NB_FIRST_FIELD(text, book);
 }
 
-// The command table, in the order in which the rows are tried. The
-// special-lesson, tag-list, dictionary and synchronisation commands take
-// their places here as they come:
-//   after "!sound": "!new", "!bal" (word_ends, generated), "!worst",
-//     "!worsto", "!worsty", "!worstn", "!lessv" (word_ends, generated; their
-//     direction word through APPLY_DIRECTION_WORD), "!ltag" (word_ends,
-//     unchanged), "!dico" (word_ends, maintenance, kNewLessonDictionary);
-//   after "!trf": "!synchro" (word_blank, maintenance, kNewLessonChecked),
-//     "!tag", "!ntag" (tag_word, generated; TAG_TEXT_OF_COMMAND).
-// Until a command has its row, its text goes on to the lesson rule.
+// The command table, in the order in which the rows are tried.
 const Command_row kCommandTable[] = {
     {"!sound", Command_match::prefix, RUN_SOUND, Command_page::sound_only, 0},
+    {"!new", Command_match::word_ends, RUN_NEW, Command_page::generated, 0},
+    {"!bal", Command_match::word_ends, RUN_BAL, Command_page::generated, 0},
+    {"!worst", Command_match::word_ends, RUN_WORST<kWorstScore>, Command_page::generated, 0},
+    {"!worsto", Command_match::word_ends, RUN_WORST<kWorstOldest>, Command_page::generated, 0},
+    {"!worsty", Command_match::word_ends, RUN_WORST<kWorstYoungest>, Command_page::generated, 0},
+    {"!worstn", Command_match::word_ends, RUN_WORST<kWorstWrong>, Command_page::generated, 0},
+    {"!lessv", Command_match::word_ends, RUN_WORST<kWorstFewest>, Command_page::generated, 0},
+    {"!ltag", Command_match::word_ends, RUN_LTAG, Command_page::unchanged, 0},
     {"!dico", Command_match::word_ends, RUN_DICO, Command_page::maintenance, kNewLessonDictionary},
     {"!help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
     {"help", Command_match::word_ends, RUN_HELP, Command_page::unchanged, 0},
     {"!ccdb", Command_match::word_ends, RUN_CCDB, Command_page::maintenance, kNewLessonChecked},
     {"!trf", Command_match::word_ends, RUN_TRF, Command_page::maintenance, kNewLessonChecked},
     {"!synchro", Command_match::word_blank, RUN_SYNCHRO, Command_page::maintenance, kNewLessonChecked},
+    {"!tag", Command_match::tag_word, RUN_TAG, Command_page::generated, 0},
+    {"!ntag", Command_match::tag_word, RUN_NTAG, Command_page::generated, 0},
     {"", Command_match::prefix, RUN_LESSON_NUMBER, Command_page::lesson, 0},
 };
 
