@@ -1,4 +1,4 @@
-// The start-up of lomek.x run as a process: finding the working directory,
+// The start-up of lomek.x run in a child process: finding the working directory,
 // the store brought up to date from the configuration, a second start after
 // an edit, and the starts that are refused (no log, another instance).
 #include "app/startup.h"
@@ -24,30 +24,17 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// The program under test: in the build directory that CTest names, or else
-// in the build directory of this test program (<build>/tests/app_tests).
-std::string LomekBinary() {
-  if (const char* dir = getenv("LOMEK_BINARY_DIR")) return std::string(dir) + "/lomek.x";
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return std::string();
-  std::string path(self, static_cast<size_t>(n));
-  for (int up = 0; up < 2; up++) path = path.substr(0, path.rfind('/'));
-  return path + "/lomek.x";
-}
-
-// Runs the built program with the given argv[0] in the directory `cwd`.
+// Runs the start-up that lomek.x runs before its window opens (steps 1 to
+// 8), with the given argv[0], in a child process started in `cwd`; the child
+// ends with status 0 when the start-up returns, or with the status of the
+// stop it met.
 RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   RunResult result;
-  std::string binary = LomekBinary();
-  if (binary.empty() || access(binary.c_str(), X_OK) != 0) {
-    ADD_FAILURE() << "lomek.x not found at \"" << binary << "\"; LOMEK_BINARY_DIR names the build directory";
-    return result;
-  }
   TempDir outputs;
   std::string out_path = outputs.file("out");
   std::string err_path = outputs.file("err");
   fflush(stdout);
+  fflush(stderr);
   pid_t pid = fork();
   if (pid == 0) {
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -55,9 +42,11 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
     if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
     dup2(out, 1);
     dup2(err, 2);
-    char* args[] = {const_cast<char*>(argv0.c_str()), nullptr};
-    execv(binary.c_str(), args);
-    _exit(127);
+    static Trf_start start;
+    START_LOMEK(argv0.c_str(), &start);
+    fflush(stdout);
+    fflush(stderr);
+    _exit(0);
   }
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
