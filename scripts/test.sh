@@ -16,7 +16,7 @@ build_and_test() {
     cmake --build "$dir" -j "$jobs"
     # The window tests need a display; every other test ignores it.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300
 }
 
 build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
