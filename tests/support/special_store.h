@@ -31,10 +31,10 @@ Special_entry Fresh(const std::string& key, const std::string& tail = "");
 struct Special_lesson {
   std::string name;   // file name, e.g. "l1.txt"
   std::string alias;
-  std::vector<Special_entry> entries;
+  std::vector<Special_entry> entries = {};
   // Written after the entries instead of the end line when not empty (to
   // cut a file inside an entry).
-  std::string raw_end;
+  std::string raw_end = {};
   bool no_separator = false;
 };
 
