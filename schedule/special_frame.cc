@@ -103,7 +103,7 @@ void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book) {
 void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
                      Trf_book* book) {
   Trf_posit* tp = book->t_posit;
-  std::vector<int64_t> fields(5, 0);
+  std::vector<int64_t>& fields = walk.fields;
   for (int d = 1; d <= 2; ++d) {
     if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) {
       LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));

@@ -64,6 +64,7 @@ struct Trf_stat_walk {
   std::string line;    // the line last read
   int64_t nbytes = kLineInitialCapacity;
   int lines_read = 0;  // lines of the body read so far (statistics lines not counted)
+  std::vector<int64_t> fields = std::vector<int64_t>(5, 0);  // the parsed statistics line
 };
 
 // Reads the header of walk.fp from offset 0 up to and including the first

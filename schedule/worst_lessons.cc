@@ -80,13 +80,14 @@ int collect_candidates(Trf_book* book, int64_t today, const std::string* ss_tag,
   nb = 0;
   int prev_lesson = 0;
   Trf_stat_walk walk;
+  std::string entry;
   for (int i = 1; i <= book->nbt_lesson && nb < kSpecialLessonMax; ++i) {
     prev_lesson = i;
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
     while (NEXT_STAT_ENTRY(walk)) {
-      std::string entry = walk.line;
+      entry.assign(walk.line);
       if (ss_tag != nullptr && !TAG_TEST(entry, *ss_tag)) continue;
       ++icont;
       const int k = nb + icont;
@@ -260,12 +261,13 @@ void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_b
 
   fseek(fp_gene, 0, SEEK_END);
   Trf_stat_walk walk;
+  std::string entry;
   for (int i = prev_lesson + 1; i <= book->nbt_lesson; ++i) {
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteWorstTexts.who)) continue;
     int icont = 0;
     while (NEXT_STAT_ENTRY(walk)) {
-      const std::string entry = walk.line;
+      entry.assign(walk.line);
       const int64_t nc1 = walk.nc;
       ++icont;
       READ_SLOT_STATS(walk, today, cand, icont, kCompleteWorstTexts.check_error, book);
@@ -320,12 +322,13 @@ void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_t
 
   fseek(fp_gene, 0, SEEK_END);
   Trf_stat_walk walk;
+  std::string entry;
   for (int i = prev_lesson + 1; i <= book->nbt_lesson; ++i) {
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteTagTexts.who)) continue;
     int icont = 0;
     while (NEXT_STAT_ENTRY(walk)) {
-      std::string entry = walk.line;
+      entry.assign(walk.line);
       if (!TAG_TEST(entry, ss_tag)) continue;
       const int64_t nc1 = walk.nc;
       ++icont;
