@@ -100,10 +100,17 @@ void WindowTest::StartLomek(const std::vector<Test_lesson>& lessons) {
     WriteFileBytes(lesson.path, lesson.text);
     pages += " " + lesson.path;
   }
-  WriteFileBytes("lomek.conf", "# lomek window test\n" + pages + " <:\n");
+  WriteFileBytes("lomek.conf", "# lomek window test\n" + extra_conf_ + pages + " <:\n");
+  RestartLomek();
+}
+
+void WindowTest::RestartLomek() {
+  EndLomek();
   start_ = std::make_unique<Trf_start>();
   START_LOMEK("./lomek.x", start_.get());
   OPEN_MAIN_WINDOW(start_.get());
+  // Cleared should something destroy the window before the test ends.
+  g_object_add_weak_pointer(G_OBJECT(start_->book.pWindow), reinterpret_cast<gpointer*>(&start_->book.pWindow));
 }
 
 void WindowTest::EndLomek() {

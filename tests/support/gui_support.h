@@ -46,9 +46,12 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes "lomek.conf" naming `lessons` and the lesson files, then runs
-  // the start-up as main does: START_LOMEK, then OPEN_MAIN_WINDOW.
+  // Writes "lomek.conf" naming `lessons` (after the lines `extra_conf_`)
+  // and the lesson files, then runs the start-up (RestartLomek).
   void StartLomek(const std::vector<Test_lesson>& lessons = THREE_LESSONS());
+  // The start-up as main runs it, on the files as they are: START_LOMEK,
+  // then OPEN_MAIN_WINDOW.
+  void RestartLomek();
   // Destroys the window and releases what the start-up holds (lock, log,
   // lesson copy), as the end of the process would.
   void EndLomek();
@@ -69,6 +72,7 @@ class WindowTest : public ::testing::Test {
   std::string Stats(const std::string& lesson_file);
 
   TempDir dir_{true};
+  std::string extra_conf_;
   std::unique_ptr<Trf_start> start_;
   // Every dialog asked, and the answer each gets.
   std::vector<Dialog_request> asked_;
