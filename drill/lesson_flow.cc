@@ -63,6 +63,14 @@ void SHOW_SECOND_PAGE(Trf_book* book, bool with_separator) {
 
 void SHOW_CARD_PANE(Trf_book* book) { gtk_widget_show(book->v_page); }
 
+// A first page names the direction now in force: a change still pending
+// from the lesson left is dropped with it, so that the label and the
+// direction of the next questions agree.
+void SHOW_DIRECTION_OF_NEW_LESSON(Trf_book* book) {
+  book->toggle_sens_qr = 0;
+  SHOW_DIRECTION_LABEL(book);
+}
+
 int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
 
 }  // namespace
@@ -106,7 +114,7 @@ void CONFIRM0_LESSON(Trf_book* book) {
   SHOW_LESSON_AND_ALIAS(book, lblanc);
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
   SHOW_CARD_LINE(kCardSeparator, lblanc, book);
-  SHOW_DIRECTION_LABEL(book);
+  SHOW_DIRECTION_OF_NEW_LESSON(book);
   SHOW_CARD_PANE(book);
   book->start_lesson = kStageFirstPage;
 }
@@ -130,7 +138,7 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
   SHOW_LESSON_AND_ALIAS(book, lblanc);
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
   SHOW_CARD_LINE(kCardSeparator, lblanc, book);
-  SHOW_DIRECTION_LABEL(book);
+  SHOW_DIRECTION_OF_NEW_LESSON(book);
   SHOW_CARD_PANE(book);
   book->start_lesson = kStageFirstPage;
 }

@@ -234,6 +234,22 @@ TEST_F(DrillWindow, TheDirectionChangeWaitsWhileAQuestionIsShown) {
   EXPECT_EQ(0, book().toggle_sens_qr);
 }
 
+TEST_F(DrillWindow, AChangePendingWhenTheLessonIsLeftIsDropped) {
+  StartLomek();
+  Press(1);
+  Press(1);
+  PRESS_BUTTON(book().button_qr, 1);  // pending, the label says R->Q
+  gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
+  gtk_button_clicked(GTK_BUTTON(DrillButton("Prev")));
+  EXPECT_EQ("Q->R", ButtonLabel(book().button_qr));
+  Press(1);
+  Press(1);
+  Press(1);
+  Press(1);
+  EXPECT_EQ(1, book().sens_qr) << "the questions come in the direction the label names";
+  EXPECT_EQ("Q->R", ButtonLabel(book().button_qr));
+}
+
 TEST_F(DrillWindow, TheSoundButtonFlipsAndTheNextQuestionSaysSo) {
   StartLomek();
   EXPECT_EQ("<)))", ButtonLabel(book().button_sound));
@@ -259,6 +275,23 @@ TEST_F(DrillWindow, APressWhileAnotherIsHandledIsDropped) {
   EXPECT_EQ(1, book().active);
   Press(1);
   EXPECT_EQ(2, book().start_lesson);
+}
+
+TEST_F(DrillWindow, ASoundQuestionShowsTheFileNameAndItsResponseTheWrittenSides) {
+  StartLomek({{"lessons/snd.txt", "!# snd\n# der Hund * Q2\n<)) hund.wav 100 200\nQ> der Hund\nR> the dog\n"}});
+  // Not a playable sound: the player says so on standard error and returns.
+  WriteFileBytes("lessons/hund.wav", "not a sound");
+  Press(1);
+  Press(1);
+  std::vector<std::string> pane = Pane();
+  ASSERT_GE(pane.size(), 4u) << PaneText();
+  EXPECT_EQ((std::vector<std::string>{"hund.wav", "(2)", "  ", kSeparator}),
+            std::vector<std::string>(pane.end() - 4, pane.end()));
+  EXPECT_FALSE(PaneHas("der Hund")) << PaneText();
+  Press(1);
+  pane = Pane();
+  EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "der Hund", "  ", "the dog", "  "}),
+            std::vector<std::string>(pane.end() - 6, pane.end()));
 }
 
 TEST_F(DrillWindow, TheCardPaneHoldsAtMostTwoHundredLines) {
