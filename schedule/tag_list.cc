@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -29,12 +30,32 @@ void grow_tag_arrays(Trf_classmt* t) {
   t->nk_RQ.resize(size, 0);
 }
 
+// Tag numbers by internal form. The internal form "* X *" holds no other
+// "*", so in ss_words it can only match from the "*" that opens tag X to
+// the one that closes it: looking the form up here finds the number that
+// the search in ss_words and the count of its "*" would give, without
+// scanning the text for every tag of every entry.
+using Tag_index = std::unordered_map<std::string, int>;
+
+// The index of the tags already in ss_words.
+Tag_index index_of_table(const Trf_classmt* t) {
+  Tag_index index;
+  size_t open = t->ss_words.find('*');
+  for (int k = 1; open != std::string::npos && k <= t->nb; ++k) {
+    const size_t close = t->ss_words.find('*', open + 1);
+    if (close == std::string::npos) break;
+    index.emplace("*" + t->ss_words.substr(open + 1, close - open - 1) + "*", k);
+    open = close;
+  }
+  return index;
+}
+
 // Counts one occurrence of `tag` (internal form) on an entry answered or
 // not in each direction.
-void count_tag(Trf_classmt* t, const std::string& tag, bool answered_qr, bool answered_rq) {
-  size_t found = t->ss_words.find(tag);
-  if (found != std::string::npos) {
-    const int k = tag_number_at(t->ss_words, found);
+void count_tag(Trf_classmt* t, Tag_index& index, const std::string& tag, bool answered_qr, bool answered_rq) {
+  auto found = index.find(tag);
+  if (found != index.end()) {
+    const int k = found->second;
     t->value[k] += 1;
     if (answered_qr) t->nk_QR[k] += 1;
     if (answered_rq) t->nk_RQ[k] += 1;
@@ -57,6 +78,7 @@ void count_tag(Trf_classmt* t, const std::string& tag, bool answered_qr, bool an
   t->value[t->nb] = 1;
   t->nk_QR[t->nb] = answered_qr ? 1 : 0;
   t->nk_RQ[t->nb] = answered_rq ? 1 : 0;
+  index.emplace(tag, t->nb);
 }
 
 // The text a tag is ordered by: from two characters after its "*" up to
@@ -108,6 +130,7 @@ void TAGS_EXTRACT(Trf_classmt* t) {
     LOG_LINE(t->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", t->fp_log);
   }
+  Tag_index index = index_of_table(t);
   std::vector<int64_t> fields(5, 0);
   std::string entry;
   std::string tag;
@@ -140,7 +163,7 @@ void TAGS_EXTRACT(Trf_classmt* t) {
     int more = 1;
     while (more == 1) {
       more = TAGGED_WORD_LINE(i, lssd, entry, tag);
-      count_tag(t, tag, answered[1], answered[2]);
+      count_tag(t, index, tag, answered[1], answered[2]);
     }
   }
   t->ss_words.shrink_to_fit();
