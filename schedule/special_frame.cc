@@ -138,15 +138,16 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::str
   return pos;
 }
 
+void SLOT_SCORE(Trf_posit* tp, const Trf_err* t_err, int64_t today, int sens_qr, int k) {
+  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens_qr);
+  v.err[k] = (v.nb[k] > 0 || v.nok[k] > 0)
+                 ? FCT_ERROR(t_err, v.nb[k], v.nok[k], today, v.date_ok[k], v.date_nok[k])
+                 : kNeverAnswered;
+}
+
 void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k) {
-  tp->QRcum_err[k] = (tp->QRcum_nb[k] > 0 || tp->QRcum_nok[k] > 0)
-                         ? FCT_ERROR(t_err, tp->QRcum_nb[k], tp->QRcum_nok[k], today, tp->QR_date_ok[k],
-                                     tp->QR_date_nok[k])
-                         : kNeverAnswered;
-  tp->RQcum_err[k] = (tp->RQcum_nb[k] > 0 || tp->RQcum_nok[k] > 0)
-                         ? FCT_ERROR(t_err, tp->RQcum_nb[k], tp->RQcum_nok[k], today, tp->RQ_date_ok[k],
-                                     tp->RQ_date_nok[k])
-                         : kNeverAnswered;
+  SLOT_SCORE(tp, t_err, today, kSensQR, k);
+  SLOT_SCORE(tp, t_err, today, kSensRQ, k);
 }
 
 void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to) {

@@ -109,6 +109,8 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::str
 // Both scores of slot `k` from its counts and dates: FCT_ERROR, or -1 in a
 // direction where the entry was never answered.
 void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k);
+// The score of slot `k` in direction `sens_qr` alone (1 = QR, else RQ).
+void SLOT_SCORE(Trf_posit* tp, const Trf_err* t_err, int64_t today, int sens_qr, int k);
 
 // Copies every value of slot `from` into slot `to`: posit, counts, session
 // baselines, dates and scores of both directions (not the orders).

@@ -273,7 +273,8 @@ void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_b
       READ_SLOT_STATS(walk, today, cand, icont, kCompleteWorstTexts.check_error, book);
       if (!eligible(tp, sens, cand, today)) continue;
       if (code_worst == kWorstFewest && v.nb[cand] + v.nok[cand] >= nbsup) continue;
-      SLOT_SCORES(tp, book->t_err, today, cand);
+      // The other direction's score matters only to a candidate taken.
+      SLOT_SCORE(tp, book->t_err, today, sens, cand);
       const int64_t l = last_answer_day(v.nb[cand], v.nok[cand], v.date_ok[cand], v.date_nok[cand]);
       const Trf_keys ck = criterion_keys(code_worst, v.err[cand], v.nb[cand], v.nok[cand], l, today, nbsup);
       if (CMP_3GERR(err_min.data(), ck.data()) <= 0) continue;  // not strictly before the last
@@ -292,6 +293,7 @@ void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_b
         }
         p = hi;
       }
+      SLOT_SCORE(tp, book->t_err, today, sens == kSensQR ? kSensRQ : kSensQR, cand);
       const int t = v.ord[n];  // the last entry drops out; its slot takes the candidate
       for (int r = n - 1; r >= p; --r) v.ord[r + 1] = v.ord[r];
       v.ord[p] = t;
@@ -334,9 +336,10 @@ void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_t
       ++icont;
       READ_SLOT_STATS(walk, today, cand, icont, kCompleteTagTexts.check_error, book);
       if (!eligible(tp, sens, cand, today)) continue;
-      SLOT_SCORES(tp, book->t_err, today, cand);
+      SLOT_SCORE(tp, book->t_err, today, sens, cand);
       const int64_t e = v.err[cand];
       if (e <= err_min) continue;
+      SLOT_SCORE(tp, book->t_err, today, sens == kSensQR ? kSensRQ : kSensQR, cand);
 
       int p = 1;
       if (e <= err_sup) {

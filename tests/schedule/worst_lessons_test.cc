@@ -24,9 +24,12 @@ struct Counts {
   long nb, nok, date_ok, date_nok;
 };
 
-// An entry answered in QR only, with the given counts and dates.
-Special_entry Answered(const std::string& name, const Counts& c, const std::string& tail = "") {
-  return {name + " ", tail, Stats(c.nb, c.nok, c.date_ok, c.date_nok), NoStats()};
+// An entry answered in QR with the given counts and dates; in RQ too when
+// `rq` has answers.
+Special_entry Answered(const std::string& name, const Counts& c, const std::string& tail = "",
+                       const Counts& rq = {0, 0, 0, 0}) {
+  return {name + " ", tail, Stats(c.nb, c.nok, c.date_ok, c.date_nok),
+          rq.nb > 0 || rq.nok > 0 ? Stats(rq.nb, rq.nok, rq.date_ok, rq.date_nok) : NoStats()};
 }
 
 std::vector<std::string> Repeat(const std::string& alias, const std::string& stem, int from, int to) {
@@ -41,29 +44,44 @@ std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
   return all;
 }
 
+// The QR and RQ values an entry was made with.
+struct Made {
+  Counts qr;
+  Counts rq;
+};
+
+int64_t Score(const Trf_err* err, const Counts& c) {
+  return c.nb > 0 || c.nok > 0 ? FCT_ERROR(err, c.nb, c.nok, T, c.date_ok, c.date_nok) : -1;
+}
+
 // Every slot of the lesson holds the counts, dates and scores of the entry
-// that its line A names (`counts` by "alias/key", QR; RQ never answered).
-void ExpectSlotsMatchTheirEntries(Special_store& s, const std::map<std::string, Counts>& counts) {
+// that its line A names (`made` by "alias/key").
+void ExpectSlotsMatchTheirEntries(Special_store& s, const std::map<std::string, Made>& made) {
   const Trf_posit& p = s.posit;
   for (int k = 1; k <= p.nb_posit; ++k) {
     const std::string id = GeneKeyAt(p.posit[k]);
-    auto found = counts.find(id);
-    ASSERT_NE(counts.end(), found) << "slot " << k << " names " << id;
-    const Counts& c = found->second;
+    auto found = made.find(id);
+    ASSERT_NE(made.end(), found) << "slot " << k << " names " << id;
+    const Counts& c = found->second.qr;
+    const Counts& r = found->second.rq;
     EXPECT_EQ((std::vector<int64_t>{c.nb, c.nok, c.nb, c.nok, c.date_ok, c.date_nok}),
               (std::vector<int64_t>{p.QRcum_nb[k], p.QRcum_nok[k], p.QRcum_nb0[k], p.QRcum_nok0[k], p.QR_date_ok[k],
                                     p.QR_date_nok[k]}))
         << "slot " << k << " " << id;
-    EXPECT_EQ(FCT_ERROR(&s.err, c.nb, c.nok, T, c.date_ok, c.date_nok), p.QRcum_err[k]) << "slot " << k << " " << id;
-    EXPECT_EQ(-1, p.RQcum_err[k]) << "slot " << k << " " << id;
+    EXPECT_EQ((std::vector<int64_t>{r.nb, r.nok, r.nb, r.nok, r.date_ok, r.date_nok}),
+              (std::vector<int64_t>{p.RQcum_nb[k], p.RQcum_nok[k], p.RQcum_nb0[k], p.RQcum_nok0[k], p.RQ_date_ok[k],
+                                    p.RQ_date_nok[k]}))
+        << "slot " << k << " " << id;
+    EXPECT_EQ(Score(&s.err, c), p.QRcum_err[k]) << "slot " << k << " " << id;
+    EXPECT_EQ(Score(&s.err, r), p.RQcum_err[k]) << "slot " << k << " " << id;
   }
 }
 
-// Adds the entries to the lesson and their counts to the map.
-void Add(Special_lesson& lesson, std::map<std::string, Counts>& counts, const std::string& name, const Counts& c,
-         const std::string& tail = "") {
-  lesson.entries.push_back(Answered(name, c, tail));
-  counts[lesson.alias + "/" + name] = c;
+// Adds the entry to the lesson and its values to the map.
+void Add(Special_lesson& lesson, std::map<std::string, Made>& made, const std::string& name, const Counts& c,
+         const std::string& tail = "", const Counts& rq = {0, 0, 0, 0}) {
+  lesson.entries.push_back(Answered(name, c, tail, rq));
+  made[lesson.alias + "/" + name] = {c, rq};
 }
 
 TEST(Cmp3gerr, OrdersKeyTriples) {
@@ -107,7 +125,7 @@ TEST(Mergesort3err, StableOnEqualTriples) {
 // was collected after it: it is the 21st and drops out.
 TEST(WorstWordsLesson, ScoreCriterionRanksByTheTripleAndKeepsTheBestTwenty) {
   TempDir dir(true);
-  std::map<std::string, Counts> counts;
+  std::map<std::string, Made> counts;
   Special_lesson l1{"l1.txt", "a1", {}};
   Add(l1, counts, "X", {3, 2, T - 30, T - 40});   // E 25, W 2, D 30
   Add(l1, counts, "X2", {3, 2, T - 30, T - 40});  // the same triple
@@ -150,7 +168,7 @@ TEST(WorstWordsLesson, ScoreCriterionRanksByTheTripleAndKeepsTheBestTwenty) {
 //   Cs  equal to the S entries: placed after them, Cb drops out.
 TEST(WorstWordsLesson, CompletionPassReplacesTheLastEntry) {
   TempDir dir(true);
-  std::map<std::string, Counts> counts;
+  std::map<std::string, Made> counts;
   Special_lesson l1{"l1.txt", "a1", {}};
   for (int k = 1; k <= 17; ++k) Add(l1, counts, "S" + std::to_string(k), {0, 3, 0, T - 50});
   Add(l1, counts, "Z", {6, 3, T - 30, T - 40});
@@ -159,9 +177,9 @@ TEST(WorstWordsLesson, CompletionPassReplacesTheLastEntry) {
   Special_lesson l2{"l2.txt", "a2", {}};
   Add(l2, counts, "Ct", {0, 4, 0, T - 50});
   Add(l2, counts, "Cx", {3, 2, T - 30, T - 40});
-  Add(l2, counts, "Cy", {3, 2, T - 40, T - 50});
-  Add(l2, counts, "Cb", {3, 2, T - 45, T - 55});
-  Add(l2, counts, "Cs", {0, 3, 0, T - 50});
+  Add(l2, counts, "Cy", {3, 2, T - 40, T - 50}, "", {0, 5, 0, T - 9});
+  Add(l2, counts, "Cb", {3, 2, T - 45, T - 55}, "", {0, 3, 0, T - 50});
+  Add(l2, counts, "Cs", {0, 3, 0, T - 50}, "", {2, 1, T - 10, T - 20});
   l2.entries.push_back(Answered("today", {0, 5, 0, T}));
   Special_store s;
   MakeSpecialStore(s, {l1, l2});
@@ -207,7 +225,7 @@ TEST(WorstWordsLesson, EachCriterionChoosesItsEntries) {
   };
   for (const Case& c : cases) {
     TempDir dir(true);
-    std::map<std::string, Counts> counts;
+    std::map<std::string, Made> counts;
     Special_lesson l1{"l1.txt", "a1", {}};
     Add(l1, counts, "B", c.b);
     Add(l1, counts, "A", c.a);
@@ -232,7 +250,7 @@ TEST(WorstWordsLesson, EachCriterionChoosesItsEntries) {
 // and is taken.
 TEST(WorstWordsLesson, FewestAnswersCompletionSkipsEntriesAtNbsup) {
   TempDir dir(true);
-  std::map<std::string, Counts> counts;
+  std::map<std::string, Made> counts;
   Special_lesson l1{"l1.txt", "a1", {}};
   for (int k = 1; k <= 19; ++k) Add(l1, counts, "F" + std::to_string(k), {0, 1, 0, T - 10});
   Add(l1, counts, "A", {1, 1, T - 20, T - 10});
@@ -283,22 +301,22 @@ TEST(WorstWordsLesson, NoCandidateAndOneCandidate) {
 // pending direction change turns RQ into QR before anything is read.
 TEST(WorstTagLesson, RanksByScoreAcrossLessonsForTheTagAndTheNewDirection) {
   TempDir dir(true);
-  std::map<std::string, Counts> counts;
+  std::map<std::string, Made> counts;
   // Score 27 + d / 2 for one wrong answer d days ago (d even, up to 30).
   auto wrong = [](long d) { return Counts{0, 1, 0, T - d}; };
   Special_lesson l1{"l1.txt", "a1", {}};
   Special_lesson l2{"l2.txt", "a2", {}};
   for (int k = 1; k <= 12; ++k) {
     Add(l1, counts, "p" + std::to_string(k), wrong(2 * k), " noun");
-    Add(l2, counts, "q" + std::to_string(k), wrong(2 * k), " Q1 noun");
+    Add(l2, counts, "q" + std::to_string(k), wrong(2 * k), " Q1 noun", {1, 0, T - k, 0});
     l1.entries.push_back(Answered("N" + std::to_string(k), {0, 3, 0, T - 50}, " Noun"));
   }
   l2.entries.push_back(Answered("today", {0, 3, 0, T}, " noun"));
   l2.entries.push_back({"rq ", " noun", NoStats(), Stats(0, 3, 0, T - 50)});
   Special_lesson l3{"l3.txt", "a3", {}};
   Add(l3, counts, "r30", wrong(6), " noun");
-  Add(l3, counts, "r40", wrong(26), " noun");
-  Add(l3, counts, "r35", wrong(16), " noun");
+  Add(l3, counts, "r40", wrong(26), " noun", {0, 2, 0, T - 3});
+  Add(l3, counts, "r35", wrong(16), " noun", {4, 1, T - 30, T - 60});
   l3.entries.push_back(Answered("R42", {0, 3, 0, T - 50}, " Noun"));
   Special_store s;
   MakeSpecialStore(s, {l1, l2, l3});
@@ -335,7 +353,7 @@ using WorstLessonsDeathTest = ::testing::Test;
 
 TEST(WorstLessonsDeathTest, ACompletionFileCutInsideAnEntryStopsTheProcess) {
   TempDir dir(true);
-  std::map<std::string, Counts> counts;
+  std::map<std::string, Made> counts;
   Special_lesson l1{"l1.txt", "a1", {}};
   for (int k = 1; k <= 20; ++k) Add(l1, counts, "F" + std::to_string(k), {0, 1, 0, T - 10});
   Special_lesson l2{"l2.txt", "a2", {}, "#cut *a2 9 * \r\n" + NoStats() + "\r\n"};
