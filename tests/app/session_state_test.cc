@@ -22,14 +22,6 @@ const std::string kExample =
     "  600   Width of book window \n"
     "lessons/de.txt &/es.txt\n";
 
-void SetMtime(const std::string& path, time_t when) {
-  struct timespec times[2];
-  times[0].tv_sec = when;
-  times[0].tv_nsec = 0;
-  times[1] = times[0];
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
-}
-
 TEST(SessionState, TheSixLinesAsQuitWritesThem) {
   TempDir dir(true);
   Trf_session_values v;

@@ -56,14 +56,6 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   return result;
 }
 
-void SetMtime(const std::string& path, time_t when) {
-  struct timespec times[2];
-  times[0].tv_sec = when;
-  times[0].tv_nsec = 0;
-  times[1] = times[0];
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
-}
-
 std::string RealPath(const std::string& path) {
   char* real = realpath(path.c_str(), nullptr);
   std::string out = real != nullptr ? real : path;

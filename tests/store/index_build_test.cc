@@ -191,14 +191,6 @@ const std::string kSpanishIdx1 =
 
 // ---------------------------------------------------------------------------
 
-void SetMtime(const std::string& path, time_t when) {
-  struct timespec times[2];
-  times[0].tv_sec = when;
-  times[0].tv_nsec = 0;
-  times[1] = times[0];
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
-}
-
 std::string CurrentDir() {
   char buf[4096];
   return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();

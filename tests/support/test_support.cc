@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +62,14 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 void StdoutToStderr() {
   fflush(stdout);
   dup2(2, 1);
+}
+
+void SetMtime(const std::string& path, time_t when) {
+  struct timespec times[2];
+  times[0].tv_sec = when;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

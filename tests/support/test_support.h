@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 // A fresh directory under the system's temporary directory, removed with
@@ -30,6 +31,11 @@ class TempDir {
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+
+// Sets the access and modification times of `path` to `when` (whole
+// seconds), failing the test when that is not possible. Tests make a file
+// older or newer this way instead of sleeping.
+void SetMtime(const std::string& path, time_t when);
 
 // Success when the two byte strings are equal; otherwise the failure names
 // the offset of the first difference and shows both sides around it.
