@@ -72,8 +72,11 @@ void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes,
 }
 
 // Line B of the generated file.
-void write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
-  fputs(FMT(" %s * %ld \n", path.c_str(), static_cast<long>(offset)).c_str(), fp_gene);
+// Line B of the generated file; returns its length.
+int64_t write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
+  const std::string text = FMT(" %s * %ld \n", path.c_str(), static_cast<long>(offset));
+  fputs(text.c_str(), fp_gene);
+  return static_cast<int64_t>(text.size());
 }
 
 // Makes room for entry `icont`: the arrays grow by kArrayGrowth when the
@@ -216,12 +219,15 @@ void INIT_LESSON(int ilesson, Trf_book* book) {
   int nbmx = kLoadInitialCapacity;
   reset_arrays(tp, nbmx);
   int icont = 0;
+  // Length of the generated file so far, counted rather than asked of the
+  // stream once a line.
+  int64_t pos = 0;
   for (int n = 0; n < kMaxLinesRead; ++n) {
-    const int64_t pos = gene_length(fp_gene);
     if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
     if (line.empty() || line[0] != '#') continue;
     if (line.size() > 1 && line[1] == '#') {
       INDIRECT_IDX1(fp_gene, book, line, icont, nbmx);
+      pos = gene_length(fp_gene);
       continue;
     }
     ++icont;
@@ -230,8 +236,9 @@ void INIT_LESSON(int ilesson, Trf_book* book) {
     fputc('\n', fp_gene);
     room_for(tp, icont, nbmx);
     tp->posit[icont] = pos;
+    pos += static_cast<int64_t>(line.size()) + 1;
     read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
-    write_locator(fp_gene, path, pos1);
+    pos += write_locator(fp_gene, path, pos1);
   }
   tp->nb_posit = icont;
 

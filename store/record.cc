@@ -13,7 +13,13 @@
 #include "util/stop.h"
 #include "util/strings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,21 +28,42 @@ namespace {
 // this many characters.
 constexpr size_t kMaxWordRead = 100;
 
-// The statistics file of the entry being handled: one is kept open for
-// reading and writing, and replaced when an entry names another.
+// The statistics file of the entry being handled: one is kept open, and
+// replaced when an entry names another. Lines are read through a buffered
+// stream and rewritten with pwrite on a second descriptor, so that walking
+// a lesson costs no seek or flush per line; a line already rewritten is
+// read again only after the stream's buffer has been dropped.
 struct Stats_file {
   std::string path;
-  FILE* fp = nullptr;
-  bool failed = false;  // the path named could not be opened
+  FILE* fp = nullptr;  // reading
+  int wfd = -1;        // writing, when the walk writes
+  std::unordered_set<int64_t> written;  // offsets of the lines rewritten
 };
 
-// Opens `path` unless it is the one already open. Returns false (with a
-// log line) when it cannot be opened.
-bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, const char* who) {
-  if (sf.fp != nullptr && sf.path == path) return true;
+void close_stats_file(Stats_file& sf, Trf_book* book) {
   if (sf.fp != nullptr) fclose(sf.fp);
-  sf.fp = fopen(path.c_str(), "r+b");
+  if (sf.wfd >= 0) close(sf.wfd);
+  sf.fp = nullptr;
+  sf.wfd = -1;
+  sf.written.clear();
+  book->fp_idx1 = nullptr;
+}
+
+// Opens `path` (for writing too when `for_writing`) unless it is the one
+// already open. Returns false (with a log line) when it cannot be opened.
+bool use_stats_file(Stats_file& sf, const std::string& path, bool for_writing, Trf_book* book,
+                    const char* who) {
+  if (sf.fp != nullptr && sf.path == path) return true;
+  close_stats_file(sf, book);
   sf.path = path;
+  sf.fp = fopen(path.c_str(), "rb");
+  if (sf.fp != nullptr && for_writing) {
+    sf.wfd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (sf.wfd < 0) {
+      fclose(sf.fp);
+      sf.fp = nullptr;
+    }
+  }
   book->fp_idx1 = sf.fp;
   if (sf.fp == nullptr) {
     LOG_LINE(book->fp_log, FMT("%s cannot open statistics file %s : entry passed over \n", who, path.c_str()));
@@ -45,10 +72,10 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, con
   return true;
 }
 
-void close_stats_file(Stats_file& sf, Trf_book* book) {
-  if (sf.fp != nullptr) fclose(sf.fp);
-  sf.fp = nullptr;
-  book->fp_idx1 = nullptr;
+// Reads the statistics line at `nc` of the open file (see Stats_file).
+int64_t read_stat_line(Stats_file& sf, int64_t& nc, std::string& line, int64_t& nbytes) {
+  if (sf.written.count(nc) != 0) fflush(sf.fp);  // drops the buffered old text
+  return aln_getline(nc, line, nbytes, sf.fp);
 }
 
 struct Walk_texts {
@@ -117,12 +144,16 @@ bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int
   return true;
 }
 
-// Writes `text`, brought to `length` characters, at `offset` of `fp`.
-void overwrite_line(FILE* fp, int64_t offset, std::string text, size_t length) {
+// Writes `text`, brought to `length` characters, over the line at `offset`
+// of the open statistics file; its line end stays. Logs a write that fails.
+void overwrite_line(Stats_file& sf, int64_t offset, std::string text, size_t length, Trf_book* book) {
   if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  fseek(fp, static_cast<long>(offset), SEEK_SET);
-  fwrite(text.data(), 1, text.size(), fp);
-  fflush(fp);
+  ssize_t done = pwrite(sf.wfd, text.data(), text.size(), static_cast<off_t>(offset));
+  if (done != static_cast<ssize_t>(text.size())) {
+    LOG_LINE(book->fp_log, FMT("statistics line at %ld of %s could not be written (%s) \n",
+                               static_cast<long>(offset), sf.path.c_str(), strerror(errno)));
+  }
+  sf.written.insert(offset);
 }
 
 const char* gene_path_of(const Trf_book* book) { return book->ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
@@ -156,15 +187,21 @@ void RECORD_LESSON(Trf_book* book) {
   std::vector<int64_t> fields(5, 0);
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
+  // Statistics lines rewritten so far by this recording, by file and
+  // offset, each with whether its right count was raised. A lesson may name
+  // one entry twice (a reference line to an entry of the lesson itself, or
+  // two references to one entry): the later copy then finds the line
+  // already holding the earlier copy's answers.
+  std::map<std::pair<std::string, int64_t>, bool> rewritten;
 
   for (int i = 1; i <= tp->nb_posit; ++i) {
     Entry_place place;
     if (!find_entry_place(fp_gene, tp->posit[i], kRecordTexts, i, gene_path, book, place)) continue;
-    if (!use_stats_file(sf, place.path, book, "RECORD_LESSON")) continue;
+    if (!use_stats_file(sf, place.path, true, book, "RECORD_LESSON")) continue;
     int64_t nc = place.nc1;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = nc;
-      if (aln_getline(nc, line, nbytes, sf.fp) < 0) line.clear();
+      if (read_stat_line(sf, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("RECORD_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
       }
@@ -187,19 +224,45 @@ void RECORD_LESSON(Trf_book* book) {
       if (nb1 > kMaxSessionCount || nb1n > kMaxSessionCount) {
         STOP_PROCESS_LOG(kExitData, "RECORD_LESSON error 1 \n", book->fp_log);
       }
+      auto done = rewritten.find({sf.path, start});
+      if (done != rewritten.end()) {
+        // A second copy of an entry whose line this recording has already
+        // rewritten: its answers are those beyond the values it was loaded
+        // with, added to what the line holds now.
+        const int64_t nb0 = k == 1 ? tp->QRcum_nb0[i] : tp->RQcum_nb0[i];
+        const int64_t nok0 = k == 1 ? tp->QRcum_nok0[i] : tp->RQcum_nok0[i];
+        if (nb1 < nb0 || nb1n < nok0) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
+        if (nb1 == nb0 && nb1n == nok0) continue;
+        if (nb1n == nok0) {
+          fields[3] = today;
+          if (!done->second && !(err != 0 && nb1 - nb0 <= 2)) {
+            fields[1] = nb + 1;
+            done->second = true;
+          }
+        } else {
+          fields[2] = nok + (nb1n - nok0);
+          fields[4] = today;
+        }
+        overwrite_line(sf.fp, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
+        continue;
+      }
       if (nb1 < nb || nb1n < nok) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
       if (nb1 == nb && nb1n == nok) continue;
+      bool raised = false;
       if (nb1n == nok) {
         // Only right answers: the count grows by at most one a recording,
         // and not at all for two or fewer right answers on an entry that
         // still has an error.
         fields[3] = today;
-        if (!(err != 0 && nb1 - nb <= 2)) fields[1] = nb + 1;
+        raised = !(err != 0 && nb1 - nb <= 2);
+        if (raised) fields[1] = nb + 1;
       } else {
         fields[2] = nb1n;
         fields[4] = today;
       }
-      overwrite_line(sf.fp, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
+      rewritten[{sf.path, start}] = raised;
+      overwrite_line(sf, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size(),
+                     book);
     }
   }
   fclose(fp_gene);
@@ -255,14 +318,14 @@ void RAZ_LESSON(Trf_book* book) {
     Entry_place place;
     read_locator(fp_gene, nc, kRecordTexts, icont, kGeneFile, book, place);
     ++n;
-    if (!use_stats_file(sf, place.path, book, "RAZ_LESSON")) continue;
+    if (!use_stats_file(sf, place.path, true, book, "RAZ_LESSON")) continue;
     int64_t snc = place.nc1;
     std::string stat;
     int64_t sbytes = kLineInitialCapacity;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
-      if (aln_getline(snc, stat, sbytes, sf.fp) < 0) break;
-      overwrite_line(sf.fp, start, kEmptyStatLine, stat.size());
+      if (read_stat_line(sf, snc, stat, sbytes) < 0) break;
+      overwrite_line(sf, start, kEmptyStatLine, stat.size(), book);
     }
   }
   fclose(fp_gene);
@@ -285,10 +348,10 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
   for (int i = 1; i <= tp->nb_posit; ++i) {
     Entry_place place;
     if (!find_entry_place(fp_gene, tp->posit[i], kVerifTexts, i, gene_path, book, place)) continue;
-    if (!use_stats_file(sf, place.path, book, "VERIF_LESSON")) continue;
+    if (!use_stats_file(sf, place.path, false, book, "VERIF_LESSON")) continue;
     int64_t nc = place.nc1;
     for (int k = 1; k <= 2; ++k) {
-      if (aln_getline(nc, line, nbytes, sf.fp) < 0) line.clear();
+      if (read_stat_line(sf, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("VERIF_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
       }

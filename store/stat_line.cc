@@ -119,7 +119,7 @@ std::string REDUCE_BLANK_RUNS(const std::string& s) {
 }  // namespace
 
 std::string LNB_12CHAR(int64_t nb) {
-  std::string text = FMT("%" PRId64, nb);
+  std::string text = std::to_string(nb);  // the decimal text, as "%ld" writes it
   if (text.size() > static_cast<size_t>(kStatFieldWidth)) {
     printf("LNB_12CHAR warning: %s is longer than %d characters, cut \n", text.c_str(),
            kStatFieldWidth);
