@@ -18,8 +18,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -243,7 +245,8 @@ void RECORD_LESSON(Trf_book* book) {
           fields[2] = nok + (nb1n - nok0);
           fields[4] = today;
         }
-        overwrite_line(sf.fp, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
+        overwrite_line(sf, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size(),
+                       book);
         continue;
       }
       if (nb1 < nb || nb1n < nok) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);

@@ -141,6 +141,45 @@ TEST_F(Record, AnEntryWhoseStatisticsFileIsGoneIsPassedOver) {
   EXPECT_NE(std::string::npos, CloseLog(s).find("./IDX1/idx1_spanish.txt"));
 }
 
+// A lesson whose reference line names one of its own entries holds that
+// entry twice, both copies tied to one pair of statistics lines: the second
+// copy finds the line already rewritten by the first.
+TEST_F(Record, AnEntryHeldTwiceByTheLessonRecordsTheAnswersOfBothCopies) {
+  const std::string self_ref =
+      "./IDX1/idx1_german.txt de1 \r\n"
+      "#####################################################\r\n"
+      "#der Hund *de1 38 * Q1 animal \r\n"
+      "     3      ;     1      ;    9000    ;    8990    ;\r\n"
+      "            ;            ;            ;            ;\r\n"
+      "##der Hund *de1 \r\n"
+      "# END_OF_FILE * 160  \r\n";
+  const int64_t today = DIFF_JOUR();
+  struct Case {
+    const char* what;
+    int64_t nok1, nok2, nb1, nb2;  // QR session counts of the two copies
+    std::string qr;                // the QR line recorded
+  } cases[] = {
+      {"wrong answer on the first copy only", 2, 1, 3, 3, StatLine(3, 2, 9000, today)},
+      {"wrong answer on the second copy only", 1, 2, 3, 3, StatLine(3, 2, 9000, today)},
+      {"wrong answers on both copies", 2, 3, 3, 3, StatLine(3, 4, 9000, today)},
+      {"right answers on both copies raise the count once", 1, 1, 4, 4, StatLine(4, 1, today, 8990)},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes("IDX1/idx1_german.txt", self_ref);
+    INIT_LESSON(1, &s.book);
+    ASSERT_EQ(2, s.posit.nb_posit) << c.what;
+    s.posit.QRcum_nok[1] = c.nok1;
+    s.posit.QRcum_nok[2] = c.nok2;
+    s.posit.QRcum_nb[1] = c.nb1;
+    s.posit.QRcum_nb[2] = c.nb2;
+    s.posit.QRcum_err[1] = s.posit.QRcum_err[2] = 0;
+    RECORD_LESSON(&s.book);
+    EXPECT_TRUE(SameBytes(Replace(self_ref, "     3      ;     1      ;    9000    ;    8990    ;", c.qr),
+                          ReadFileBytes("IDX1/idx1_german.txt")))
+        << c.what;
+  }
+}
+
 TEST_F(Record, ResetEmptiesEveryEntryOfTheLessonKeepingLengths) {
   INIT_LESSON(1, &s.book);
   answer = Dialog_answer::yes;
