@@ -506,8 +506,11 @@ void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::strin
   size_t i = SKIP_BLANKS(question, 0);
   size_t taken = 0;
   std::string name;
+  // A "*" ends the name too: the entry line's first "*" is where the key
+  // ends and the alias begins, and a name holding one would give the entry
+  // an alias that names no lesson.
   while (i < question.size() && taken < kNamelessKeyChars && question[i] != ',' &&
-         question[i] != ';') {
+         question[i] != ';' && question[i] != '*') {
     name += question[i++];
     taken++;
   }

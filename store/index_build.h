@@ -107,7 +107,8 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
 // Builds into `s1` the entry line of a nameless head at offset `nc`:
 // "#", at most kNamelessKeyChars characters of its question (after "Q>", or
 // the whole next non-blank line when only blanks follow "Q>"), cut at the
-// first "," or ";", one blank, runs of blanks reduced, then "*", the alias,
+// first "," or ";" (or "*", which would end the key and begin the alias of
+// the entry line), one blank, runs of blanks reduced, then "*", the alias,
 // " nc " and "*". `ncp`, `nbytes` and `s` are the caller's line-reader state:
 // reading starts at `ncp`, and on return `ncp` is past the last line used.
 // When the end of the file or a line holding "END_OF_FILE" comes first, `s1`

@@ -353,6 +353,9 @@ TEST(Idx1Dico, EntryLinesFromHeads) {
       {"#\nQ> ein sehr langer Satz mit vielen Worten\n",
        "#ein sehr langer Satz mit *t1 7 * \r\n" + kE + kE},
       {"#\n! note\nQ>   Haus   am   See; lake\n", "#Haus am See *t1 7 * \r\n" + kE + kE},
+      // A "*" in the question ends the name: it would else end the key and
+      // make the text after it the entry's alias.
+      {"#\nQ> 5*3 = 15, fifteen\n", "#5 *t1 7 * \r\n" + kE + kE},
       {"#\nQ>\n   \nder Hund, dog\n# next *\n", "#der Hund *t1 7 * \r\n" + kE + kE +
                                                 "#next *t1 34 * \r\n" + kE + kE},
       // A nameless head with no question before the end: an empty entry.
