@@ -154,9 +154,12 @@ int win_file(const std::string& source, const std::string& destination) {
     i = 0;
   }
 
+  // A copy cut short by a full disk must not pass for the lesson: the
+  // statistics file rebuilt from it would lose the entries it lacks.
+  bool failed = ferror(in) != 0 || ferror(out) != 0;
   fclose(in);
-  fclose(out);
-  return changes;
+  failed = (fclose(out) != 0) || failed;
+  return failed ? kCopyIncomplete : changes;
 }
 
 int copier_fichier(const std::string& source, const std::string& destination) {
@@ -169,10 +172,14 @@ int copier_fichier(const std::string& source, const std::string& destination) {
   }
   char block[kFileBlockSize];
   size_t n;
-  while ((n = fread(block, 1, sizeof block, in)) > 0) fwrite(block, 1, n, out);
+  bool failed = false;
+  while (!failed && (n = fread(block, 1, sizeof block, in)) > 0) failed = fwrite(block, 1, n, out) != n;
+  // A copy cut short by a read or write error must not pass for the file:
+  // the history carried from it, or a backup of it, would lack its end.
+  failed = failed || ferror(in) != 0;
   fclose(in);
-  fclose(out);
-  return 0;
+  failed = (fclose(out) != 0) || failed;
+  return failed ? 3 : 0;
 }
 
 std::optional<std::string> back_up_file(const std::string& file_path) {

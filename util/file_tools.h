@@ -34,19 +34,22 @@ constexpr const char* kBackupPrefix = "cpy_";
 // Returns the count of changes (each LF written as CR LF, each LF added
 // after a CR, each piece handed to the conversion), -1 if the source cannot
 // be opened (the destination is then not touched), -2 if the destination
-// cannot be created. Write errors are not reported; a partial copy stays.
+// cannot be created, kCopyIncomplete when reading the source or writing the
+// destination failed on the way (a partial copy stays; callers that keep
+// the copy must not take it for the lesson).
+constexpr int kCopyIncomplete = -3;
 int win_file(const std::string& source, const std::string& destination);
 
 // Byte copy in blocks of kFileBlockSize. Returns 0 when made, 1 if the
-// source cannot be opened, 2 if the destination cannot be created. Write
-// errors are not reported.
+// source cannot be opened, 2 if the destination cannot be created, 3 when
+// reading or writing failed on the way (a partial copy stays).
 int copier_fichier(const std::string& source, const std::string& destination);
 
 // Copies `file_path` to kBackupPrefix + its file name in its own directory
 // as PATH_FROM_STRING gives it (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs,
 // verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy. Returns the
-// copy's path, or nullopt when the copy could not be made (or the path is
-// empty).
+// copy's path, or nullopt when the copy could not be made whole (or the
+// path is empty).
 std::optional<std::string> back_up_file(const std::string& file_path);
 
 // Compares the modification times (whole seconds) of two files: +1.0 if

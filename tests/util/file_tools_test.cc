@@ -172,6 +172,20 @@ TEST(CopierFichier, CopiesEveryByte) {
   EXPECT_EQ(copier_fichier(dir.file("src"), dir.file("no_dir/dst")), 2);
 }
 
+// /dev/full takes every open and refuses every write, as a full disk does.
+TEST(CopyTools, AWriteThatFailsIsNotAWholeCopy) {
+  if (!FileExists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  TempDir dir;
+  string bytes(3000, 'a');
+  for (size_t k = 0; k < bytes.size(); k += 40) bytes[k] = '\n';
+  WriteFileBytes(dir.file("src"), bytes);
+  EXPECT_EQ(copier_fichier(dir.file("src"), "/dev/full"), 3);
+  EXPECT_EQ(win_file(dir.file("src"), "/dev/full"), kCopyIncomplete);
+  WriteFileBytes(dir.file("small"), "a\n");  // a single buffered block
+  EXPECT_EQ(copier_fichier(dir.file("small"), "/dev/full"), 3);
+  EXPECT_EQ(win_file(dir.file("small"), "/dev/full"), kCopyIncomplete);
+}
+
 TEST(BackUpFile, BesideTheFile) {
   TempDir dir(/*enter=*/true);
   WriteFileBytes("verbs.txt", "v\r\n");
