@@ -230,6 +230,20 @@ void INIT_LESSON(int ilesson, Trf_book* book) {
       pos = gene_length(fp_gene);
       continue;
     }
+    if (line.find('*') == std::string::npos) {
+      // A head written without its "*": neither the alias nor the offset
+      // that lead to its card text is there, and the drill could not show
+      // it. Its statistics lines are read past.
+      LOG_LINE(book->fp_log, FMT("INIT_LESSON entry line without * passed over ssd=%s@@@ \n", line.c_str()));
+      for (int k = 0; k < 2; ++k) {
+        const int64_t at = nc;
+        if (aln_getline(nc, line, nbytes, fp_idx1) < 0 || (!line.empty() && line[0] == '#')) {
+          nc = at;
+          break;
+        }
+      }
+      continue;
+    }
     ++icont;
     const int64_t pos1 = nc;
     fputs(line.c_str(), fp_gene);

@@ -76,6 +76,14 @@ bool NEXT_STAT_ENTRY(Trf_stat_walk& walk) {
   return false;
 }
 
+bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who) {
+  while (NEXT_STAT_ENTRY(walk)) {
+    if (walk.line.find('*') != std::string::npos) return true;
+    LOG_LINE(fp_log, FMT("%s entry line without * passed over ssd=%s@@@ \n", who, walk.line.c_str()));
+  }
+  return false;
+}
+
 bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* who) {
   walk = Trf_stat_walk();
   walk.path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");

@@ -79,6 +79,12 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
 // "END_OF_FILE", or once kMaxLinesRead body lines have been read.
 bool NEXT_STAT_ENTRY(Trf_stat_walk& walk);
 
+// NEXT_STAT_ENTRY for the generators of special lessons: an entry line
+// without "*" (its head was written without one) is passed over with a log
+// line naming `who`, since neither the alias nor the offset that lead to
+// its card text is there, and the drill could not show it.
+bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who);
+
 // Opens the statistics file of lesson `i` for reading into `walk` and the
 // book's fp_idx1 and reads past its header. Returns false, with a log line
 // naming `who`, when the file cannot be opened (the lesson is passed over).

@@ -56,7 +56,7 @@ void NEW_LESSON_FRAME(New_rule rule, const std::string& ss_tag, const Generator_
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
-    while (NEXT_STAT_ENTRY(walk)) {
+    while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
       std::string entry = walk.line;
       if (rule == New_rule::new_tag && !TAG_TEST(entry, ss_tag)) continue;
       ++icont;

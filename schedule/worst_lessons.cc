@@ -86,7 +86,7 @@ int collect_candidates(Trf_book* book, int64_t today, const std::string* ss_tag,
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
-    while (NEXT_STAT_ENTRY(walk)) {
+    while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
       entry.assign(walk.line);
       if (ss_tag != nullptr && !TAG_TEST(entry, *ss_tag)) continue;
       ++icont;
@@ -266,7 +266,7 @@ void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_b
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteWorstTexts.who)) continue;
     int icont = 0;
-    while (NEXT_STAT_ENTRY(walk)) {
+    while (NEXT_CARD_ENTRY(walk, book->fp_log, kCompleteWorstTexts.who)) {
       entry.assign(walk.line);
       const int64_t nc1 = walk.nc;
       ++icont;
@@ -329,7 +329,7 @@ void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_t
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteTagTexts.who)) continue;
     int icont = 0;
-    while (NEXT_STAT_ENTRY(walk)) {
+    while (NEXT_CARD_ENTRY(walk, book->fp_log, kCompleteTagTexts.who)) {
       entry.assign(walk.line);
       if (!TAG_TEST(entry, ss_tag)) continue;
       const int64_t nc1 = walk.nc;

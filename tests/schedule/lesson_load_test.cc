@@ -116,6 +116,30 @@ TEST(InitLesson, ReferenceNotFoundIsLogged) {
                                         "INDIRECT_IDX1 no detection of ssd=##el lobo * \n"));
 }
 
+// A head written without "*" gives an entry line that names neither the
+// lesson nor the offset of its text: its card could not be shown.
+TEST(InitLesson, AnEntryLineWithoutStarIsPassedOver) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  const std::string empty = "            ;            ;            ;            ;\r\n";
+  const std::string stats = "h de1 \r\n#####################################################\r\n"
+                            "#ohne Stern \r\n" + empty + empty +
+                            "#der Hund *de1 38 * \r\n" + empty +
+                            "     3      ;     1      ;    9000    ;    8990    ;\r\n"
+                            "#am Ende ohne Stern \r\n" + empty +
+                            "# END_OF_FILE * 1  \r\n";
+  WriteFileBytes("IDX1/idx1_german.txt", stats);
+  INIT_LESSON(1, &s.book);
+  ASSERT_EQ(1, s.posit.nb_posit);
+  EXPECT_EQ(3, s.posit.RQcum_nb[1]);
+  const size_t qr = stats.find("#der Hund") + 22;
+  EXPECT_TRUE(SameBytes("#der Hund *de1 38 * \n ./IDX1/idx1_german.txt * " + std::to_string(qr) + " \n",
+                        ReadFileBytes("idx1_gene")));
+  EXPECT_NE(std::string::npos,
+            CloseLog(s).find("INIT_LESSON entry line without * passed over ssd=#ohne Stern @@@ \n"));
+}
+
 TEST(InitLesson, SpecialLessonOnlyResetsTheAnswerCounters) {
   TempDir dir(true);
   Drill_store s;

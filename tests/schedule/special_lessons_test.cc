@@ -170,6 +170,20 @@ TEST(NewWordsLesson, NothingFoundLeavesTheEndLineAlone) {
   }
 }
 
+TEST(NewWordsLesson, AnEntryLineWithoutStarIsNotTaken) {
+  TempDir dir(true);
+  Special_store s;
+  // An entry line without "*", as the index builder writes it for a head
+  // without one: the drill could not find its card text.
+  MakeSpecialStore(s, {{"l1.txt", "a1", {Fresh("A ")},
+                        "#ohne Stern \r\n" + NoStats() + "\r\n" + NoStats() + "\r\n# END_OF_FILE * 1  \r\n"},
+                       {"l2.txt", "a2", {Fresh("B ")}}});
+  NEW_WORDS_LESSON(&s.book);
+  EXPECT_EQ("a1/A a2/B", JoinKeys(RankedKeys(s, kSensQR)));
+  EXPECT_NE(std::string::npos,
+            CloseSpecialLog(s).find("NEW_WORDS_LESSON entry line without * passed over ssd=#ohne Stern @@@ \n"));
+}
+
 TEST(NewWordsLesson, ALessonWhoseAliasNamesAnEarlierOneIsNotRead) {
   TempDir dir(true);
   // The second lesson's file would stop the process if it were read.
