@@ -31,10 +31,20 @@ int64_t SKIP_CR_LINE_END(FILE* fp, int64_t pos) {
 }  // namespace
 
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8) {
+  // One converter for the whole run: opening one for every UTF-8 line
+  // would cost more than reading the line.
+  static GIConv converter = g_iconv_open("CP1252", "UTF-8");
   gsize written = 0;
   GError* error = nullptr;
-  gchar* converted = g_convert(utf8.data(), static_cast<gssize>(utf8.size()), "CP1252", "UTF-8",
-                               nullptr, &written, &error);
+  gchar* converted = nullptr;
+  if (converter != reinterpret_cast<GIConv>(-1)) {
+    g_iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    converted = g_convert_with_iconv(utf8.data(), static_cast<gssize>(utf8.size()), converter, nullptr,
+                                     &written, &error);
+  } else {
+    converted = g_convert(utf8.data(), static_cast<gssize>(utf8.size()), "CP1252", "UTF-8", nullptr,
+                          &written, &error);
+  }
   if (converted == nullptr) {
     if (error != nullptr) g_error_free(error);
     return std::nullopt;
