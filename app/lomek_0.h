@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -92,6 +93,14 @@ struct Trf_posit {
   std::vector<int64_t> RQ_date_ok;
   std::vector<int64_t> RQ_date_nok;
 };
+
+// The fifteen 64-bit arrays of a Trf_posit (offsets, counts, baselines,
+// errors, dates), for the code that sizes, clears or copies all of them.
+inline std::array<std::vector<int64_t>*, 15> POSIT_LONG_ARRAYS(Trf_posit* tp) {
+  return {&tp->posit,     &tp->QRcum_err, &tp->QRcum_nb,   &tp->QRcum_nb0,  &tp->QRcum_nok,
+          &tp->QRcum_nok0, &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb,
+          &tp->RQcum_nok, &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok};
+}
 
 // Table of the entries of an old statistics file (index building), reused
 // as the tag table by the tag list.

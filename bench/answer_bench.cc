@@ -54,10 +54,7 @@ void Resize(Trf_posit* p, int n) {
   p->nb_posit = n;
   p->nbmx_posit = n;
   const size_t size = static_cast<size_t>(n) + kArraySpare;
-  for (std::vector<int64_t>* values :
-       {&p->posit, &p->QRcum_err, &p->QRcum_nb, &p->QRcum_nb0, &p->QRcum_nok, &p->QRcum_nok0,
-        &p->QR_date_ok, &p->QR_date_nok, &p->RQcum_err, &p->RQcum_nb, &p->RQcum_nok,
-        &p->RQcum_nb0, &p->RQcum_nok0, &p->RQ_date_ok, &p->RQ_date_nok}) {
+  for (std::vector<int64_t>* values : POSIT_LONG_ARRAYS(p)) {
     values->assign(size, 0);
   }
   p->elem_nevez.assign(size, 0);

@@ -200,11 +200,7 @@ int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_po
 void INIT_CUM_ERR(Trf_posit* t_posit) {
   t_posit->nb_posit = kInitialEntries;
   t_posit->nbmx_posit = kInitialEntries;
-  for (std::vector<int64_t>* values :
-       {&t_posit->posit, &t_posit->QRcum_err, &t_posit->QRcum_nb, &t_posit->QRcum_nb0,
-        &t_posit->QRcum_nok, &t_posit->QRcum_nok0, &t_posit->QR_date_ok, &t_posit->QR_date_nok,
-        &t_posit->RQcum_err, &t_posit->RQcum_nb, &t_posit->RQcum_nok, &t_posit->RQcum_nb0,
-        &t_posit->RQcum_nok0, &t_posit->RQ_date_ok, &t_posit->RQ_date_nok}) {
+  for (std::vector<int64_t>* values : POSIT_LONG_ARRAYS(t_posit)) {
     INIT_ONE_ARRAY(*values);
   }
   t_posit->elem_nevez.clear();

@@ -90,17 +90,14 @@ void room_for(Trf_posit* tp, int icont, int& nbmx_posit) {
 
 int64_t gene_length(FILE* fp_gene) { return static_cast<int64_t>(ftell(fp_gene)); }
 
+// Empties every array and gives each `capacity` + kArraySpare zeros;
+// elem_nevez stays empty until the load allocates it.
 void reset_arrays(Trf_posit* tp, int capacity) {
-  for (std::vector<int64_t>* v :
-       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
-        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
-        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
-    v->assign(static_cast<size_t>(capacity + kArraySpare), 0);
-  }
-  tp->QRord_posit.assign(static_cast<size_t>(capacity + kArraySpare), 0);
-  tp->RQord_posit.assign(static_cast<size_t>(capacity + kArraySpare), 0);
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) v->clear();
+  tp->QRord_posit.clear();
+  tp->RQord_posit.clear();
   tp->elem_nevez.clear();
-  tp->nbmx_posit = capacity;
+  RESIZE_POSIT_ARRAYS(tp, capacity);
 }
 
 void reset_elem_nevez(Trf_posit* tp) {
@@ -111,10 +108,7 @@ void reset_elem_nevez(Trf_posit* tp) {
 
 void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
   const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
-  for (std::vector<int64_t>* v :
-       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
-        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
-        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
     v->resize(n, 0);
   }
   tp->QRord_posit.resize(n, 0);

@@ -27,10 +27,7 @@ Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
 }
 
 void RESET_SPECIAL_ARRAYS(Trf_posit* tp) {
-  for (std::vector<int64_t>* v :
-       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
-        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
-        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
     v->clear();
   }
   tp->QRord_posit.clear();
@@ -159,10 +156,7 @@ void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k) {
 }
 
 void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to) {
-  for (std::vector<int64_t>* v :
-       {&tp->posit, &tp->QRcum_err, &tp->QRcum_nb, &tp->QRcum_nb0, &tp->QRcum_nok, &tp->QRcum_nok0,
-        &tp->QR_date_ok, &tp->QR_date_nok, &tp->RQcum_err, &tp->RQcum_nb, &tp->RQcum_nok,
-        &tp->RQcum_nb0, &tp->RQcum_nok0, &tp->RQ_date_ok, &tp->RQ_date_nok}) {
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
     (*v)[static_cast<size_t>(to)] = (*v)[static_cast<size_t>(from)];
   }
 }
