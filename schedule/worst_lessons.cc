@@ -147,6 +147,27 @@ FILE* open_special_gene(Trf_book* book, const char* who) {
   return fp_gene;
 }
 
+// The start shared by the worst-entry lessons: "./idx2_gene" opened, the
+// candidates collected and scored. Returns the generated file when there
+// is something to rank (two candidates or more); otherwise closes it,
+// leaves the zero or one candidate as the lesson, and returns null.
+FILE* COLLECT_SCORED_CANDIDATES(Trf_book* book, int64_t today, const std::string* ss_tag,
+                                const Pass_texts& texts, int& n, int& prev_lesson) {
+  Trf_posit* tp = book->t_posit;
+  n = 0;
+  FILE* fp_gene = open_special_gene(book, texts.who);
+  if (fp_gene == nullptr) return nullptr;
+  prev_lesson = collect_candidates(book, today, ss_tag, texts, fp_gene, n);
+  tp->nb_posit = n;
+  for (int k = 1; k <= n; ++k) SLOT_SCORES(tp, book->t_err, today, k);
+  if (n < 2) {
+    if (n == 1) tp->QRord_posit[n + 1] = -1;
+    close_gene(fp_gene, book);
+    return nullptr;
+  }
+  return fp_gene;
+}
+
 // The key triples of slots 1 to n and of the candidate slot.
 struct Trf_rank_keys {
   std::vector<int64_t> k1, k2, k3, last_day;
@@ -373,23 +394,11 @@ void WORST_WORDS_LESSON(int code_worst, Trf_book* book) {
   LOG_LINE(book->fp_log, FMT("enter WORST_WORDS_LESSON  code_worst=%d \n", code_worst));
   const int64_t today = DIFF_JOUR();
   Trf_posit* tp = book->t_posit;
-  FILE* fp_gene = open_special_gene(book, kWorstTexts.who);
-  if (fp_gene == nullptr) return;
   const int sens = book->sens_qr;
-
   int n = 0;
-  const int prev_lesson = collect_candidates(book, today, nullptr, kWorstTexts, fp_gene, n);
-  tp->nb_posit = n;
-  if (n == 0) {
-    close_gene(fp_gene, book);
-    return;
-  }
-  for (int k = 1; k <= n; ++k) SLOT_SCORES(tp, book->t_err, today, k);
-  if (n == 1) {
-    tp->QRord_posit[n + 1] = -1;
-    close_gene(fp_gene, book);
-    return;
-  }
+  int prev_lesson = 0;
+  FILE* fp_gene = COLLECT_SCORED_CANDIDATES(book, today, nullptr, kWorstTexts, n, prev_lesson);
+  if (fp_gene == nullptr) return;
 
   LOG_LINE(book->fp_log, FMT("WORST_WORDS_LESSON before MERGESORT_3ERR sens_qr=%d  \n", sens));
   VERIF_LESSON(fp_gene, book);
@@ -449,23 +458,11 @@ void WORST_TAG_LESSON(const std::string& ss_tag, Trf_book* book) {
   }
   const int64_t today = DIFF_JOUR();
   Trf_posit* tp = book->t_posit;
-  FILE* fp_gene = open_special_gene(book, kTagTexts.who);
-  if (fp_gene == nullptr) return;
   const int sens = book->sens_qr;
-
   int n = 0;
-  const int prev_lesson = collect_candidates(book, today, &ss_tag, kTagTexts, fp_gene, n);
-  tp->nb_posit = n;
-  if (n == 0) {
-    close_gene(fp_gene, book);
-    return;
-  }
-  for (int k = 1; k <= n; ++k) SLOT_SCORES(tp, book->t_err, today, k);
-  if (n == 1) {
-    tp->QRord_posit[n + 1] = -1;
-    close_gene(fp_gene, book);
-    return;
-  }
+  int prev_lesson = 0;
+  FILE* fp_gene = COLLECT_SCORED_CANDIDATES(book, today, &ss_tag, kTagTexts, n, prev_lesson);
+  if (fp_gene == nullptr) return;
 
   Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
   MERGESORT(1, n, v.ord, v.err);
