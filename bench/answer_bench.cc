@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "bench/bench_support.h"
 #include "schedule/error_score.h"
 
 namespace {
@@ -24,31 +25,6 @@ constexpr int kLinesPerEntry = 3;     // entry line, QR line, RQ line
 constexpr int kStatLineBytes = 54;    // about the length of a statistics-file line
 constexpr int kTopRanks = 10;         // cards are drawn near the top of the ordering
 constexpr int64_t kToday = 8800;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// Standard output goes to the null device while the setup computes the
-// errors (FCT_ERROR prints a trace line per call).
-class QuietStdout {
- public:
-  QuietStdout() {
-    fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    if (freopen("/dev/null", "w", stdout) == nullptr) perror("freopen");
-  }
-  ~QuietStdout() {
-    fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_ = -1;
-};
 
 void Resize(Trf_posit* p, int n) {
   p->nb_posit = n;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "bench/bench_support.h"
 #include "store/dico.h"
 
 namespace {
@@ -26,32 +27,6 @@ namespace {
 constexpr int kLessons = 40;
 constexpr int kEntriesPerLesson = 2500;  // 3 lines each: within the 10000 lines a lesson is read for
 constexpr int kRuns = 3;                 // best of
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// Standard output goes to the null device while the export runs (it prints
-// its trace there).
-class QuietStdout {
- public:
-  QuietStdout() {
-    fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    if (freopen("/dev/null", "w", stdout) == nullptr) perror("freopen");
-  }
-  ~QuietStdout() {
-    fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-    clearerr(stdout);
-  }
-
- private:
-  int saved_ = -1;
-};
 
 // An entry name: two to four syllables, some capitalised, some with an
 // accented letter in CP1252 or in the accent notation.

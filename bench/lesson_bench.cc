@@ -2,6 +2,7 @@
 // (RECORD_LESSON with every entry answered), each compared with reading its
 // statistics file once with plain buffered reads in the same run.
 #include "app/lomek_0.h"
+#include "bench/bench_support.h"
 #include "schedule/lesson_load.h"
 #include "store/record.h"
 #include "store/stat_line.h"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr int kEntries = 5000;
 constexpr int kRounds = 20;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// The loader prints both orderings as trace; the bench measures the work,
-// not the terminal, so standard output goes to the null device.
-void QuietStdout() {
-  if (freopen("/dev/null", "w", stdout) == nullptr) perror("freopen");
-}
 
 void WriteStore(int64_t today) {
   mkdir("IDX1", 0777);
@@ -85,35 +74,36 @@ int main() {
   book.ilesson = 1;
   book.nbt_lesson = 1;
   book.fp_log = fopen("bench_log", "w");
-  FILE* out = fdopen(dup(STDOUT_FILENO), "w");
-  QuietStdout();
-
   double plain = 0, load = 0, record = 0;
-  for (int round = 0; round < kRounds; ++round) {
-    plain += PlainRead();
-    auto t0 = Clock::now();
-    INIT_LESSON(1, &book);
-    auto t1 = Clock::now();
-    load += Seconds(t0, t1);
-    // Every entry answered once more in each direction, as after a long
-    // drill: every statistics line is rewritten.
-    for (int i = 1; i <= posit.nb_posit; ++i) {
-      posit.QRcum_nb[i] += 1;
-      posit.QRcum_err[i] = 0;
-      posit.RQcum_nok[i] += 1;
+  {
+    // The loader prints both orderings as trace; the figures measure the
+    // work, not the terminal.
+    QuietStdout quiet;
+    for (int round = 0; round < kRounds; ++round) {
+      plain += PlainRead();
+      auto t0 = Clock::now();
+      INIT_LESSON(1, &book);
+      auto t1 = Clock::now();
+      load += Seconds(t0, t1);
+      // Every entry answered once more in each direction, as after a long
+      // drill: every statistics line is rewritten.
+      for (int i = 1; i <= posit.nb_posit; ++i) {
+        posit.QRcum_nb[i] += 1;
+        posit.QRcum_err[i] = 0;
+        posit.RQcum_nok[i] += 1;
+      }
+      auto t2 = Clock::now();
+      RECORD_LESSON(&book);
+      auto t3 = Clock::now();
+      record += Seconds(t2, t3);
     }
-    auto t2 = Clock::now();
-    RECORD_LESSON(&book);
-    auto t3 = Clock::now();
-    record += Seconds(t2, t3);
   }
-  fprintf(out, "lesson of %d entries, %d rounds\n", posit.nb_posit, kRounds);
-  fprintf(out, "plain buffered read of the statistics file: %8.3f ms\n", 1e3 * plain / kRounds);
-  fprintf(out, "INIT_LESSON:                                %8.3f ms  ratio %.2f\n", 1e3 * load / kRounds,
-          load / plain);
-  fprintf(out, "RECORD_LESSON (every line rewritten):       %8.3f ms  ratio %.2f\n", 1e3 * record / kRounds,
-          record / plain);
-  fclose(out);
+  printf("lesson of %d entries, %d rounds\n", posit.nb_posit, kRounds);
+  printf("plain buffered read of the statistics file: %8.3f ms\n", 1e3 * plain / kRounds);
+  printf("INIT_LESSON:                                %8.3f ms  ratio %.2f\n", 1e3 * load / kRounds,
+         load / plain);
+  printf("RECORD_LESSON (every line rewritten):       %8.3f ms  ratio %.2f\n", 1e3 * record / kRounds,
+         record / plain);
   fclose(book.fp_log);
   std::filesystem::remove_all(dir);
   return 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "bench/bench_support.h"
 #include "schedule/tag_list.h"
 #include "schedule/worst_lessons.h"
 #include "store/stat_line.h"
@@ -29,31 +30,6 @@ constexpr int kEntriesPerLesson = 500;
 constexpr int kDistinctTags = 60;
 constexpr int kRuns = 5;  // each figure is the best of this many runs
 constexpr size_t kReadBlock = 65536;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double>(to - from).count();
-}
-
-// Standard output goes to the null device while the commands run: they
-// print a trace line per score and per ranking.
-class QuietStdout {
- public:
-  QuietStdout() {
-    fflush(stdout);
-    saved_ = dup(STDOUT_FILENO);
-    if (freopen("/dev/null", "w", stdout) == nullptr) perror("freopen");
-  }
-  ~QuietStdout() {
-    fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
-    close(saved_);
-  }
-
- private:
-  int saved_ = -1;
-};
 
 // One statistics line: a third never answered, the rest answered a few
 // times over the last year (never today, so that every answered entry is a

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "bench/bench_support.h"
 #include "store/index_build.h"
 #include "store/stat_line.h"
 
@@ -26,11 +27,7 @@ constexpr int kEntriesPerLesson = 500;
 constexpr int kRuns = 3;              // each figure is the best of this many runs
 constexpr size_t kPlainBlock = 65536;  // block size of the plain-I/O baseline
 
-using Clock = std::chrono::steady_clock;
-
-double SECONDS_SINCE(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SECONDS_SINCE(Clock::time_point start) { return Seconds(start, Clock::now()); }
 
 // A lesson as users write them: alias line, lesson text block, entries with
 // tags and count words, a few UTF-8 lines, LF line ends.
@@ -73,30 +70,12 @@ void WRITE_ALL(const std::string& path, const std::string& bytes) {
   fclose(fp);
 }
 
-// Trace of the start-up goes to standard output; it is kept out of the
-// figures.
-struct Quiet {
-  int saved = -1;
-  Quiet() {
-    fflush(stdout);
-    saved = dup(1);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Quiet() {
-    fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-};
-
 double TIME_CALC_INDEX(Trf_string* cat) {
   Trf_posit posit;
   FILE* log = fopen("lomek_log", "w");
   Clock::time_point start = Clock::now();
   {
-    Quiet quiet;
+    QuietStdout quiet;
     CALC_INDEX(log, cat, &posit);
   }
   double t = SECONDS_SINCE(start);
