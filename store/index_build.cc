@@ -14,6 +14,7 @@
 
 #include "schedule/error_score.h"
 #include "store/catalogue.h"
+#include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
@@ -83,28 +84,6 @@ int64_t STREAM_SIZE(FILE* fp) {
   return size < 0 ? 0 : static_cast<int64_t>(size);
 }
 
-// Writes the lesson copy of `lesson` through a temporary file in the copy
-// directory, renamed over `copy` once complete. Returns false, with the old
-// copy untouched, when any step fails.
-bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy) {
-  Trf_replace rep;
-  if (!BEGIN_REPLACE(copy, rep)) return false;
-  // win_file writes to a path of its own: hand it the temporary path, then
-  // reopen it so that COMMIT_REPLACE can sync and rename it.
-  fclose(rep.fp);
-  rep.fp = nullptr;
-  if (win_file(lesson, rep.temp) < 0) {
-    ABORT_REPLACE(rep);
-    return false;
-  }
-  rep.fp = fopen(rep.temp.c_str(), "ab");
-  if (rep.fp == nullptr) {
-    ABORT_REPLACE(rep);
-    return false;
-  }
-  return COMMIT_REPLACE(rep);
-}
-
 // Index from an old key to the number of its first old entry, read from
 // ss_words ("*" then " key*" per entry). The same answers as a search of
 // "* key*" in ss_words, which finds the first whole key equal to it (keys
@@ -132,17 +111,6 @@ Trf_key_index INDEX_OLD_KEYS(const std::string& ss_words) {
 bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
   if (aln_getline(nc, s, nbytes, fp) < 0) return false;
   return !IS_END_LINE(s);
-}
-
-// The 52-character statistics line of four values.
-std::string STAT_LINE_FROM(const std::vector<int64_t>& v) {
-  std::string line;
-  line.reserve(kStatLineLength);
-  for (int f = 1; f <= 4; f++) {
-    line += LNB_12CHAR(v[f]).substr(0, kStatFieldWidth);
-    line += ';';
-  }
-  return line;
 }
 
 // Writes the QR and RQ lines of the entry whose entry line is `entry`.
@@ -176,12 +144,12 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
         if (CHECK_EXTRACT_4LINT(today, old_qr, v) == 1) {
           LOG_LINE(fp_log, FMT("IDX1_DICO and CHECK_4LINTsome error in file : %s \n", sfp1.c_str()));
         }
-        qr = STAT_LINE_FROM(v);
+        qr = STAT_LINE_FROM_VALUES(v[1], v[2], v[3], v[4]);
         if (CHECK_EXTRACT_4LINT(today, old_rq, v) == 1) {
           LOG_LINE(fp_log,
                    FMT("IDX1_DICO and CHECK_4LINTsome error 2 in file : %s \n", sfp1.c_str()));
         }
-        rq = STAT_LINE_FROM(v);
+        rq = STAT_LINE_FROM_VALUES(v[1], v[2], v[3], v[4]);
       }
     }
   }

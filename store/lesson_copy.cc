@@ -2,16 +2,31 @@
 #include "store/lesson_copy.h"
 
 #include "util/file_tools.h"
+#include "util/replace_file.h"
 #include "util/stop.h"
 
-bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::string& copy) {
-  const std::string temp = copy + ".new";
-  int result = win_file(lesson, temp);
-  if (result < 0 || rename(temp.c_str(), copy.c_str()) != 0) {
-    remove(temp.c_str());
-    LOG_LINE(fp_log, FMT("lesson copy %s not written again from %s : the old copy is used \n", copy.c_str(),
-                         lesson.c_str()));
+bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy) {
+  Trf_replace rep;
+  if (!BEGIN_REPLACE(copy, rep)) return false;
+  // win_file writes to a path of its own: hand it the temporary path, then
+  // reopen it so that COMMIT_REPLACE can sync and rename it.
+  fclose(rep.fp);
+  rep.fp = nullptr;
+  if (win_file(lesson, rep.temp) < 0) {
+    ABORT_REPLACE(rep);
     return false;
   }
-  return true;
+  rep.fp = fopen(rep.temp.c_str(), "ab");
+  if (rep.fp == nullptr) {
+    ABORT_REPLACE(rep);
+    return false;
+  }
+  return COMMIT_REPLACE(rep);
+}
+
+bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::string& copy) {
+  if (WRITE_LESSON_COPY(lesson, copy)) return true;
+  LOG_LINE(fp_log, FMT("lesson copy %s not written again from %s : the old copy is used \n", copy.c_str(),
+                       lesson.c_str()));
+  return false;
 }

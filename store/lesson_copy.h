@@ -1,14 +1,19 @@
-// Writing a lesson copy again from its lesson file, as the store
-// maintenance commands do before they rebuild or merge a statistics file.
+// Writing a lesson copy from its lesson file, whole or not at all: at start
+// when the lesson changed, and in the maintenance commands every time.
 #ifndef LOMEK_STORE_LESSON_COPY_H
 #define LOMEK_STORE_LESSON_COPY_H
 
 #include <cstdio>
 #include <string>
 
+// Writes the CP1252, CR LF copy `copy` of the lesson file `lesson`
+// (win_file) through a temporary file in the copy's directory, synced and
+// renamed over `copy` once complete. Returns false, with the old copy
+// untouched, when any step fails.
+bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy);
+
 // Writes the CP1252, CR LF copy `copy` of the lesson file `lesson` again
-// (win_file), whether or not the lesson changed, through a temporary file
-// beside the copy that is renamed over it once complete. Returns false, with
+// (WRITE_LESSON_COPY), whether or not the lesson changed. Returns false, with
 // a log line and the old copy left whole, when the lesson file cannot be
 // read or the copy cannot be written.
 bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::string& copy);
