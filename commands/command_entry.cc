@@ -23,13 +23,6 @@
 
 namespace {
 
-bool IS_BLANC(char c) { return c == ' '; }
-
-size_t SKIP_BLANCS(const std::string& s, size_t i) {
-  while (i < s.size() && IS_BLANC(s[i])) i++;
-  return i;
-}
-
 void SET_BUTTON_LABEL(GtkWidget* button, const char* label) {
   if (button != nullptr) gtk_button_set_label(GTK_BUTTON(button), label);
 }

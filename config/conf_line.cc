@@ -38,11 +38,6 @@ size_t FIND_VALUE_START(const std::string& s) {
   return at == std::string::npos ? at : at + 2;
 }
 
-size_t SKIP_BLANCS(const std::string& s, size_t i) {
-  while (i < s.size() && s[i] == kBlanc) ++i;
-  return i;
-}
-
 bool IS_END_MARKER(const std::string& s, size_t i) {
   if (i + 1 >= s.size()) return false;
   return (s[i] == '<' && s[i + 1] == ':') || (s[i] == ':' && s[i + 1] == '>');

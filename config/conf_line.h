@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "util/strings.h"  // SKIP_BLANCS
+
 // The configuration file is read with a 150-byte buffer: one read takes at
 // most 149 bytes, its line end included, so a keyword line with its line end
 // must fit in 149 bytes; the rest of a longer line comes back as a line of
@@ -29,10 +31,6 @@ bool READ_CONF_LINE(FILE* fp, int buffer_bytes, std::string& s);
 
 // Position just after the first ":>" of `s`, or std::string::npos.
 size_t FIND_VALUE_START(const std::string& s);
-
-// First position at or after `i` that does not hold a blank (s.size() when
-// only blanks follow).
-size_t SKIP_BLANCS(const std::string& s, size_t i);
 
 // True when `s` holds the two characters "<:" or ":>" at position `i`: the
 // end of a value.

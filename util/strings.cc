@@ -6,19 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
 bool IS_BLANC(char c) { return c == ' '; }
 
-bool IS_DIGIT(char c) { return c >= '0' && c <= '9'; }
-
-bool IS_SEPARATOR(char c) { return c == '/' || c == '\\'; }
-
-// Skips the blanks from `i`; returns the first position that holds none.
 size_t SKIP_BLANCS(std::string_view s, size_t i) {
   while (i < s.size() && IS_BLANC(s[i])) i++;
   return i;
 }
+
+namespace {
+
+bool IS_DIGIT(char c) { return c >= '0' && c <= '9'; }
+
+bool IS_SEPARATOR(char c) { return c == '/' || c == '\\'; }
 
 // Steps 1 and 2 shared by both extractions: the count is 0 and the position
 // is that of the first non-blank character; false when that character cannot

@@ -11,6 +11,11 @@
 
 // A blank, throughout, is the space character ' '.
 
+// A blank of the system's texts: the space character.
+bool IS_BLANC(char c);
+// The first position from `i` on that holds no blank (s.size() when none).
+size_t SKIP_BLANCS(std::string_view s, size_t i);
+
 // A number read by EXTR_N_INT / EXTR_N_LINT is at most this long (far more
 // than any count or day number needs); a longer run is read as several
 // numbers.
