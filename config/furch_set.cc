@@ -229,7 +229,12 @@ void ADD_TO_PATH_NAME(int& n_words, size_t i, const std::string& s, std::string&
   }
 }
 
-void EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<int>& param) {
+namespace {
+
+// The value words of a number setting: read from the keyword line and its
+// continuation lines, and checked to be `nb_tobe` of them (`count_error`
+// names the setting's reader in the stop line).
+std::vector<std::string> LEVEL_WORDS(FILE* fp, std::string& s, int nb_tobe, const char* count_error) {
   std::string collected;
   int n_pages = 0;
   READ_VALUE(fp, s, "error 1 while reading in EXTRACT_ORDER stop ",
@@ -237,22 +242,21 @@ void EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<int>& para
              [&](size_t i, const std::string& line, int& code_fin) {
                EXTRACT_INPUT(n_pages, i, line, collected, code_fin);
              });
-  std::vector<std::string> words = CHECKED_WORDS(
-      collected, n_pages, nb_tobe, "error in EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
+  return CHECKED_WORDS(collected, n_pages, nb_tobe, count_error);
+}
+
+}  // namespace
+
+void EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<int>& param) {
+  std::vector<std::string> words =
+      LEVEL_WORDS(fp, s, nb_tobe, "error in EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
   param.assign(words.size(), 0);
   for (size_t k = 0; k < words.size(); ++k) param[k] = WORD_TO_INT(words[k]);
 }
 
 void FLOAT_EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<float>& param) {
-  std::string collected;
-  int n_pages = 0;
-  READ_VALUE(fp, s, "error 1 while reading in EXTRACT_ORDER stop ",
-             "error 2 while reading in EXTRACT_ORDER stop ",
-             [&](size_t i, const std::string& line, int& code_fin) {
-               EXTRACT_INPUT(n_pages, i, line, collected, code_fin);
-             });
-  std::vector<std::string> words = CHECKED_WORDS(
-      collected, n_pages, nb_tobe, "error in FLOAT_EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
+  std::vector<std::string> words =
+      LEVEL_WORDS(fp, s, nb_tobe, "error in FLOAT_EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
   param.assign(words.size(), 0.0f);
   for (size_t k = 0; k < words.size(); ++k) {
     param[k] = static_cast<float>(strtod(words[k].c_str(), nullptr));
