@@ -1,6 +1,8 @@
 // Modal GTK dialogs, or the installed responder when tests run them.
 #include "app/dialogs.h"
 
+#include <gtk/gtk.h>
+
 #include "util/encoding.h"
 
 #include <cstdio>

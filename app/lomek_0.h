@@ -4,14 +4,17 @@
 #ifndef LOMEK_APP_LOMEK_0_H
 #define LOMEK_APP_LOMEK_0_H
 
-#include <gtk/gtk.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+// GTK's records, declared as GTK declares them: the book holds pointers to
+// widgets, and the layers that never draw compile without GTK's headers.
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkStyle GtkStyle;
 
 // Drill directions. Every entry has one statistics line per direction.
 constexpr int kSensQR = 1;  // question shown, response expected
@@ -27,12 +30,19 @@ constexpr int kCardSlots = 205;
 constexpr int kArraySpare = 5;
 constexpr int kArrayGrowth = 20;
 
+// A colour of the configuration: 16-bit channels, as GDK gives them.
+struct Trf_color {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+};
+
 // Window characteristics read from the configuration. Only book_pix_size is
 // consumed (by the main window).
 struct Prenestro {
   int npix_tot_dico = 600;
   std::string font_dico;  // at most 99 characters
-  GdkColor Color_dico[5] = {};
+  Trf_color Color_dico[5] = {};
   int book_pix_size[3] = {1100, 800, 600};  // width, height, divider position
 };
 

@@ -7,6 +7,8 @@
 #include "app/lomek_0.h"
 #include "app/startup.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // The GTK resource file that styles the buttons through their widget

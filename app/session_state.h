@@ -29,6 +29,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 constexpr const char* kStateFile = "Lomek_last_state";

@@ -6,6 +6,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // The help file that "!help" shows in the card pane.

@@ -40,14 +40,14 @@ enum ConfKeyword {
 constexpr int kNbColors = 5;
 constexpr int kNbCoefs = 5;
 constexpr int kNbColorComponents = 3;
-// A colour component is a 16-bit GdkColor channel.
+// A colour component is a 16-bit channel.
 constexpr unsigned long kColorComponentMask = 0xFFFF;
 
 constexpr const char* kDefaultFont = "helvetica 18";
 constexpr const char* kDefaultPathIdx1 = "./IDX1";
 
 struct DefaultColor {
-  guint16 red, green, blue;
+  uint16_t red, green, blue;
 };
 constexpr DefaultColor kDefaultColors[kNbColors] = {
     {0xFFFF, 0xFFFF, 0xFFFF}, {0xDDDD, 0xDDDD, 0xFFFF}, {0xDDDD, 0xFFFF, 0xDDDD},
@@ -134,9 +134,9 @@ int WORD_TO_INT(const std::string& word) {
   return static_cast<int>(v);
 }
 
-guint16 WORD_TO_COLOR_COMPONENT(const std::string& word) {
+uint16_t WORD_TO_COLOR_COMPONENT(const std::string& word) {
   long v = strtol(word.c_str(), nullptr, 0);
-  return static_cast<guint16>(static_cast<unsigned long>(v) & kColorComponentMask);
+  return static_cast<uint16_t>(static_cast<unsigned long>(v) & kColorComponentMask);
 }
 
 // The collected words of a numeric value, after checking their count.
@@ -263,7 +263,7 @@ void FLOAT_EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<floa
   }
 }
 
-void EXTRACT_COLOR(FILE* fp, std::string& s, GdkColor& white) {
+void EXTRACT_COLOR(FILE* fp, std::string& s, Trf_color& white) {
   std::string collected;
   int n_pages = 0;
   READ_VALUE(fp, s, "error 1 while reading in EXTRACT_COLOR stop ",

@@ -66,7 +66,7 @@ void EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<int>& para
 void FLOAT_EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<float>& param);
 // Exactly three integers ("0x" hexadecimal, leading "0" octal, else decimal),
 // each kept to its low 16 bits, into white's red, green and blue.
-void EXTRACT_COLOR(FILE* fp, std::string& s, GdkColor& white);
+void EXTRACT_COLOR(FILE* fp, std::string& s, Trf_color& white);
 // The font words, each preceded by one blank, into `ss_fonts`; their number
 // into `n_fonts`.
 void EXTRACT_FONT_DICO(FILE* fp, std::string& s, int& n_fonts, std::string& ss_fonts);

@@ -12,6 +12,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 // Length of the release pause after a press, in seconds of processor
 // time: a third of a second lets a double click end as one press. Tests
 // may shorten it.

@@ -5,6 +5,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>

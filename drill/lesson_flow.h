@@ -11,6 +11,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // Codes of the report line shown by CONFIRM0_NEW_LESSON.

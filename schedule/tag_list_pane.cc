@@ -1,6 +1,8 @@
 // "!ltag" in the window: the tag list shown in the card pane.
 #include "schedule/tag_list.h"
 
+#include <gtk/gtk.h>
+
 #include "drill/card_display.h"
 #include "util/stop.h"
 

@@ -5,6 +5,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // Margins of the text view, in pixels.

@@ -31,7 +31,7 @@ inline std::unique_ptr<LoadedConf> LoadConf(const std::string& conf) {
   auto c = std::make_unique<LoadedConf>();
   c->win.npix_tot_dico = -7;
   for (int& v : c->win.book_pix_size) v = -7;
-  for (GdkColor& color : c->win.Color_dico) color.red = color.green = color.blue = 0x1234;
+  for (Trf_color& color : c->win.Color_dico) color.red = color.green = color.blue = 0x1234;
   c->err = Trf_err{0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
   c->cat.spath_idx1 = "junk";
   c->cat.st_lesson = "junk";

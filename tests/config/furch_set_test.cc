@@ -15,7 +15,7 @@ namespace {
 
 using Fields = std::map<std::string, std::string>;
 
-std::string Color(const GdkColor& c) { return FMT("%x %x %x", c.red, c.green, c.blue); }
+std::string Color(const Trf_color& c) { return FMT("%x %x %x", c.red, c.green, c.blue); }
 
 // Every field FURCH_SET writes, as text, so that a case can say which field
 // it changes and the comparison shows that nothing else moved.
