@@ -8,8 +8,8 @@
 
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
+#include "drill/tag_list_pane.h"
 #include "schedule/special_lessons.h"
-#include "schedule/tag_list.h"
 #include "schedule/worst_lessons.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"

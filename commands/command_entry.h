@@ -5,6 +5,7 @@
 #define LOMEK_COMMANDS_COMMAND_ENTRY_H
 
 #include "app/lomek_0.h"
+#include "drill/answer.h"  // the labels of the sound and direction buttons
 
 #include <gtk/gtk.h>
 
@@ -17,12 +18,6 @@ constexpr const char* kHelpFile = "./lomek_list.txt";
 constexpr int kHelpLineCut = 100;
 // At most this many help lines are read, as in every reading loop.
 constexpr int kMaxHelpLines = 10000;
-
-// Labels of the sound and direction buttons.
-constexpr const char* kSoundOnLabel = "<)))";
-constexpr const char* kSoundOffLabel = "< XX";
-constexpr const char* kDirectionQRLabel = "Q->R";
-constexpr const char* kDirectionRQLabel = "R->Q";
 
 // How a row recognises its command word at the start of the text (leading
 // blanks are not skipped).

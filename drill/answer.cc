@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "commands/command_entry.h"
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"

@@ -14,6 +14,12 @@
 
 #include <gtk/gtk.h>
 
+// Labels of the sound and direction buttons of the drill row.
+constexpr const char* kSoundOnLabel = "<)))";
+constexpr const char* kSoundOffLabel = "< XX";
+constexpr const char* kDirectionQRLabel = "Q->R";
+constexpr const char* kDirectionRQLabel = "R->Q";
+
 // Length of the release pause after a press, in seconds of processor
 // time: a third of a second lets a double click end as one press. Tests
 // may shorten it.

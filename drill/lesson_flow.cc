@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "app/dialogs.h"
-#include "commands/command_entry.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
 #include "schedule/lesson_load.h"

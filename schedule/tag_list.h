@@ -84,9 +84,4 @@ void TAG_LINE_AS_SHOWN(std::string& line);
 // when the file cannot be written it is left as it was, with a log line.
 int TAG_LIST(Trf_book* book, const std::function<void(std::string&)>& show);
 
-// "!ltag": clears the card pane, shows the list there (DISPLAY_LINE; the
-// pane takes at most 200 lines, the file gets every tag), writes
-// "./lomek_ltag" and logs "DICO_TAGS done". Needs the main window.
-void DICO_TAGS(Trf_book* book);
-
 #endif  // LOMEK_SCHEDULE_TAG_LIST_H

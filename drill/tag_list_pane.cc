@@ -1,9 +1,10 @@
 // "!ltag" in the window: the tag list shown in the card pane.
-#include "schedule/tag_list.h"
+#include "drill/tag_list_pane.h"
 
 #include <gtk/gtk.h>
 
 #include "drill/card_display.h"
+#include "schedule/tag_list.h"
 #include "util/stop.h"
 
 void DICO_TAGS(Trf_book* book) {
