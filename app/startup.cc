@@ -5,9 +5,8 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -110,9 +109,10 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
     fd = open(spath_idx1.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
   if (fd < 0) {
+    int err = errno;
     std::string line = FMT("lomek: the statistics directory %s cannot be opened in %s (%s); "
                            "nothing was changed\n",
-                           spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(errno));
+                           spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err));
     LOG_LINE(fp_log, line);
     STOP_ON_STDERR(line);
   }
