@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/dialogs.h"
 #include "app/session_state.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
@@ -181,6 +182,12 @@ void OPEN_MAIN_WINDOW(Trf_start* start) {
   START_PAGE_NUMBER(&start->S_state, &start->book);
   BUILD_MAIN_WINDOW(&start->book, &start->Caract_win, &start->S_state, start->ss_font_lesson,
                     start->ss_font_vocab);
+  // A drill on an old copy must not pass for one on the lesson as it now
+  // is; the window is shown, so the box stands over it.
+  if (!start->stale_copies.empty()) {
+    MESSAGE_BOX(&start->book, Dialog_kind::message_warning,
+                STALE_COPIES_TEXT(start->stale_copies, &start->G_dozevo));
+  }
 }
 
 int START_WINDOW(int* argc, char*** argv, Trf_start* start) {

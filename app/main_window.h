@@ -40,7 +40,9 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
                        const std::string& ss_font_lesson, const std::string& ss_font_vocab);
 
 // Start-up after GTK is initialised: the session state file
-// (START_PAGE_NUMBER), then BUILD_MAIN_WINDOW with the records of `start`.
+// (START_PAGE_NUMBER), then BUILD_MAIN_WINDOW with the records of `start`;
+// then, when start->stale_copies names lessons, one warning message box
+// (STALE_COPIES_TEXT) over the shown window.
 void OPEN_MAIN_WINDOW(Trf_start* start);
 
 // The start-up from the resource file to the end of the main loop:

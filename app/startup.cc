@@ -5,14 +5,18 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "config/furch_set.h"
+#include "store/catalogue.h"
 #include "store/index_build.h"
+#include "util/replace_file.h"
 #include "util/stop.h"
 
 namespace {
@@ -97,6 +101,59 @@ int LOCK_WORK_DIR() {
   return fd;
 }
 
+int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
+  *created = false;
+  int fd = open(spath_idx1.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && mkdir(spath_idx1.c_str(), kStoreDirMode) == 0) {
+    *created = true;
+    fd = open(spath_idx1.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    int err = errno;
+    std::string line = FMT("lomek: the statistics directory %s cannot be opened in %s (%s); "
+                           "nothing was changed\n",
+                           spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err));
+    LOG_LINE(fp_log, line);
+    STOP_ON_STDERR(line);
+  }
+  // The directory's own path, the same whichever relative path or link led
+  // to it, names it in the message.
+  char* real = realpath(spath_idx1.c_str(), nullptr);
+  std::string resolved = real != nullptr ? real : spath_idx1;
+  free(real);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    close(fd);
+    std::string line =
+        err == EWOULDBLOCK
+            ? FMT("lomek is already running on the statistics directory %s; this second start is "
+                  "refused and nothing was changed\n",
+                  resolved.c_str())
+            : FMT("lomek: cannot lock the statistics directory %s (%s); nothing was changed\n",
+                  resolved.c_str(), strerror(err));
+    LOG_LINE(fp_log, line);
+    STOP_ON_STDERR(line);
+  }
+  printf("statistics directory %s locked\n", resolved.c_str());
+  return fd;
+}
+
+void RELEASE_LOCKS(Trf_start* start) {
+  if (start->fd_lock_idx1 >= 0) close(start->fd_lock_idx1);
+  if (start->fd_lock >= 0) close(start->fd_lock);
+  start->fd_lock_idx1 = -1;
+  start->fd_lock = -1;
+}
+
+std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_string* G_dico) {
+  std::string text = "These lesson copies could not be refreshed; their drill uses the old text:\n";
+  for (int n : stale_copies) {
+    std::string path = S_LESSON_FROM_NUM(n, G_dico).value_or(std::string());
+    text += FMT(" lesson %d: %s\n", n, path.c_str());
+  }
+  return text;
+}
+
 void START_LOMEK(const char* argv0, Trf_start* start) {
   WORK_DIR(argv0);
   start->fd_lock = LOCK_WORK_DIR();
@@ -131,6 +188,22 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   book.fp_log = fp_log;
   printf("level 1 fp OK \n");
 
-  CALC_INDEX(fp_log, &start->G_dozevo, &start->t_posit);
+  // Two working directories may name one statistics directory; it is
+  // locked before anything of the store is touched.
+  bool idx1_created = false;
+  start->fd_lock_idx1 = LOCK_STATS_DIR(fp_log, start->G_dozevo.spath_idx1, &idx1_created);
+  if (idx1_created) {
+    LOG_LINE(fp_log, FMT("\n Create directory %s \n", start->G_dozevo.spath_idx1.c_str()));
+  }
+
+  // With both locks held no other writer is at work in these directories:
+  // a temporary file there is what a killed write left.
+  for (const std::string& dir : {start->G_dozevo.spath_idx1, S_CPY_DIR(&start->G_dozevo)}) {
+    for (const std::string& path : REMOVE_REPLACE_LEFTOVERS(dir)) {
+      LOG_LINE(fp_log, FMT("removed %s, left by a write that was cut short \n", path.c_str()));
+    }
+  }
+
+  start->stale_copies = CALC_INDEX(fp_log, &start->G_dozevo, &start->t_posit);
   fflush(fp_log);
 }

@@ -5,6 +5,7 @@
 #define LOMEK_APP_STARTUP_H
 
 #include <string>
+#include <vector>
 
 #include "app/lomek_0.h"
 
@@ -34,6 +35,10 @@ struct Trf_start {
   std::string ss_font_lesson;  // font of the lesson text pane
   std::string ss_font_vocab;   // font of the command entry
   int fd_lock = -1;            // the locked kLockFile
+  int fd_lock_idx1 = -1;       // the locked statistics directory
+  // Lessons whose copy could not be refreshed at start: their drill runs on
+  // the old copy, and the user is told once the window is up.
+  std::vector<int> stale_copies;
 };
 
 // Makes the working directory the current directory: the current one when
@@ -50,11 +55,33 @@ void WORK_DIR(const char* argv0);
 // lock file cannot be created.
 int LOCK_WORK_DIR();
 
-// The start-up, steps 1 to 8: WORK_DIR(argv0), the lock, the records of
-// `start` and the book's defaults, FURCH_SET, sound on, the log "lomek_log"
-// opened for writing (a line on standard error and status 1 when it cannot
-// be created), then CALC_INDEX. Ends the process on the faults of the
-// functions it calls.
+// Takes the exclusive lock on the statistics directory `spath_idx1` itself
+// (its descriptor, no file inside it), so that two working directories
+// whose Path_idx1 names the same directory, by whatever path, cannot run at
+// once. Creates the directory first when it is missing (with the store's
+// mode) and then sets *created. Returns the descriptor, to be kept open for
+// the whole run. Ends the process with status 1, after a line naming the
+// directory in the log `fp_log` and on standard error, when another
+// instance holds it or it can be neither opened nor created.
+int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created);
+
+// Closes the descriptors of the two locks (as the end of the process
+// would), so that a later start in the same process can take them.
+void RELEASE_LOCKS(Trf_start* start);
+
+// The start-up, steps 1 to 8: WORK_DIR(argv0), the lock on the working
+// directory, the records of `start` and the book's defaults, FURCH_SET,
+// sound on, the log "lomek_log" opened for writing (a line on standard error
+// and status 1 when it cannot be created), the lock on the statistics
+// directory, the removal of the temporary files left in the statistics and
+// copy directories by a write cut short (one log line each), then
+// CALC_INDEX, whose lessons with a copy not refreshed go to
+// start->stale_copies. Ends the process on the faults of the functions it
+// calls.
 void START_LOMEK(const char* argv0, Trf_start* start);
+
+// The text of the message box that names the lessons of `stale_copies`
+// (CP1252): one line per lesson, its number and its lesson path.
+std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_string* G_dico);
 
 #endif  // LOMEK_APP_STARTUP_H

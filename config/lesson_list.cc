@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -84,10 +85,15 @@ std::string SLASH_DIRECTORY(const std::string& word) {
 
 bool LESSON_FILE_EXISTS(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
-  if (fp == nullptr) return false;
+  struct stat st;
+  if (fp == nullptr) {
+    // A file that is there but cannot be read keeps its place, so that the
+    // numbers of the lessons after it do not shift; the start-up names it.
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+    return stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode);
+  }
   fclose(fp);
   // A directory opens for reading too, but is no lesson file.
-  struct stat st;
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 

@@ -86,8 +86,10 @@ void RECUR_EXTR_ARROW(int& code_path, const std::string& s_path, const std::stri
 void ADD_TO_G_DICO(int& code_path, const std::string& s_path, const std::string& s_file,
                    Trf_string* G_dico);
 
-// True when `path` names a file that can be opened for reading and is not a
-// directory: only such files enter the lesson list.
+// True when `path` names a file that is not a directory and either can be
+// opened for reading or is there but cannot be read (no permission, a loop
+// of links): only such files enter the lesson list. A file that does not
+// exist is left out.
 bool LESSON_FILE_EXISTS(const std::string& path);
 
 // The number of lessons the words of `mem_pages` stand for: q - p + 1 (or

@@ -2,6 +2,7 @@
 // their copies and their statistics files.
 #include "store/catalogue.h"
 
+#include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
 #include "util/stop.h"
 
@@ -190,6 +191,17 @@ void MAKE_ST_ALIAS(FILE* fp_log, Trf_string* G_lesson) {
   for (int num = 1; num <= G_lesson->nb_lesson; num++) {
     auto path_copy = S_CPY_LESSON_FROM_NUM(num, G_lesson);
     FILE* fp = path_copy ? fopen(path_copy->c_str(), "r") : nullptr;
+    auto lesson = S_LESSON_FROM_NUM(num, G_lesson);
+    if (fp == nullptr && path_copy && lesson && LESSON_READ_FAULT(*lesson)) {
+      // A lesson file that cannot be read was never copied; it keeps its
+      // number and gets the alias its file name gives.
+      std::string made = DEFAULT_ALIAS_FROM_PATH(*path_copy);
+      LOG_LINE(fp_log, FMT("MAKE_ST_ALIAS lesson %d has no copy %s, its file cannot be read: "
+                           "default alias %s \n",
+                           num, path_copy->c_str(), made.c_str()));
+      aliases += made + " ";
+      continue;
+    }
     if (fp == nullptr) {
       STOP_PROCESS_LOG(kExitNoCopy, FMT("MAKE_ST_ALIAS error 32 CPY for lesson %d not found \n", num),
                        fp_log);

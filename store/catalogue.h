@@ -48,7 +48,9 @@ int NUM_FROM_ALIAS(std::string& s_alias, const Trf_string* G_dico);
 
 // Builds st_alias (" alias1 alias2 ... ") from the lesson copies, one alias
 // per lesson (LESSON_ALIAS, so a copy without an alias gets its default
-// alias). Ends the process with status 32 when a copy cannot be opened.
+// alias). A lesson whose file is there but cannot be read and which has no
+// copy gets the default alias of its file name, with a log line. Ends the
+// process with status 32 when any other copy cannot be opened.
 void MAKE_ST_ALIAS(FILE* fp_log, Trf_string* G_lesson);
 
 // EXTRACT_SHABANG reads the file in pieces of at most this many bytes (a

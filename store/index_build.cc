@@ -160,15 +160,17 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
 
 }  // namespace
 
-void CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit) {
-  CPY_ALL_LESSONS(fp_log, G_dico);
+std::vector<int> CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit) {
+  std::vector<int> stale = CPY_ALL_LESSONS(fp_log, G_dico);
   MAKE_ST_ALIAS(fp_log, G_dico);
   IDX1_ALL_LESSONS(fp_log, G_dico);
   INIT_CUM_ERR(t_posit);
   INIT_ORDERING_POSIT(t_posit);
+  return stale;
 }
 
-void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+  std::vector<int> stale;
   gchar* cwd = g_get_current_dir();
   LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS current_dir=%s@@@ \n", cwd));
   g_free(cwd);
@@ -178,6 +180,18 @@ void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
     std::optional<std::string> lesson = S_LESSON_FROM_NUM(n, G_lesson);
     std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_lesson);
     if (!lesson || !copy) continue;
+    if (std::optional<std::string> fault = LESSON_READ_FAULT(*lesson)) {
+      // The lesson keeps its number; the user must learn why it is not
+      // refreshed, and the log is not where one looks first.
+      std::string line = FMT("CPY_ALL_LESSONS lesson=%d  %s cannot be read (%s): its copy and its "
+                             "statistics file are left as they are \n",
+                             n, lesson->c_str(), fault->c_str());
+      LOG_LINE(fp_log, line);
+      fputs(line.c_str(), stderr);
+      fflush(stderr);
+      stale.push_back(n);
+      continue;
+    }
     if (DIFF_TIME_FILE(*lesson, *copy) >= 0) {
       printf("lesson %d: copy %s is up to date\n", n, copy->c_str());
       continue;
@@ -187,11 +201,13 @@ void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
                            "the old copy is kept \n",
                            n, lesson->c_str(), copy->c_str()));
       printf("lesson %d: %s cannot be copied to %s\n", n, lesson->c_str(), copy->c_str());
+      stale.push_back(n);
       continue;
     }
     LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS updated lesson=%d  s_cpy=%s \n", n, copy->c_str()));
     printf("lesson %d: copy %s written\n", n, copy->c_str());
   }
+  return stale;
 }
 
 void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
@@ -200,6 +216,13 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
     std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_lesson);
     std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_lesson);
     if (!copy || !idx1) continue;
+    if (!FILE_PRESENT(*copy)) {
+      // Only a lesson that cannot be read is left without a copy here;
+      // nothing to rebuild from, and its history must stay.
+      LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS lesson=%d has no copy %s, %s is left as it is \n", n,
+                           copy->c_str(), idx1->c_str()));
+      continue;
+    }
     if (DIFF_TIME_FILE(*copy, *idx1) < 0) {
       UPDATE_IDX1_FILE(fp_log, *copy, *idx1);
       LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS updated lesson=%d  s_idx1=%s \n", n, idx1->c_str()));

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/lomek_0.h"
 #include "util/line_reader.h"  // kMaxLinesRead
@@ -49,21 +50,27 @@ constexpr unsigned kStoreDirMode = 0777;
 
 // The start sequence: CPY_ALL_LESSONS, MAKE_ST_ALIAS, IDX1_ALL_LESSONS,
 // then the first small arrays of t_posit (INIT_CUM_ERR,
-// INIT_ORDERING_POSIT). Ends the process on the faults of the functions it
-// calls.
-void CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit);
+// INIT_ORDERING_POSIT). Returns the numbers of the lessons whose copy could
+// not be refreshed (CPY_ALL_LESSONS). Ends the process on the faults of the
+// functions it calls.
+std::vector<int> CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit);
 
 // Writes a fresh lesson copy (CP1252, CR LF) for every lesson whose copy is
 // missing or older than the lesson file. A copy is written to a temporary
 // file in the copy directory and renamed over the old one, so it is never
 // half-written; a lesson that cannot be copied keeps its old copy, with a
-// log line. Creates the copy directory when it cannot be opened. Ends the
-// process with status 1 when a lesson file is missing (DIFF_TIME_FILE).
-void CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
+// log line. A lesson file that is there but cannot be read is not copied:
+// a line naming it goes to the log and to standard error, and its old copy
+// stays. Returns the numbers of the lessons whose copy was due and could not
+// be written, and of those whose file cannot be read, in lesson order.
+// Creates the copy directory when it cannot be opened. Ends the process with
+// status 1 when a lesson file is missing (DIFF_TIME_FILE).
+std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
 
 // Rebuilds (UPDATE_IDX1_FILE) every statistics file that is missing or older
 // than its lesson copy; creates the statistics directory when it cannot be
-// opened.
+// opened. A lesson without a copy (its file could not be read) is passed
+// over with a log line, its statistics file left as it is.
 void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
 
 // Rebuilds the statistics file `s_idx1` from the lesson copy `scpy_lesson`,

@@ -1,6 +1,9 @@
 // Writing a lesson copy again from its lesson file.
 #include "store/lesson_copy.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "util/file_tools.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
@@ -29,4 +32,15 @@ bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::str
   LOG_LINE(fp_log, FMT("lesson copy %s not written again from %s : the old copy is used \n", copy.c_str(),
                        lesson.c_str()));
   return false;
+}
+
+std::optional<std::string> LESSON_READ_FAULT(const std::string& lesson) {
+  FILE* fp = fopen(lesson.c_str(), "rb");
+  if (fp != nullptr) {
+    fclose(fp);
+    return std::nullopt;
+  }
+  int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return std::nullopt;
+  return std::string(strerror(err));
 }

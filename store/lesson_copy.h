@@ -4,6 +4,7 @@
 #define LOMEK_STORE_LESSON_COPY_H
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 // Writes the CP1252, CR LF copy `copy` of the lesson file `lesson`
@@ -17,5 +18,10 @@ bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy);
 // a log line and the old copy left whole, when the lesson file cannot be
 // read or the copy cannot be written.
 bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::string& copy);
+
+// The reason (strerror text) why the lesson file `lesson`, which is there,
+// cannot be opened for reading (no permission, a loop of links and the
+// like); nullopt when it can be read or when it does not exist at all.
+std::optional<std::string> LESSON_READ_FAULT(const std::string& lesson);
 
 #endif  // LOMEK_STORE_LESSON_COPY_H

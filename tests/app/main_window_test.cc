@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <ctime>
 
@@ -239,6 +242,51 @@ TEST_F(MainWindow, AStateFileThatCannotBeWrittenStillEndsTheMainLoop) {
   std::fflush(book().fp_log);
   EXPECT_NE(std::string::npos,
             ReadFileBytes("lomek_log").find("ON_QUIT the session state file Lomek_last_state cannot be written"));
+}
+
+// A disk that fills up while the lesson copies are refreshed: the drill
+// runs on the old copy, and once the window is up one message box names
+// the lesson. A limit on the size of written files stands for the full
+// disk (it holds for root too).
+TEST_F(MainWindow, ACopyThatCannotBeRefreshedIsNamedOnceTheWindowIsUp) {
+  StartLomek();
+  EXPECT_TRUE(asked_.empty());
+  const std::string old_copy = ReadFileBytes("CPY/de.txt");
+  EndLomek();
+
+  const time_t now = time(nullptr);
+  SetMtime("CPY/de.txt", now - 20000);
+  SetMtime("IDX1/idx1_de.txt", now - 10000);
+  std::string longer = THREE_LESSONS()[0].text;
+  for (int i = 0; i < 400; i++) longer += "# w" + std::to_string(i) + " *\nQ> q\nR> r\n";
+  WriteFileBytes("lessons/de.txt", longer);
+  SetMtime("lessons/de.txt", now - 100);
+
+  constexpr rlim_t kFullDiskBytes = 4096;  // the new copy is longer, the log shorter
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  struct rlimit full = saved;
+  full.rlim_cur = kFullDiskBytes;
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &full));
+  bool window_up_when_asked = false;
+  SET_DIALOG_RESPONDER([this, &window_up_when_asked](const Dialog_request& request) {
+    asked_.push_back(request);
+    GtkWidget* window = start_ ? start_->book.pWindow : nullptr;
+    window_up_when_asked = window != nullptr && gtk_widget_get_visible(window);
+    return Dialog_answer::ok;
+  });
+  RestartLomek();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(Dialog_kind::message_warning, asked_[0].kind);
+  EXPECT_EQ("These lesson copies could not be refreshed; their drill uses the old text:\n"
+            " lesson 1: lessons/de.txt\n",
+            asked_[0].text);
+  EXPECT_TRUE(window_up_when_asked) << "the box comes once the window is up";
+  EXPECT_TRUE(SameBytes(old_copy, ReadFileBytes("CPY/de.txt")));
 }
 
 }  // namespace

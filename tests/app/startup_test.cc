@@ -1,6 +1,8 @@
 // The start-up of lomek.x run in a child process: finding the working directory,
 // the store brought up to date from the configuration, a second start after
-// an edit, and the starts that are refused (no log, another instance).
+// an edit, the starts that are refused (no log, another instance in the
+// same working directory or on the same statistics directory), lesson files
+// that cannot be read, and the leftovers of a killed write.
 #include "app/startup.h"
 
 #include <fcntl.h>
@@ -133,10 +135,12 @@ TEST(Startup, BuildsTheStoreAndCarriesHistoryOverAnEdit) {
                             kE + "#die Katze *de 41 * \r\n" + kE + kE +
                             "# END_OF_FILE * 74  \r\n",
                         ReadFileBytes(work.file("IDX1/idx1_de.txt"))));
-  EXPECT_TRUE(SameBytes("CPY_ALL_LESSONS current_dir=" + w + "@@@ \n" +
+  // The statistics directory is made where it is locked, before the
+  // copies are refreshed.
+  EXPECT_TRUE(SameBytes("\n Create directory ./IDX1 \n"
+                        "CPY_ALL_LESSONS current_dir=" + w + "@@@ \n" +
                             "\n Create directory ./CPY \n"
                             "CPY_ALL_LESSONS updated lesson=1  s_cpy=./CPY/de.txt \n"
-                            "\n Create directory ./IDX1 \n"
                             " \n \n              ************\n \n"
                             "entrance IDX1_DICO s_fp=./IDX1/idx1_de.txt de@@@ \n"
                             "NOT taking account of old history \n"
@@ -221,6 +225,170 @@ TEST(Startup, InstancesInDifferentDirectoriesDoNotBlockEachOther) {
   RunResult r = RunLomek("./lomek.x", RealPath(second.path()));
   EXPECT_EQ(0, r.status) << r.out << r.err;
   close(fd);
+}
+
+// ---------------------------------------------------------------------------
+
+// Holds the lock of a running instance on the directory `dir`.
+int LockDirectory(const std::string& dir) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_LE(0, fd) << dir;
+  EXPECT_EQ(0, flock(fd, LOCK_EX | LOCK_NB)) << dir;
+  return fd;
+}
+
+// Two working directories name one statistics directory, one by a relative
+// path, the other through a link: while an instance runs on it, both starts
+// are refused before the store is touched.
+TEST(Startup, ASecondInstanceOnTheSameStatisticsDirectoryIsRefused) {
+  TempDir root;
+  std::string r = RealPath(root.path());
+  mkdir((r + "/store").c_str(), 0777);
+  mkdir((r + "/store/IDX1").c_str(), 0777);
+  const std::string stats = r + "/store/IDX1";
+  struct Work {
+    std::string dir;
+    std::string path_idx1;
+  };
+  const std::vector<Work> works = {{r + "/w1", "../store/IDX1"}, {r + "/w2", "./link/IDX1"}};
+  for (const Work& w : works) {
+    mkdir(w.dir.c_str(), 0777);
+    mkdir((w.dir + "/lessons").c_str(), 0777);
+    WriteFileBytes(w.dir + "/lessons/de.txt", "!# de\n# a *\n");
+    WriteFileBytes(w.dir + "/lomek.conf",
+                   kConf + "Path_idx1 :> " + w.path_idx1 + " <:\n");
+  }
+  ASSERT_EQ(0, symlink("../store", (r + "/w2/link").c_str()));
+
+  int fd = LockDirectory(stats);
+  for (const Work& w : works) {
+    RunResult run = RunLomek("./lomek.x", w.dir);
+    EXPECT_EQ(1, run.status) << w.path_idx1 << "\n" << run.out << run.err;
+    const std::string line = "lomek is already running on the statistics directory " + stats +
+                             "; this second start is refused and nothing was changed\n";
+    EXPECT_NE(std::string::npos, run.err.find(line)) << w.path_idx1 << "\n" << run.err;
+    EXPECT_NE(std::string::npos, ReadFileBytes(w.dir + "/lomek_log").find(line)) << w.path_idx1;
+    EXPECT_FALSE(FileExists(r + "/store/CPY")) << w.path_idx1 << ": nothing is changed";
+    EXPECT_FALSE(FileExists(stats + "/idx1_de.txt")) << w.path_idx1;
+  }
+  close(fd);
+
+  // Once it has ended, a start goes through, and holds the directory.
+  RunResult run = RunLomek("./lomek.x", works[1].dir);
+  EXPECT_EQ(0, run.status) << run.out << run.err;
+  EXPECT_TRUE(FileExists(stats + "/idx1_de.txt"));
+}
+
+// A lesson file that is there but cannot be read keeps its number (the
+// lesson after it stays lesson 3), is named in the log and on standard
+// error, and its copy and statistics file stay as they were; a start
+// without any copy of it goes on too.
+TEST(Startup, ALessonThatCannotBeReadKeepsItsNumberAndIsNamed) {
+  struct UnreadableCase {
+    const char* name;
+    bool built_before;  // a first start made its copy and statistics file
+    bool needs_non_root;
+    void (*spoil)(const std::string& lesson);
+  };
+  const std::vector<UnreadableCase> cases = {
+      {"a link that leads to itself", true, false,
+       [](const std::string& lesson) {
+         unlink(lesson.c_str());
+         ASSERT_EQ(0, symlink("b.txt", lesson.c_str()));
+       }},
+      {"a link that leads to itself, never copied", false, false,
+       [](const std::string& lesson) {
+         unlink(lesson.c_str());
+         ASSERT_EQ(0, symlink("b.txt", lesson.c_str()));
+       }},
+      {"no permission to read", true, true,
+       [](const std::string& lesson) { ASSERT_EQ(0, chmod(lesson.c_str(), 0)); }},
+  };
+  for (const UnreadableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needs_non_root && geteuid() == 0) {
+      printf("skipped as root, who may read anything: %s\n", c.name);
+      continue;
+    }
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"),
+                   "Pages :> lessons/a.txt lessons/b.txt lessons/c.txt <:\n");
+    mkdir(work.file("lessons").c_str(), 0777);
+    for (const char* name : {"a", "b", "c"}) {
+      WriteFileBytes(work.file(std::string("lessons/") + name + ".txt"),
+                     std::string("!# ") + name + "\n# " + name + " *\nQ> q\nR> r\n");
+    }
+    const time_t now = time(nullptr);
+    std::string copy_b, stats_b;
+    if (c.built_before) {
+      for (const char* name : {"a", "b", "c"}) {
+        SetMtime(work.file(std::string("lessons/") + name + ".txt"), now - 20000);
+      }
+      ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+      copy_b = ReadFileBytes(work.file("CPY/b.txt"));
+      stats_b = ReadFileBytes(work.file("IDX1/idx1_b.txt"));
+      // lessons/c.txt was edited since: its copy is written again.
+      WriteFileBytes(work.file("lessons/c.txt"), "!# c\n# c2 *\nQ> q\nR> r\n");
+      SetMtime(work.file("lessons/c.txt"), now - 100);
+      SetMtime(work.file("CPY/c.txt"), now - 20000);
+    }
+    c.spoil(work.file("lessons/b.txt"));
+
+    RunResult r = RunLomek("./lomek.x", w);
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    const std::string named = "lesson=2  lessons/b.txt cannot be read (";
+    EXPECT_NE(std::string::npos, r.err.find(named)) << r.err;
+    std::string log = ReadFileBytes(work.file("lomek_log"));
+    EXPECT_NE(std::string::npos, log.find(named)) << log;
+    EXPECT_NE(std::string::npos, log.find("CPY_ALL_LESSONS updated lesson=3  s_cpy=./CPY/c.txt \n"))
+        << log;
+    if (c.built_before) {
+      EXPECT_TRUE(SameBytes(copy_b, ReadFileBytes(work.file("CPY/b.txt"))));
+      EXPECT_TRUE(SameBytes(stats_b, ReadFileBytes(work.file("IDX1/idx1_b.txt"))));
+    } else {
+      EXPECT_FALSE(FileExists(work.file("CPY/b.txt")));
+      EXPECT_FALSE(FileExists(work.file("IDX1/idx1_b.txt")));
+    }
+    chmod(work.file("lessons/b.txt").c_str(), 0644);
+  }
+}
+
+// The temporary files of a write cut short by a kill are removed at the
+// next start, with a log line each; files whose names only look alike stay.
+TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
+  TempDir work;
+  std::string w = RealPath(work.path());
+  WriteFileBytes(work.file("lomek.conf"), kConf);
+  mkdir(work.file("lessons").c_str(), 0777);
+  WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
+  ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+
+  const std::vector<std::string> leftovers = {"IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ"};
+  const std::vector<std::string> kept = {
+      "IDX1/idx1_de.txt.tmpAb12C",       // five characters after ".tmp"
+      "IDX1/idx1_de.txt.tmpAb12Cd.bak",  // more after them
+      "IDX1/idx1_de.txt.tmpAb-2Cd",      // not a letter or digit
+      "IDX1/.tmpAb12Cd",                 // no target name
+      "IDX1/notes.tmp",
+      "CPY/de.txt.TMPAb12Cd",
+      "lomek.conf.tmpAb12Cd",            // not in the store's directories
+  };
+  for (const std::string& f : leftovers) WriteFileBytes(work.file(f), "half a file");
+  for (const std::string& f : kept) WriteFileBytes(work.file(f), "user file");
+  mkdir(work.file("CPY/dir.tmpAbCdEf").c_str(), 0777);  // a directory of that name
+
+  RunResult r = RunLomek("./lomek.x", w);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  std::string log = ReadFileBytes(work.file("lomek_log"));
+  for (const std::string& f : leftovers) {
+    EXPECT_FALSE(FileExists(work.file(f))) << f;
+    EXPECT_NE(std::string::npos,
+              log.find("removed ./" + f + ", left by a write that was cut short \n"))
+        << f << "\n" << log;
+  }
+  for (const std::string& f : kept) EXPECT_EQ("user file", ReadFileBytes(work.file(f))) << f;
+  EXPECT_TRUE(FileExists(work.file("CPY/dir.tmpAbCdEf")));
 }
 
 }  // namespace

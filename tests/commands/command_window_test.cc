@@ -99,7 +99,7 @@ class CommandWindowTest : public ::testing::Test {
     HANDLE_PENDING_EVENTS();
     RELEASE_LESSON_COPY(book);
     if (book->fp_log != nullptr) fclose(book->fp_log);
-    if (start->fd_lock >= 0) close(start->fd_lock);
+    RELEASE_LOCKS(start.get());
   }
 
   // Types `utf8` into the command entry and presses Enter.

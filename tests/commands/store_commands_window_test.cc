@@ -60,7 +60,7 @@ class StoreCommandsWindowTest : public ::testing::Test {
     HANDLE_PENDING_EVENTS();
     RELEASE_LESSON_COPY(book);
     if (book->fp_log != nullptr) fclose(book->fp_log);
-    if (start->fd_lock >= 0) close(start->fd_lock);
+    RELEASE_LOCKS(start.get());
   }
 
   void Type(const std::string& utf8) {

@@ -619,4 +619,37 @@ TEST(CpyAllLessons, ACopyThatCannotBeReplacedIsKept) {
   EXPECT_EQ((std::vector<std::string>{"t.txt"}), DirEntries("CPY"));
 }
 
+// A statistics file or a lesson copy that the user made read-only (or
+// private) keeps its mode when it is written again.
+TEST(CalcIndex, ARewrittenFileKeepsTheModeOfTheOldOne) {
+  struct ModeCase {
+    const char* file;  // the file given `mode` before the second start
+    mode_t mode;
+  };
+  const std::vector<ModeCase> cases = {
+      {"IDX1/idx1_t.txt", 0444}, {"IDX1/idx1_t.txt", 0600}, {"CPY/t.txt", 0444}, {"CPY/t.txt", 0640}};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.mode));
+    TempDir dir(true);
+    const time_t now = time(nullptr);
+    WriteFileBytes("t.txt", "!# t1\n# a *\nQ> q\nR> r\n");
+    SetMtime("t.txt", now - 20000);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    RunCalcIndex(st);
+    // The lesson is edited: its copy is written again, then its statistics
+    // file is rebuilt.
+    WriteFileBytes("t.txt", "!# t1\n# a *\nQ> q\nR> r\n# b *\nQ> q2\nR> r2\n");
+    SetMtime("t.txt", now - 100);
+    SetMtime("CPY/t.txt", now - 20000);
+    SetMtime("IDX1/idx1_t.txt", now - 20000);
+    ASSERT_EQ(0, chmod(c.file, c.mode));
+    RunCalcIndex(st);
+    EXPECT_NE(std::string::npos, ReadFileBytes(c.file).find("b *")) << "written again";
+    struct stat after;
+    ASSERT_EQ(0, stat(c.file, &after));
+    EXPECT_EQ(c.mode, after.st_mode & 07777);
+  }
+}
+
 }  // namespace

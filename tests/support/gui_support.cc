@@ -120,7 +120,7 @@ void WindowTest::EndLomek() {
   HANDLE_PENDING_EVENTS();
   RELEASE_LESSON_COPY(&b);
   if (b.fp_log != nullptr) std::fclose(b.fp_log);
-  if (start_->fd_lock >= 0) close(start_->fd_lock);
+  RELEASE_LOCKS(start_.get());
   start_.reset();
 }
 
