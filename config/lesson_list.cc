@@ -3,6 +3,7 @@
 #include "config/lesson_list.h"
 
 #include "config/conf_line.h"
+#include "config/lesson_range.h"
 #include "store/catalogue.h"
 #include "util/stop.h"
 #include "util/strings.h"
@@ -13,7 +14,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,60 @@ int DIGITS_TO_INT(const std::string& s, size_t from, size_t to) {
 std::string SLASH_DIRECTORY(const std::string& word) {
   size_t slash = word.rfind('/');
   return slash == std::string::npos ? std::string() : word.substr(0, slash + 1);
+}
+
+// Calls `member` with the numbers n of the range of the Pages word `word`
+// (which holds "->", with p <= q) whose name CASE_ARROW(word, n) can name a
+// file: those whose path component holding the number is a name of its
+// directory. The range may stand in a directory of the path; the caller
+// still tests each whole member.
+void FOR_EACH_PAGES_MEMBER(const std::string& word, const std::function<void(int64_t)>& member) {
+  int n1 = 0;
+  int n2 = 0;
+  size_t i0 = 0;
+  size_t i1 = 0;
+  EXTRACT1_2NB(word, n1, n2, i0, i1);
+  const std::string head = word.substr(0, i0);
+  const std::string tail = word.substr(i1 + 1);
+  const size_t slash = head.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : head.substr(0, slash + 1);
+  const std::string head_name = slash == std::string::npos ? head : head.substr(slash + 1);
+  const std::string tail_name = tail.substr(0, tail.find('/'));
+  FOR_EACH_RANGE_MEMBER(LIST_RANGE_DIR(dir), head_name, tail_name, true, n1, n2, member);
+}
+
+// Expands the ranges of the file name `s_file` as RECUR_EXTR_ARROW says,
+// trying only the numbers that some name of the directory (`names`, when
+// it could be read) begins with. Every final name begins with the head of
+// the first range, the number and the text up to the next range's digits,
+// so a number that no name begins with that way gives no file; when the
+// next range's digits follow at once (a1->3->5) the number runs into them
+// and every number is tried.
+void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::string& s_file,
+                      const std::optional<std::vector<std::string>>& names, Trf_string* G_dico) {
+  int n1 = 0;
+  int n2 = 0;
+  size_t i0 = 0;
+  size_t i1 = 0;
+  if (!EXTRACT1_2NB(s_file, n1, n2, i0, i1)) {
+    ADD_TO_G_DICO(code_path, s_path, s_file, G_dico);
+    return;
+  }
+  const std::string head = s_file.substr(0, i0);
+  const std::string tail = s_file.substr(i1 + 1);
+  int m1 = 0;
+  int m2 = 0;
+  size_t j0 = 0;
+  size_t j1 = 0;
+  const bool more = EXTRACT1_2NB(tail, m1, m2, j0, j1);
+  const std::string after = more ? tail.substr(0, j0) : tail;
+  const bool prune = !more || !after.empty();
+  // A member that still holds an arrow is expanded in turn.
+  FOR_EACH_RANGE_MEMBER(prune ? names : std::nullopt, head, after, !more, n1, n2,
+                        [&](int64_t n) {
+                          EXPAND_FILE_NAME(code_path, s_path, head + std::to_string(n) + tail,
+                                           names, G_dico);
+                        });
 }
 
 }  // namespace
@@ -160,9 +218,9 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
     }
     bool stored = false;
     std::string first_directory;
-    for (int64_t n = n1; n <= n2; ++n) {
+    auto store_member = [&](int64_t n) {
       std::string member = CASE_ARROW(word, static_cast<int>(n));
-      if (!LESSON_FILE_EXISTS(member)) continue;
+      if (!LESSON_FILE_EXISTS(member)) return;
       if (!stored) {
         SCD2(member, G_dico);
         first_directory = SLASH_DIRECTORY(member);
@@ -174,7 +232,8 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
         // file of the first member's directory, not this one.
         SCD2(member, G_dico);
       }
-    }
+    };
+    if (n1 <= n2) FOR_EACH_PAGES_MEMBER(word, store_member);
     i = next;
   }
 }
@@ -215,22 +274,11 @@ void ADD_TO_G_DICO(int& code_path, const std::string& s_path, const std::string&
 
 void RECUR_EXTR_ARROW(int& code_path, const std::string& s_path, const std::string& s_file,
                       Trf_string* G_dico) {
-  int n1 = 0;
-  int n2 = 0;
-  size_t i0 = 0;
-  size_t i1 = 0;
-  if (!EXTRACT1_2NB(s_file, n1, n2, i0, i1)) {
-    ADD_TO_G_DICO(code_path, s_path, s_file, G_dico);
-    return;
-  }
-  const int step = n1 <= n2 ? 1 : -1;
-  const std::string head = s_file.substr(0, i0);
-  const std::string tail = s_file.substr(i1 + 1);
-  for (int64_t n = n1;; n += step) {
-    // A member that still holds an arrow is expanded in turn.
-    RECUR_EXTR_ARROW(code_path, s_path, head + std::to_string(n) + tail, G_dico);
-    if (n == n2) break;
-  }
+  // Every final name is a file of s_path: its names are read once for all
+  // the ranges of the word.
+  std::optional<std::vector<std::string>> names;
+  if (s_file.find("->") != std::string::npos) names = LIST_RANGE_DIR(s_path);
+  EXPAND_FILE_NAME(code_path, s_path, s_file, names, G_dico);
 }
 
 void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin) {

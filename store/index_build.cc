@@ -16,6 +16,7 @@
 #include "store/catalogue.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
+#include "store/old_stat_check.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
@@ -129,17 +130,22 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
       int64_t nc = table->value[k];
       int64_t nbytes = kLineInitialCapacity;
       std::string s;
-      if (!READ_OLD_LINE(nc, s, nbytes, table->fp_class)) {
+      // The old file is a copy of sfp1, line for line: the stop names sfp1
+      // and the entry's line there.
+      auto cut_short = [&](const char* what) {
         LOG_LINE(fp_log, "IDX1_DICO error in reading fp_class \n");
+        Trf_old_damage damage{kExitData3, OLD_STAT_LINE_NUMBER(table->fp_class, table->value[k]),
+                              what};
+        std::string named = OLD_DAMAGE_LINE(sfp1, damage);
+        LOG_LINE(fp_log, named);
+        fputs(named.c_str(), stdout);
         return kExitData3;
-      }
+      };
+      if (!READ_OLD_LINE(nc, s, nbytes, table->fp_class)) return cut_short(kEntryCutText);
       if (s.find("#" + key + "*") != std::string::npos) {
         std::string old_qr, old_rq;
-        if (!READ_OLD_LINE(nc, old_qr, nbytes, table->fp_class) ||
-            !READ_OLD_LINE(nc, old_rq, nbytes, table->fp_class)) {
-          LOG_LINE(fp_log, "IDX1_DICO error in reading fp_class \n");
-          return kExitData3;
-        }
+        if (!READ_OLD_LINE(nc, old_qr, nbytes, table->fp_class)) return cut_short(kEntryCutText);
+        if (!READ_OLD_LINE(nc, old_rq, nbytes, table->fp_class)) return cut_short(kEntryCutRqText);
         std::vector<int64_t> v(5, 0);
         if (CHECK_EXTRACT_4LINT(today, old_qr, v) == 1) {
           LOG_LINE(fp_log, FMT("IDX1_DICO and CHECK_4LINTsome error in file : %s \n", sfp1.c_str()));
@@ -252,6 +258,15 @@ void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
     if (fp_class == nullptr) {
       fclose(fp);
       STOP_PROCESS_LOG(kExitData, "sub IDX1_EACH_DICO error fp_class STOP \n", fp_log);
+    }
+    // ./idx1_old is only the scratch copy: the stop names the statistics
+    // file itself and the line to repair.
+    std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_class);
+    if (damage && damage->status == kExitData) {
+      fclose(fp);
+      fclose(fp_class);
+      LOG_LINE(fp_log, "Error no detection of ####### stop \n");
+      STOP_PROCESS_LOG(kExitData, OLD_DAMAGE_LINE(s_idx1, *damage), fp_log);
     }
     INIT_CLASS_OLD_WORDS(&table, fp_class, fp_log);
     CLASS_OLD_WORDS(&table);

@@ -80,8 +80,11 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
 // statistics file is left whole.
 // Ends the process: status 32 when the copy cannot be opened; status 1 when
 // a present statistics file cannot be copied to or reopened from ./idx1_old,
-// or the new file cannot be written; and the statuses of CLASS_OLD_WORDS and
-// IDX1_DICO.
+// or the new file cannot be written; status 1 when the present file has no
+// separator line and status 3 when an entry whose history is carried ends
+// before its statistics lines (IDX1_DICO): both stops name `s_idx1` and the
+// line to repair ("n file : ./IDX1/idx1_x.txt line 2: ..."), not the scratch
+// copy.
 void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1);
 
 // Prepares an empty old-entry table on the open old statistics file

@@ -17,6 +17,7 @@
 #include "store/index_build.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
+#include "store/old_stat_check.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
@@ -36,6 +37,10 @@ constexpr const char* kSynchroWarning =
     "Look at file lomek_log for details.\n"
     "Compare in directory IDX1 the present \n"
     "idx1_files to the previous cpy_idx1_files !\n";
+
+// The message box names at most this many damaged files of the other
+// store, so that it still fits the screen; the log names them all.
+constexpr size_t kSynchroDamagedShown = 20;
 
 bool FILE_PRESENT(const std::string& path) {
   struct stat st;
@@ -75,8 +80,11 @@ bool READ_TABLE_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
 // The eight values that `table` holds for `key` (all 0 when it holds no such
 // entry). Returns 0, or 3 after its log line when the table's file ends
 // where the entry line or one of its statistics lines was expected.
+// `s_named`, when given, is the file that the table's file copies line for
+// line, named with the line to repair when the process has to stop.
 int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, const Trf_key_numbers& numbers,
-                 const std::string& key, int64_t today, const std::string& sfp1, Trf_values& values) {
+                 const std::string& key, int64_t today, const std::string& sfp1,
+                 const std::string* s_named, Trf_values& values) {
   values.fill(0);
   if (table == nullptr || table->fp_class == nullptr) return 0;
   auto found = numbers.find(key);
@@ -85,19 +93,27 @@ int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, const Trf_key_numbers& number
   int64_t nc = table->value[found->second];
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
-  if (!READ_TABLE_LINE(nc, line, nbytes, table->fp_class)) {
-    LOG_LINE(fp_log, "SYNCHRO_IDX1 error in reading fp_class \n");
+  auto cut_short = [&](const char* log_text, const char* what) {
+    LOG_LINE(fp_log, log_text);
+    if (s_named != nullptr) {
+      Trf_old_damage damage{kExitData3,
+                            OLD_STAT_LINE_NUMBER(table->fp_class, table->value[found->second]), what};
+      std::string named = OLD_DAMAGE_LINE(*s_named, damage);
+      LOG_LINE(fp_log, named);
+      fputs(named.c_str(), stdout);
+    }
     return kExitData3;
+  };
+  if (!READ_TABLE_LINE(nc, line, nbytes, table->fp_class)) {
+    return cut_short("SYNCHRO_IDX1 error in reading fp_class \n", kEntryCutText);
   }
   if (line.find("#" + key + "*") == std::string::npos) return 0;
   std::string qr, rq;
   if (!READ_TABLE_LINE(nc, qr, nbytes, table->fp_class)) {
-    LOG_LINE(fp_log, "SYNCHRO_IDX1 error in reading fp_class \n");
-    return kExitData3;
+    return cut_short("SYNCHRO_IDX1 error in reading fp_class \n", kEntryCutText);
   }
   if (!READ_TABLE_LINE(nc, rq, nbytes, table->fp_class)) {
-    LOG_LINE(fp_log, "SYNCHRO_IDX1 error 2 in reading fp_class \n");
-    return kExitData3;
+    return cut_short("SYNCHRO_IDX1 error 2 in reading fp_class \n", kEntryCutRqText);
   }
   std::vector<int64_t> fields(5, 0);
   for (int d = 0; d < 2; d++) {
@@ -170,7 +186,26 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
   printf("SYNCHRO_ALL_DBASE with directory %s\n", other_dir->c_str());
   MESSAGE_BOX(book, Dialog_kind::message_warning, kSynchroWarning);
 
+  // Every file of the other store is checked before any lesson is touched;
+  // the lessons of the damaged ones are left exactly as they are.
+  std::vector<bool> passed_over(static_cast<size_t>(std::max(book->nbt_lesson, 0)) + 1, false);
+  std::vector<std::string> damaged;
   for (int n = 1; n <= book->nbt_lesson; n++) {
+    std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_dico);
+    if (!idx1) continue;
+    const std::string other = *other_dir + FILENAME_FROM_PATH(*idx1).value_or("");
+    FILE* fp_other = fopen(other.c_str(), "rb");
+    if (fp_other == nullptr) continue;
+    std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_other);
+    fclose(fp_other);
+    if (!damage) continue;
+    passed_over[n] = true;
+    LOG_LINE(book->fp_log, "SYNCHRO_ALL_DBASE damaged file passed over, " + OLD_DAMAGE_LINE(other, *damage));
+    damaged.push_back(FMT("%s line %d: %s\n", other.c_str(), damage->line, damage->what.c_str()));
+  }
+
+  for (int n = 1; n <= book->nbt_lesson; n++) {
+    if (passed_over[n]) continue;
     std::optional<std::string> lesson = S_LESSON_FROM_NUM(n, G_dico);
     std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_dico);
     std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_dico);
@@ -178,6 +213,17 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
     REWRITE_LESSON_COPY(book->fp_log, *lesson, *copy);
     back_up_file(*idx1);
     SYNCHRO_IDX1_FILE(book->fp_log, *copy, *idx1, *other_dir + FILENAME_FROM_PATH(*idx1).value_or(""));
+  }
+
+  if (!damaged.empty()) {
+    std::string text = "Synchronize whole data base. \nThese files of " + *other_dir +
+                       " are damaged\nand have been passed over:\n";
+    for (size_t i = 0; i < damaged.size() && i < kSynchroDamagedShown; i++) text += damaged[i];
+    if (damaged.size() > kSynchroDamagedShown) {
+      text += FMT("and %zu more (see lomek_log)\n", damaged.size() - kSynchroDamagedShown);
+    }
+    text += "Their lessons are left as they were.\n";
+    MESSAGE_BOX(book, Dialog_kind::message_warning, text);
   }
   return true;
 }
@@ -195,6 +241,16 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   FILE* fp_other = fopen(s_idx1_bis.c_str(), "rb");
   if (fp_other == nullptr) {
     printf("SYNCHRO_IDX1_FILE %s not found: %s left as it is\n", s_idx1_bis.c_str(), s_idx1.c_str());
+    fclose(fp);
+    return false;
+  }
+  // A damaged file of the other store is passed over before anything is
+  // changed: its faults would end the process halfway through the merge.
+  if (std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_other)) {
+    LOG_LINE(fp_log, "SYNCHRO_IDX1_FILE damaged file passed over, " + OLD_DAMAGE_LINE(s_idx1_bis, *damage));
+    LOG_LINE(fp_log, FMT("%s is left as it is \n", s_idx1.c_str()));
+    printf("SYNCHRO_IDX1_FILE %s damaged: %s left as it is\n", s_idx1_bis.c_str(), s_idx1.c_str());
+    fclose(fp_other);
     fclose(fp);
     return false;
   }
@@ -218,6 +274,13 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   std::optional<std::string> backup = back_up_file(s_idx1);
   FILE* fp_class = backup ? fopen(backup->c_str(), "rb") : nullptr;
   if (fp_class == nullptr) stop(kExitData, "sub SYNCHRO_IDX1_FILE error fp_class STOP \n");
+  // The backup is a copy of the local file: the stop names the local file.
+  std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_class);
+  if (damage && damage->status == kExitData) {
+    fclose(fp_class);
+    LOG_LINE(fp_log, "Error no detection of ####### stop \n");
+    stop(kExitData, OLD_DAMAGE_LINE(s_idx1, *damage));
+  }
   Trf_classmt local;
   INIT_CLASS_OLD_WORDS(&local, fp_class, fp_log);
   CLASS_OLD_WORDS(&local);
@@ -319,8 +382,10 @@ int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::str
     Trf_values local{}, other{}, merged{};
     std::optional<std::string> key = STAT_ENTRY_KEY(line);
     if (key) {
-      status = TABLE_VALUES(fp_log, trf_classmt1, numbers1, *key, today, sfp1, local);
-      if (status == 0) status = TABLE_VALUES(fp_log, trf_classmt2, numbers2, *key, today, sfp1, other);
+      status = TABLE_VALUES(fp_log, trf_classmt1, numbers1, *key, today, sfp1, &sfp1, local);
+      if (status == 0) {
+        status = TABLE_VALUES(fp_log, trf_classmt2, numbers2, *key, today, sfp1, nullptr, other);
+      }
       if (status != 0) {
         fclose(scratch);
         close_tables();

@@ -37,9 +37,13 @@ bool SYNCHRO_IS_STORE_DIR(const std::string& other_dir, const std::string& spath
 //   - A blank path does nothing.
 //   - A path that names the statistics directory itself is refused before
 //     any file is touched: a log line and a warning box.
-//   - Otherwise, after a warning box, for every lesson 1 to nbt_lesson: the
-//     lesson copy is written again from the lesson file, the statistics
-//     file is backed up (cpy_ beside it) and merged (SYNCHRO_IDX1_FILE).
+//   - Otherwise, after a warning box, every file of the other directory is
+//     checked (CHECK_OLD_STAT_FILE) before any lesson is touched; the
+//     lesson of a damaged one is left exactly as it is, with a log line and,
+//     after the merge, one warning box naming each such file and its line.
+//     For every other lesson 1 to nbt_lesson: the lesson copy is written
+//     again from the lesson file, the statistics file is backed up (cpy_
+//     beside it) and merged (SYNCHRO_IDX1_FILE).
 // Returns false when the path was blank or refused, true when the lessons
 // were walked. Ends the process on the faults of SYNCHRO_IDX1_FILE.
 bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book);
@@ -48,6 +52,8 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book);
 // `s_idx1` and the other directory's file `s_idx1_bis` (opened "rb" only).
 //   - The other file cannot be opened: the lesson is left as it is (trace
 //     only); returns false.
+//   - The other file is damaged (CHECK_OLD_STAT_FILE): the lesson is left
+//     as it is, with a log line naming the file and its line; returns false.
 //   - The local statistics file is missing: it is first built from the
 //     lesson copy as at start (UPDATE_IDX1_FILE), so that the other file's
 //     history is merged into it rather than dropped.
@@ -56,8 +62,9 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book);
 //     file renamed over `s_idx1`; returns true.
 // Ends the process: status 32 when the lesson copy cannot be opened; status
 // 1 when the backup cannot be made or opened ("sub SYNCHRO_IDX1_FILE error
-// fp_class STOP") or the merged file cannot be written; the statuses of
-// CLASS_OLD_WORDS (either file without separator line) and of SYNCHRO_IDX1.
+// fp_class STOP") or the merged file cannot be written, or the local file
+// has no separator line (named, with its line); the statuses of
+// SYNCHRO_IDX1 (3 names the local file and the line of the entry cut short).
 // On every stop the local statistics file is left as it was.
 bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
                        const std::string& s_idx1_bis);

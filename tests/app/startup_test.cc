@@ -175,6 +175,40 @@ TEST(Startup, BuildsTheStoreAndCarriesHistoryOverAnEdit) {
   EXPECT_EQ(std::string::npos, log.find("Create directory")) << log;
 }
 
+TEST(Startup, ADamagedStatisticsFileIsNamedWithTheLineToRepair) {
+  struct Case {
+    std::string stats;  // ./IDX1/idx1_de.txt, older than the lesson
+    int status;
+    std::string named;
+  };
+  const std::string head = "./IDX1/idx1_de.txt de \r\n";
+  const std::vector<Case> cases = {
+      {head + "#der Hund *de 7 * Q1 \r\n" + kE + kE + "# END_OF_FILE * 74  \r\n", 1,
+       "n file : ./IDX1/idx1_de.txt line 2: no separator line of ####### below the header line \n"},
+      {head + kSep + "#der Hund *de 7 * Q1 \r\n" + kE, 3,
+       "n file : ./IDX1/idx1_de.txt line 3: entry line without its RQ statistics line \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), kConf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    mkdir(work.file("IDX1").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# der Hund * Q1\nQ> dog\nR> Hund\n");
+    WriteFileBytes(work.file("IDX1/idx1_de.txt"), c.stats);
+    SetMtime(work.file("IDX1/idx1_de.txt"), time(nullptr) - 20000);
+
+    RunResult r = RunLomek("./lomek.x", w);
+    EXPECT_EQ(c.status, r.status) << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find(c.named)) << r.out;
+    const std::string log = ReadFileBytes(work.file("lomek_log"));
+    EXPECT_NE(std::string::npos, log.find(c.named)) << log;
+    EXPECT_EQ(std::string::npos, log.find("n file : ./idx1_old")) << log;
+    EXPECT_TRUE(SameBytes(c.stats, ReadFileBytes(work.file("IDX1/idx1_de.txt"))));
+  }
+}
+
 TEST(Startup, ALogThatCannotBeCreatedStopsTheStart) {
   TempDir work;
   std::string w = RealPath(work.path());

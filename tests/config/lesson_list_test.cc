@@ -4,10 +4,13 @@
 #include "config/lesson_list.h"
 
 #include "conf_fixture.h"
+#include "store/catalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -181,6 +184,119 @@ TEST(LessonList, AllowsOneFileListedTwice) {
       // Only the finished list counts: a later list replaces a refused one.
       {{"d1/a.txt", "d2/a.txt"}, "Pages :> d1/a.txt d2/a.txt <:\nPages :> d1/a.txt <:\n",
        "d1/a.txt", 1},
+  });
+}
+
+// The lesson paths of a catalogue, lesson 1 first, with the "&/" words
+// resolved.
+std::vector<std::string> LessonPaths(const Trf_string& cat) {
+  std::vector<std::string> paths;
+  for (int num = 1; num <= cat.nb_lesson; ++num) {
+    std::filesystem::path path(S_LESSON_FROM_NUM(num, &cat).value_or("<none>"));
+    paths.push_back(path.lexically_normal().string());
+  }
+  return paths;
+}
+
+// The plain expansion of a range word: every number of the range is
+// tried, one file test each. Pages expands the first range of the word,
+// p up to q; Which_lesson every range of the file name, up or down.
+std::vector<std::string> TryEveryNumber(const std::string& word, bool pages) {
+  std::vector<std::string> found;
+  std::function<void(const std::string&, const std::string&)> expand =
+      [&](const std::string& dir, const std::string& name) {
+        int n1 = 0;
+        int n2 = 0;
+        if (!EXTRACT_2NB(name, n1, n2)) {
+          if (LESSON_FILE_EXISTS(dir + name)) {
+            found.push_back(std::filesystem::path(dir + name).lexically_normal().string());
+          }
+          return;
+        }
+        if (pages && n1 > n2) return;
+        const int step = n1 <= n2 ? 1 : -1;
+        for (int64_t n = n1;; n += step) {
+          const std::string member = CASE_ARROW(name, static_cast<int>(n));
+          if (pages) {
+            if (LESSON_FILE_EXISTS(member)) {
+              found.push_back(std::filesystem::path(member).lexically_normal().string());
+            }
+          } else {
+            expand(dir, member);
+          }
+          if (n == n2) break;
+        }
+      };
+  if (pages) {
+    expand("", word);
+  } else {
+    const size_t slash = word.rfind('/');
+    expand(slash == std::string::npos ? "./" : "./" + word.substr(0, slash + 1),
+           word.substr(slash == std::string::npos ? 0 : slash + 1));
+  }
+  return found;
+}
+
+TEST(LessonList, RangesFindTheSameMembersAsTryingEveryNumber) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string word;
+  };
+  // Names around the members: leading zeros, more digits, longer names,
+  // other prefixes, a directory of a member's name, ranges in a directory.
+  const std::vector<std::string> around = {
+      "d/l1.txt",   "d/l2.txt",     "d/l08.txt",   "d/l9.txt",   "d/l10.txt",  "d/l123.txt",
+      "d/l0.txt",   "d/l3.txt.bak", "d/xl4.txt",   "d/l4.txt",   "d/l5.txt/a", "d/l6",
+      "d/l7.txt",   "d/l-7.txt",    "d/l 7.txt",   "d/a1b1.txt", "d/a1b3.txt", "d/a2b2.txt",
+      "d/a3b1.txt", "d/a2b.txt",    "d/a12b1.txt", "d/a3.txt",   "d/a4.txt",   "d/a5.txt",
+      "d/v1->2.txt", "d/v2->2.txt"};
+  const std::vector<Case> cases = {
+      {around, "d/l1->12.txt"},   {around, "d/l12->1.txt"}, {around, "d/l08->10.txt"},
+      {around, "d/l->.txt"},      {around, "d/l0->2.txt"},  {around, "d/l1->10"},
+      {around, "d/l3->3.txt"},    {around, "d/a1->3b1->3.txt"}, {around, "d/a3->1b3->1.txt"},
+      {around, "d/a1->3->5.txt"}, {around, "d/a5->3->1.txt"},   {around, "d/v1->2->2.txt"},
+      {around, "d/a1->->3.txt"},  {around, "d/l1->9"},      {around, "missing/l1->3.txt"},
+      {{"n2147483646.txt", "n2147483647.txt", "n1.txt"}, "n2147483645->99999999999.txt"},
+  };
+  // Two members of a range in a directory would share one file name.
+  const std::vector<std::string> directories = {"u3/w.txt", "u02/w.txt", "u4/x.txt", "u1/y.txt"};
+  const std::vector<Case> pages_only = {
+      {directories, "u1->4/w.txt"}, {around, "d/v1->2->2.txt"}, {around, "d/l1->4.txt/a"}};
+  for (bool pages : {true, false}) {
+    for (const Case& tc : cases) {
+      SCOPED_TRACE((pages ? "Pages " : "Which_lesson ") + tc.word);
+      TempDir dir(true);
+      for (const std::string& f : tc.files) MakeLessonFile(f);
+      // A directory of a member's name is no lesson.
+      std::filesystem::create_directories("d/l11.txt");
+      std::filesystem::create_directories("d/a2b3.txt");
+      auto c = LoadConf(pages ? "Pages :> " + tc.word + " <:\n"
+                              : "Which_lesson :>\n" + tc.word + "\n<:\n");
+      EXPECT_EQ(TryEveryNumber(tc.word, pages), LessonPaths(c->cat));
+    }
+  }
+  for (const Case& tc : pages_only) {
+    SCOPED_TRACE("Pages " + tc.word);
+    TempDir dir(true);
+    for (const std::string& f : tc.files) MakeLessonFile(f);
+    auto c = LoadConf("Pages :> " + tc.word + " <:\n");
+    EXPECT_EQ(TryEveryNumber(tc.word, true), LessonPaths(c->cat));
+  }
+}
+
+TEST(LessonList, HugeRangesCostTheFilesThatExist) {
+  // Trying every number of these ranges would take most of an hour.
+  ExpectLists({
+      {{"l1.txt", "l7.txt", "l500000000.txt", "l999999999.txt", "l1000000000.txt", "l07.txt"},
+       "Pages :> l1->999999999.txt <:\n",
+       "l1.txt &/l7.txt &/l500000000.txt &/l999999999.txt", 4},
+      {{"d/l1.txt", "d/l7.txt", "d/l999999999.txt"}, "Which_lesson :>\nd/l999999999->1.txt\n<:\n",
+       "./d/l999999999.txt &/l7.txt &/l1.txt ", 3},
+      {{"d/a3b5.txt", "d/a3b900000000.txt", "d/a70b2.txt"},
+       "Which_lesson :>\nd/a1->999999999b1->999999999.txt\n<:\n",
+       "./d/a3b5.txt &/a3b900000000.txt &/a70b2.txt ", 3},
+      {{"u05/w.txt", "u5/w.txt", "u600000000/x.txt"}, "Pages :> u1->999999999/w.txt <:\n",
+       "u5/w.txt", 1},
   });
 }
 

@@ -514,18 +514,23 @@ class IndexStops : public ::testing::Test {
 TEST_F(IndexStops, OldFileWithoutSeparator) {
   const std::string old = "./IDX1/idx1_t.txt t1 \r\n#a *t1 7 * \r\n" + kE + kE;
   StaleIdx1(old);
-  EXPECT_EXIT(Update(), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ("Error no detection of ####### stop \nn file : ./idx1_old \n",
-            Log().substr(Log().find("Error")));
+  // Named as the statistics file and the line to repair, not as the
+  // scratch copy ./idx1_old.
+  const std::string named =
+      "n file : ./IDX1/idx1_t.txt line 2: no separator line of ####### below the header line \n";
+  EXPECT_EXIT((StdoutToStderr(), Update()), ::testing::ExitedWithCode(1), named);
+  EXPECT_EQ("Error no detection of ####### stop \n" + named, Log().substr(Log().find("Error")));
   EXPECT_TRUE(SameBytes(old, ReadFileBytes("IDX1/idx1_t.txt")));
 }
 
 TEST_F(IndexStops, OldFileEndingInsideAnEntry) {
   const std::string old = "./IDX1/idx1_t.txt t1 \r\n" + kSep + "#a *t1 7 * \r\n" + kE;
   StaleIdx1(old);
-  EXPECT_EXIT(Update(), ::testing::ExitedWithCode(3), "");
+  const std::string named =
+      "n file : ./IDX1/idx1_t.txt line 3: entry line without its RQ statistics line \n";
+  EXPECT_EXIT((StdoutToStderr(), Update()), ::testing::ExitedWithCode(3), named);
   std::string log = Log();
-  EXPECT_EQ("IDX1_DICO error in reading fp_class \n", log.substr(log.find("IDX1_DICO error")));
+  EXPECT_EQ("IDX1_DICO error in reading fp_class \n" + named, log.substr(log.find("IDX1_DICO error")));
   EXPECT_TRUE(SameBytes(old, ReadFileBytes("IDX1/idx1_t.txt"))) << "not half-written";
   EXPECT_EQ((std::vector<std::string>{"idx1_t.txt"}), DirEntries("IDX1")) << "no temporary left";
   EXPECT_TRUE(SameBytes(old, ReadFileBytes("idx1_old")));

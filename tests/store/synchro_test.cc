@@ -1,6 +1,7 @@
 // Synchronisation of two stores built from the same lessons: the merge of
 // each entry's values, the path given by the user, the refusal of the store
-// itself, and the stops that leave the local file whole.
+// itself, the damaged files of the other store that are passed over, and
+// the stops that leave the local file whole.
 #include "store/synchro.h"
 
 #include "app/dialogs.h"
@@ -322,21 +323,82 @@ TEST(SynchroIdx1, WithoutTablesEveryFieldIsZero) {
 
 using SynchroDeathTest = Synchro;
 
-TEST_F(SynchroDeathTest, AnOtherFileWithoutSeparatorStopsAndLeavesTheLocalFile) {
-  WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n");
-  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_ALL_DBASE("B/IDX1", &book_a)), ::testing::ExitedWithCode(1),
-              "n file : ./idx1_old");
-  EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+TEST_F(Synchro, ADamagedOtherFileIsPassedOverAndTheRestMerged) {
+  // B's Spanish file is sound; its German file is damaged in one of three
+  // ways, each of which used to end the program halfway through the merge.
+  const std::string b_spanish = "./B/IDX1/idx1_spanish.txt es1 \r\n" + kSeparator +
+                                "#el gato *es1 8 * \r\n" + Stat(5, 2, 300, 345) +
+                                Stat(1, 1, 200, 100) + "# END_OF_FILE * 50  \r\n";
+  const std::string merged_spanish = "./IDX1/idx1_spanish.txt es1 \r\n" + kSeparator +
+                                     "#el gato *es1 8 * \r\n" + Stat(5, 2, 350, 345) +
+                                     Stat(1, 2, 200, 360) + "# END_OF_FILE * " +
+                                     std::to_string(CopyOf(kSpanishLesson).size()) + "  \r\n";
+  const std::string head = "./B/IDX1/idx1_german.txt de1 \r\n";
+  struct Case {
+    std::string german;
+    std::string named;  // the file and line the message names
+  };
+  const std::vector<Case> cases = {
+      {head + "#der Hund *de1 8 * \r\n" + Stat(2, 2, 410, 0) + Stat(0, 3, 0, 405),
+       "./B/IDX1/idx1_german.txt line 2: no separator line of ####### below the header line"},
+      {head + kSeparator + "#das Haus *de1 70 * \r\n" + Stat(1, 1, 200, 201) + Stat(2, 0, 202, 0) +
+           "#der Hund *de1 8 * Q1 \r\n" + Stat(2, 2, 410, 0) + "# END_OF_FILE * 100  \r\n",
+       "./B/IDX1/idx1_german.txt line 6: entry line without its RQ statistics line"},
+      {head + kSeparator + "#der Hund *de1 8 * Q1 \r\n",
+       "./B/IDX1/idx1_german.txt line 3: entry line without its QR and RQ statistics lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    WriteFileBytes("IDX1/idx1_german.txt", StoreAGerman());
+    WriteFileBytes("IDX1/idx1_spanish.txt", StoreASpanish());
+    std::filesystem::remove("IDX1/cpy_idx1_german.txt");
+    WriteFileBytes("CPY/german.txt", "!# old\r\n# stale *\r\n");
+    WriteFileBytes("B/IDX1/idx1_german.txt", c.german);
+    WriteFileBytes("B/IDX1/idx1_spanish.txt", b_spanish);
+    requests.clear();
+    log = fopen("test_log", "w");
+    book_a.fp_log = log;
+
+    ASSERT_TRUE(SYNCHRO_ALL_DBASE("B/IDX1", &book_a));
+
+    EXPECT_TRUE(SameBytes(merged_spanish, ReadFileBytes("IDX1/idx1_spanish.txt")));
+    // The German lesson is left exactly as it was.
+    EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
+    EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
+    EXPECT_TRUE(SameBytes("!# old\r\n# stale *\r\n", ReadFileBytes("CPY/german.txt")));
+    EXPECT_TRUE(SameBytes(c.german, ReadFileBytes("B/IDX1/idx1_german.txt")));
+
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(kWarning, requests[0].text);
+    EXPECT_EQ(Dialog_kind::message_warning, requests[1].kind);
+    EXPECT_EQ("Synchronize whole data base. \nThese files of ./B/IDX1/ are damaged\n"
+              "and have been passed over:\n" + c.named + "\nTheir lessons are left as they were.\n",
+              requests[1].text);
+    const std::string log_text = CloseLog();
+    EXPECT_NE(std::string::npos,
+              log_text.find("SYNCHRO_ALL_DBASE damaged file passed over, n file : " + c.named + " \n"));
+    EXPECT_NE(std::string::npos,
+              log_text.find(" \n file = ./IDX1/idx1_spanish.txt has been recomputed and synchronized \n"));
+    EXPECT_EQ(std::string::npos, log_text.find("idx1_german.txt has been recomputed"));
+  }
 }
 
-TEST_F(SynchroDeathTest, AnOtherFileEndingBeforeTheRqLineStopsWithStatus3) {
-  WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n" + kSeparator +
-                                               "#der Hund *de1 8 * Q1 \r\n" + Stat(2, 2, 410, 0) +
-                                               "# END_OF_FILE * 100  \r\n");
-  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_ALL_DBASE("B/IDX1", &book_a)), ::testing::ExitedWithCode(3),
-              "left as it was");
+TEST_F(Synchro, OneLessonsMergeLeavesADamagedOtherFileAlone) {
+  WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n");
+  EXPECT_FALSE(SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt"));
   EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
-  EXPECT_NE(std::string::npos, CloseLog().find("SYNCHRO_IDX1 error 2 in reading fp_class \n"));
+  EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
+  EXPECT_NE(std::string::npos,
+            CloseLog().find("SYNCHRO_IDX1_FILE damaged file passed over, n file : B/IDX1/idx1_german.txt "
+                            "line 2: no separator line of ####### below the header line \n"));
+}
+
+TEST_F(SynchroDeathTest, ALocalFileWithoutSeparatorStopsNamingIt) {
+  const std::string local = "./IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n";
+  WriteFileBytes("IDX1/idx1_german.txt", local);
+  EXPECT_EXIT((StdoutToStderr(), SYNCHRO_ALL_DBASE("B/IDX1", &book_a)), ::testing::ExitedWithCode(1),
+              "n file : \\./IDX1/idx1_german.txt line 2: no separator line");
+  EXPECT_TRUE(SameBytes(local, ReadFileBytes("IDX1/idx1_german.txt")));
 }
 
 TEST_F(SynchroDeathTest, AMissingLessonCopyStopsWithStatus32) {

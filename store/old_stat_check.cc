@@ -1,0 +1,75 @@
+// The faults of an old statistics file that would stop a rebuild or a merge.
+#include "store/old_stat_check.h"
+
+#include <vector>
+
+#include "store/lesson_lines.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
+
+namespace {
+
+// The line of a statistics file in which the separator line belongs.
+constexpr int kSeparatorLineNumber = 2;
+
+struct Listed_entry {
+  int64_t offset;
+  int line;
+};
+
+// Reads the next line; false when the file ends there or the line holds
+// "END_OF_FILE", as the readers of old entries take it.
+bool READ_STAT_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
+  if (aln_getline(nc, s, nbytes, fp) < 0) return false;
+  return !IS_END_LINE(s);
+}
+
+}  // namespace
+
+std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  int line = 0;
+  for (;;) {
+    if (aln_getline(nc, s, nbytes, fp) < 0) {
+      return Trf_old_damage{kExitData, kSeparatorLineNumber, kNoSeparatorText};
+    }
+    line++;
+    if (IS_TEXT_BLOCK_LINE(s)) break;
+  }
+
+  std::vector<Listed_entry> entries;
+  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+    int64_t nc_line = nc;
+    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    line++;
+    if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
+    if (s.find('*') == std::string::npos) continue;  // not listed: no key
+    entries.push_back({nc_line, line});
+  }
+
+  for (const Listed_entry& entry : entries) {
+    int64_t at = entry.offset;
+    std::string entry_line, qr, rq;
+    READ_STAT_LINE(at, entry_line, nbytes, fp);
+    if (!READ_STAT_LINE(at, qr, nbytes, fp)) return Trf_old_damage{kExitData3, entry.line, kEntryCutText};
+    if (!READ_STAT_LINE(at, rq, nbytes, fp)) {
+      return Trf_old_damage{kExitData3, entry.line, kEntryCutRqText};
+    }
+  }
+  return std::nullopt;
+}
+
+int OLD_STAT_LINE_NUMBER(FILE* fp, int64_t offset) {
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  int line = 1;
+  while (nc < offset && aln_getline(nc, s, nbytes, fp) >= 0) line++;
+  return line;
+}
+
+std::string OLD_DAMAGE_LINE(const std::string& s_file, const Trf_old_damage& damage) {
+  return FMT("n file : %s line %d: %s \n", s_file.c_str(), damage.line, damage.what.c_str());
+}
