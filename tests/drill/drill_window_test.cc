@@ -324,4 +324,33 @@ TEST_F(DrillWindow, DisplayLineTrimsDecodesAndKeepsOneBlankLine) {
   EXPECT_EQ(5, n);
 }
 
+
+// Entry lines of about a hundred characters: the generated file's line A
+// then holds the alias and the copy offset past the hundredth character,
+// and each card still shows its own entry.
+TEST_F(DrillWindow, EntriesWithLongNamesShowTheirOwnCards) {
+  // The lesson text puts the entries past offset 100 of the copy, so that
+  // their offsets have three digits.
+  const std::string name90 = "first " + std::string(84, 'a');
+  const std::string name94 = "second " + std::string(87, 'b');
+  ASSERT_EQ(90u, name90.size());
+  ASSERT_EQ(94u, name94.size());
+  StartLomek({{"lessons/lg.txt", "!# lg\n####### Text\n" + std::string(100, 't') + "\n#######\n# " + name90 +
+                                     " *\nQ> first question\nR> first answer\n# " + name94 +
+                                     " *\nQ> second question\nR> second answer\n"}});
+  Press(1);
+  Press(1);
+  ASSERT_EQ(3, book().start_lesson);
+  EXPECT_EQ(1, book().QR_no);
+  EXPECT_TRUE(PaneHas("first question")) << PaneText();
+  Press(1);
+  EXPECT_TRUE(PaneHas("first answer")) << PaneText();
+  Press(1);  // right: the other entry comes next
+  EXPECT_EQ(2, book().QR_no);
+  EXPECT_TRUE(PaneHas("Question  2   lesson=lg   err=-1   mx=-1")) << PaneText();
+  EXPECT_TRUE(PaneHas("second question")) << PaneText();
+  Press(1);
+  EXPECT_TRUE(PaneHas("second answer")) << PaneText();
+}
+
 }  // namespace
