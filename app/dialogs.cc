@@ -16,6 +16,22 @@ Dialog_responder& responder() {
 
 constexpr int kResponseRaz = 1;  // response id of the "RAZ ?" button
 
+// The answer that Return gives to a question. The record question keeps the
+// drill's answers on Return (Yes records them); a plain yes/no question
+// guards a step that destroys (forgetting a lesson's history), so Return
+// there answers No. Escape and closing the box give "closed" to both.
+gint default_response_of(Dialog_kind kind) {
+  return kind == Dialog_kind::question_record ? GTK_RESPONSE_YES : GTK_RESPONSE_NO;
+}
+
+// Makes `response` the dialog's default and gives its button the focus, so
+// that Return answers it whichever button GTK would focus first.
+void ANSWER_ON_RETURN(GtkDialog* dialog, gint response) {
+  gtk_dialog_set_default_response(dialog, response);
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  if (button != nullptr) gtk_widget_grab_focus(button);
+}
+
 Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
   GtkMessageType type = GTK_MESSAGE_INFO;
   GtkButtonsType buttons = GTK_BUTTONS_OK;
@@ -35,6 +51,7 @@ Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
   if (request.kind == Dialog_kind::question_record) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
   }
+  if (buttons == GTK_BUTTONS_YES_NO) ANSWER_ON_RETURN(GTK_DIALOG(dialog), default_response_of(request.kind));
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   switch (response) {

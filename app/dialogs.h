@@ -36,10 +36,15 @@ void SET_DIALOG_RESPONDER(Dialog_responder responder);
 // when it is closed. `kind` is one of the message kinds; `text` is CP1252.
 void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text);
 
-// A modal question with Yes and No. Returns yes, no or closed.
+// A modal question with Yes and No. Returns yes, no or closed. Its Yes is
+// taken to destroy something, so No is the default and has the focus:
+// Return answers no; Escape or closing the box answers closed.
 Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
 
 // The record question: Yes, No and "RAZ ?". Returns yes, no, raz or closed.
+// Yes is the default and has the focus, so that Return keeps the drill's
+// answers; Escape or closing the box answers closed, which callers take as
+// No (nothing recorded).
 Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text);
 
 #endif  // LOMEK_APP_DIALOGS_H

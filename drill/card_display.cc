@@ -188,7 +188,6 @@ bool WHAT_QR(int jcont, std::string& s_alias, Trf_book* book, FILE*& fp, int64_t
     aln_getline(nc, ss, nbytes, fpg);
   }
   std::fclose(fpg);
-  if (ss.size() > kGeneLineCut) ss.resize(kGeneLineCut);
 
   size_t star = ss.find('*');
   if (star == std::string::npos) {

@@ -15,9 +15,10 @@
 // The card display looks at the first this many characters of a line of
 // the lesson copy.
 constexpr size_t kCardLineCut = 100;
-// Line A of the generated lesson file is read as at most this many
-// characters, and an alias as at most kAliasCut.
-constexpr size_t kGeneLineCut = 99;
+// Line A of the generated lesson file is read whole, as the index builder
+// and the recording write and read it: the alias and the copy offset come
+// after the entry's name, however long. The alias is kept as at most this
+// many characters.
 constexpr size_t kAliasCut = 100;
 // path_of_lesson grows to the new path's length plus this when it does not
 // fit.

@@ -175,7 +175,11 @@ void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
   }
 
   int n = book->ilesson;
-  INIT_LESSON(n, book);
+  if (!INIT_LESSON(n, book)) {
+    // The generated file could not be written whole and the user has been
+    // told: the second page stays, and a press tries the load again.
+    return;
+  }
   book->ilesson = n;
   CLEAR_CARD_PANE(book);
   HANDLE_PENDING_EVENTS();

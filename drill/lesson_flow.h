@@ -49,7 +49,9 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book);
 // Second page (stage 0 or 1), start of the drill (stage 2, left button) or
 // skip to the next lesson's second page (stage 2, other buttons); an empty
 // lesson shows "No word in lesson" and goes back to stage 0 with the next
-// lesson number. Stage 3 and above: nothing.
+// lesson number. A lesson whose generated file could not be written whole
+// is not drilled: after the message box the second page stays (stage 2).
+// Stage 3 and above: nothing.
 void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book);
 
 // The lesson after and before `ilesson` among 1..nbt_lesson, as Next and

@@ -2,6 +2,7 @@
 // lesson file.
 #include "schedule/lesson_load.h"
 
+#include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "store/catalogue.h"
 #include "store/stat_line.h"
@@ -9,6 +10,8 @@
 #include "util/line_reader.h"
 #include "util/stop.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -104,7 +107,49 @@ void reset_elem_nevez(Trf_posit* tp) {
   tp->elem_nevez.assign(static_cast<size_t>(tp->nb_posit + kArraySpare), 0);
 }
 
+// No lesson in memory: nothing to drill, nothing to record.
+void forget_loaded_entries(Trf_posit* tp) {
+  reset_arrays(tp, kLoadInitialCapacity);
+  tp->nb_posit = 0;
+  tp->QRord_posit[1] = -1;
+  reset_elem_nevez(tp);
+}
+
+// The cause of a failed write: the stream's errno, or an input/output error
+// when the stream kept none.
+int write_error_cause() { return errno != 0 ? errno : EIO; }
+
 }  // namespace
+
+bool GENE_WRITTEN_SO_FAR(FILE* fp_gene, int& error) {
+  errno = 0;
+  if (std::fflush(fp_gene) != 0 || std::ferror(fp_gene) != 0) {
+    error = write_error_cause();
+    return false;
+  }
+  return true;
+}
+
+void REPORT_GENE_NOT_WRITTEN(const char* path, int error, Trf_book* book) {
+  const std::string text =
+      FMT("Cannot write %s (%s): the lesson cannot be drilled.", path, std::strerror(error));
+  LOG_LINE(book->fp_log, text + " \n");
+  fputs((text + "\n").c_str(), stdout);
+  MESSAGE_BOX(book, Dialog_kind::message_error, text);
+}
+
+bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book) {
+  int error = 0;
+  bool whole = GENE_WRITTEN_SO_FAR(fp_gene, error);
+  errno = 0;
+  if (std::fclose(fp_gene) != 0 && whole) {
+    whole = false;
+    error = write_error_cause();
+  }
+  book->fp_gene = nullptr;
+  if (!whole) REPORT_GENE_NOT_WRITTEN(path, error, book);
+  return whole;
+}
 
 void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
   const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
@@ -168,17 +213,19 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   fclose(fp);
 }
 
-void INIT_LESSON(int ilesson, Trf_book* book) {
+bool INIT_LESSON(int ilesson, Trf_book* book) {
   Trf_posit* tp = book->t_posit;
   if (ilesson == 0) {
     reset_elem_nevez(tp);
-    return;
+    return true;
   }
 
   const int64_t today = DIFF_JOUR();
   const std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  errno = 0;
   FILE* fp_gene = fopen(kGeneFile, "wb");
+  const int gene_error = write_error_cause();
   if (fp_idx1 == nullptr || fp_gene == nullptr) {
     // Nothing to drill: the lesson flow moves on as for a lesson without
     // entries.
@@ -188,11 +235,10 @@ void INIT_LESSON(int ilesson, Trf_book* book) {
                                ilesson));
     if (fp_idx1 != nullptr) fclose(fp_idx1);
     if (fp_gene != nullptr) fclose(fp_gene);
-    reset_arrays(tp, kLoadInitialCapacity);
-    tp->nb_posit = 0;
-    tp->QRord_posit[1] = -1;
-    reset_elem_nevez(tp);
-    return;
+    forget_loaded_entries(tp);
+    if (fp_gene != nullptr) return true;
+    REPORT_GENE_NOT_WRITTEN(kGeneFile, gene_error, book);
+    return false;
   }
   book->fp_idx1 = fp_idx1;
   book->fp_gene = fp_gene;
@@ -266,13 +312,16 @@ void INIT_LESSON(int ilesson, Trf_book* book) {
   MERGESORT(1, icont, tp->RQord_posit, tp->RQcum_err);
 
   fclose(fp_idx1);
-  fclose(fp_gene);
   book->fp_idx1 = nullptr;
-  book->fp_gene = nullptr;
+  if (!CLOSE_GENE_FILE(fp_gene, kGeneFile, book)) {
+    forget_loaded_entries(tp);
+    return false;
+  }
   tp->nbmx_posit = nbmx;
   tp->nb_posit = icont;
   tp->QRord_posit[icont + 1] = -1;
 
   SORT_CLASSMENT(book);
   LOG_LINE(book->fp_log, FMT("INIT_LESSON of lesson %d done\n", ilesson));
+  return true;
 }

@@ -38,6 +38,25 @@ constexpr int kLoadInitialCapacity = 10;
 // t_posit->nbmx_posit.
 void RESIZE_POSIT_ARRAYS(Trf_posit* t_posit, int nbmx_posit);
 
+// Writes to a generated lesson file are checked: a file cut short (a full
+// disk) is never drilled, since the card display and the recording would
+// look past its end for entries it does not hold.
+//
+// True when everything written to `fp_gene` so far has reached the file:
+// the stream flushes and holds no write error. Otherwise false, with the
+// cause (an errno value) in `error`.
+bool GENE_WRITTEN_SO_FAR(FILE* fp_gene, int& error);
+
+// Tells the user that the generated file `path` could not be written whole
+// (`error` an errno value): the log line and the message box
+// "Cannot write <path> (<cause>): the lesson cannot be drilled."
+void REPORT_GENE_NOT_WRITTEN(const char* path, int error, Trf_book* book);
+
+// Closes the generated file `path`, open for writing, and clears the
+// book's fp_gene. True when every write and the close succeeded; false
+// after REPORT_GENE_NOT_WRITTEN otherwise.
+bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book);
+
 // Plain lesson (ilesson >= 1): reads its statistics file, fills the book's
 // t_posit (counts, baselines, dates, errors, both orderings sorted, the
 // backup slot QRord_posit[nb_posit + 1] = -1) and writes "./idx1_gene".
@@ -45,7 +64,10 @@ void RESIZE_POSIT_ARRAYS(Trf_posit* t_posit, int nbmx_posit);
 // opened does too, with a log line. Ends the process on a file that lacks
 // its "#######" line (status 1) or ends inside an entry (status 2 or 3).
 // Special lesson (ilesson 0): only resets elem_nevez to zeros.
-void INIT_LESSON(int ilesson, Trf_book* book);
+// Returns false when "./idx1_gene" could not be created or written whole:
+// the user has been told (REPORT_GENE_NOT_WRITTEN) and nb_posit is 0, so
+// that nothing is drilled or recorded. True otherwise.
+bool INIT_LESSON(int ilesson, Trf_book* book);
 
 // Adds to the lesson being loaded the entry that the reference line `ssd`
 // names in another lesson's statistics file: writes its lines A and B to

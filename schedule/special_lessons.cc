@@ -8,6 +8,8 @@
 #include "util/day_number.h"
 #include "util/stop.h"
 
+#include <cerrno>
+
 namespace {
 
 enum class New_rule { new_words, balance, new_tag };
@@ -43,11 +45,13 @@ void NEW_LESSON_FRAME(New_rule rule, const std::string& ss_tag, const Generator_
   int nb = 0;
 
   FILE* fp_gene = fopen(kGeneSpecialFile, "wb");
+  const int open_error = errno;  // the cause when it could not be created
   book->fp_gene = fp_gene;
   RESET_SPECIAL_ARRAYS(tp);
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("%s cannot create %s : no lesson \n", texts.who, kGeneSpecialFile));
     tp->QRord_posit[1] = -1;
+    REPORT_GENE_NOT_WRITTEN(kGeneSpecialFile, open_error, book);
     return;
   }
 
@@ -89,8 +93,12 @@ void NEW_LESSON_FRAME(New_rule rule, const std::string& ss_tag, const Generator_
   SORT_CLASSMENT(book);
 
   fputs(FMT("# END_OF_FILE * %ld \n", static_cast<long>(ftell(fp_gene))).c_str(), fp_gene);
-  fclose(fp_gene);
-  book->fp_gene = nullptr;
+  if (!CLOSE_GENE_FILE(fp_gene, kGeneSpecialFile, book)) {
+    // A cut file is not drilled: the lesson comes out empty.
+    RESET_SPECIAL_ARRAYS(tp);
+    tp->QRord_posit[1] = -1;
+    return;
+  }
   LOG_LINE(book->fp_log, texts.done);
 }
 

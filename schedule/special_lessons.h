@@ -40,6 +40,7 @@ void NEW_TAG_LESSON(const std::string& ss_tag, Trf_book* book);
 // its "#######" line (status 1) or inside an entry (status 2 after the
 // entry line, 3 after its QR line), after its log lines. A statistics file
 // that cannot be opened is passed over with a log line; when "./idx2_gene"
-// cannot be created the lesson is empty, with a log line.
+// cannot be created or written whole (a full disk) the lesson is empty,
+// with a log line and a message box (REPORT_GENE_NOT_WRITTEN).
 
 #endif  // LOMEK_SCHEDULE_SPECIAL_LESSONS_H

@@ -11,6 +11,7 @@
 #include "util/stop.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -126,9 +127,29 @@ void keep_best_slots(Trf_posit* tp, std::vector<int>& ord, int n) {
   tp->nb_posit = kSpecialLessonMax;
 }
 
+// No lesson: nothing to drill, nothing to record.
+void forget_special_lesson(Trf_posit* tp) {
+  RESET_SPECIAL_ARRAYS(tp);
+  tp->QRord_posit[1] = -1;
+}
+
+// Closes the generated file. A file that could not be written whole is not
+// drilled: the user is told and the lesson comes out empty.
 void close_gene(FILE* fp_gene, Trf_book* book) {
+  if (!CLOSE_GENE_FILE(fp_gene, kGeneSpecialFile, book)) forget_special_lesson(book->t_posit);
+}
+
+// The generated file is read back (VERIF_LESSON, the completion pass) while
+// it is written: true when what was written so far is all in the file.
+// Otherwise the file is given up as close_gene gives it up, and false.
+bool gene_readable(FILE* fp_gene, Trf_book* book) {
+  int error = 0;
+  if (GENE_WRITTEN_SO_FAR(fp_gene, error)) return true;
   fclose(fp_gene);
   book->fp_gene = nullptr;
+  REPORT_GENE_NOT_WRITTEN(kGeneSpecialFile, error, book);
+  forget_special_lesson(book->t_posit);
+  return false;
 }
 
 // Opens "./idx2_gene" for writing and reading back, and discards the
@@ -138,11 +159,13 @@ FILE* open_special_gene(Trf_book* book, const char* who) {
   book->fp = nullptr;
   book->exfp = 0;
   FILE* fp_gene = fopen(kGeneSpecialFile, "w+b");
+  const int open_error = errno;  // the cause when it could not be created
   book->fp_gene = fp_gene;
   RESET_SPECIAL_ARRAYS(book->t_posit);
   book->t_posit->QRord_posit[1] = -1;
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("%s cannot create %s : no lesson \n", who, kGeneSpecialFile));
+    REPORT_GENE_NOT_WRITTEN(kGeneSpecialFile, open_error, book);
   }
   return fp_gene;
 }
@@ -165,7 +188,7 @@ FILE* COLLECT_SCORED_CANDIDATES(Trf_book* book, int64_t today, const std::string
     close_gene(fp_gene, book);
     return nullptr;
   }
-  return fp_gene;
+  return gene_readable(fp_gene, book) ? fp_gene : nullptr;
 }
 
 // The key triples of slots 1 to n and of the candidate slot.
@@ -434,6 +457,7 @@ void WORST_WORDS_LESSON(int code_worst, Trf_book* book) {
   const int64_t err_min = v.err[v.ord[tp->nb_posit]];
 
   COMPLETE_WORST_LESSON(code_worst, prev_lesson, fp_gene, book);
+  if (!gene_readable(fp_gene, book)) return;
   LOG_LINE(book->fp_log, FMT("WORST_WORDS_LESSON after COMPLETE_WORST_LESSON sens_qr=%d  \n", sens));
   VERIF_LESSON(fp_gene, book);
 
@@ -472,6 +496,7 @@ void WORST_TAG_LESSON(const std::string& ss_tag, Trf_book* book) {
   const int64_t err_min = v.err[v.ord[tp->nb_posit]];
 
   COMPLETE_TAG_LESSON(prev_lesson, fp_gene, ss_tag, book);
+  if (!gene_readable(fp_gene, book)) return;
 
   const int nb = tp->nb_posit;
   Trf_direction_view other = OTHER_DIRECTION_ARRAYS(tp, sens);

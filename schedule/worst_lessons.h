@@ -15,7 +15,10 @@
 // the criterion's ranking), QRord_posit[nb_posit + 1] = -1, and
 // "./idx2_gene" holding the line pairs; the lines of entries ranked out
 // stay in the file, no posit names them, and no end line is written.
-// The generators set the book's ilesson to 0.
+// The generators set the book's ilesson to 0. When "./idx2_gene" cannot be
+// created or written whole (a full disk) the lesson is empty, with a log
+// line and a message box (REPORT_GENE_NOT_WRITTEN); a file cut short is
+// never read back.
 #ifndef LOMEK_SCHEDULE_WORST_LESSONS_H
 #define LOMEK_SCHEDULE_WORST_LESSONS_H
 

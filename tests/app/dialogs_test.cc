@@ -1,10 +1,14 @@
 // The dialog module answered by a responder, as every store and drill test
-// answers its message boxes.
+// answers its message boxes; and the real GTK questions answered from the
+// keyboard.
 #include "app/dialogs.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "support/gui_support.h"
 
 namespace {
 
@@ -31,6 +35,83 @@ TEST(Dialogs, WithoutDisplayOrResponderNothingIsAnswered) {
   // gtk_init has not run in this test program, so there is no display.
   Trf_book book;
   EXPECT_EQ(Dialog_answer::closed, RECORD_QUESTION(&book, "x"));
+}
+
+// Sends one press and release of `keyval` to the first dialog shown, once
+// it is mapped; GTK's own loop inside gtk_dialog_run delivers them.
+struct Key_to_dialog {
+  guint keyval;
+  int tries = 0;
+  bool sent = false;
+};
+
+// The dialog is looked for at most this many times before the question is
+// given up (so that a dialog that never shows cannot hang the test).
+constexpr int kMaxDialogLookups = 500;
+
+void PUT_KEY(GdkWindow* window, GdkEventType type, guint keyval) {
+  GdkEvent* event = gdk_event_new(type);
+  event->key.window = GDK_WINDOW(g_object_ref(window));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = keyval;
+  GdkKeymapKey* keys = nullptr;
+  gint n_keys = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys) && n_keys > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    event->key.group = static_cast<guint8>(keys[0].group);
+  }
+  g_free(keys);
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+gboolean SEND_KEY_TO_DIALOG(gpointer data) {
+  Key_to_dialog* key = static_cast<Key_to_dialog*>(data);
+  GList* windows = gtk_window_list_toplevels();
+  GtkWidget* dialog = nullptr;
+  for (GList* w = windows; w != nullptr; w = w->next) {
+    if (GTK_IS_DIALOG(w->data) && GTK_WIDGET_MAPPED(GTK_WIDGET(w->data))) dialog = GTK_WIDGET(w->data);
+  }
+  g_list_free(windows);
+  if (dialog == nullptr) {
+    if (++key->tries < kMaxDialogLookups) return TRUE;
+    return FALSE;
+  }
+  PUT_KEY(gtk_widget_get_window(dialog), GDK_KEY_PRESS, key->keyval);
+  PUT_KEY(gtk_widget_get_window(dialog), GDK_KEY_RELEASE, key->keyval);
+  key->sent = true;
+  return FALSE;
+}
+
+TEST(DialogsOnScreen, ReturnAndEscapeAnswerTheQuestions) {
+  SKIP_WITHOUT_DISPLAY();
+  SET_DIALOG_RESPONDER({});
+  struct Case {
+    const char* what;
+    Dialog_kind kind;
+    guint keyval;
+    Dialog_answer expected;
+  };
+  const Case cases[] = {
+      // Return keeps the drill's answers; Escape records nothing.
+      {"record, Return", Dialog_kind::question_record, GDK_Return, Dialog_answer::yes},
+      {"record, keypad Enter", Dialog_kind::question_record, GDK_KP_Enter, Dialog_answer::yes},
+      {"record, Escape", Dialog_kind::question_record, GDK_Escape, Dialog_answer::closed},
+      // The confirmation before a reset: Return does not erase.
+      {"reset, Return", Dialog_kind::question_yes_no, GDK_Return, Dialog_answer::no},
+      {"reset, Escape", Dialog_kind::question_yes_no, GDK_Escape, Dialog_answer::closed},
+  };
+  Trf_book book;
+  for (const Case& c : cases) {
+    Key_to_dialog key{c.keyval};
+    g_timeout_add(10, SEND_KEY_TO_DIALOG, &key);
+    Dialog_answer answer = c.kind == Dialog_kind::question_record
+                               ? RECORD_QUESTION(&book, "Voulez-vous enregistrer la le\xE7on 3 ?")
+                               : QUESTION_BOX(&book, "Really forget history of lesson : \n \n les/de.txt ?");
+    EXPECT_TRUE(key.sent) << c.what;
+    EXPECT_EQ(static_cast<int>(c.expected), static_cast<int>(answer)) << c.what;
+  }
 }
 
 }  // namespace

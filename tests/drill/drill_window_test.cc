@@ -3,7 +3,9 @@
 // skip and undo, leaving it with Next and the statistics it records, and
 // the deferred direction change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "commands/command_entry.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
@@ -322,6 +324,72 @@ TEST_F(DrillWindow, DisplayLineTrimsDecodesAndKeepsOneBlankLine) {
   DISPLAY_LINE(ss, n, lblanc, &book());
   EXPECT_EQ("d\xE9j\xE0", ss) << "the text is left as shown, in CP1252";
   EXPECT_EQ(5, n);
+}
+
+
+// Entry lines of about a hundred characters: the generated file's line A
+// then holds the alias and the copy offset past the hundredth character,
+// and each card still shows its own entry.
+TEST_F(DrillWindow, EntriesWithLongNamesShowTheirOwnCards) {
+  // The lesson text puts the entries past offset 100 of the copy, so that
+  // their offsets have three digits.
+  const std::string name90 = "first " + std::string(84, 'a');
+  const std::string name94 = "second " + std::string(87, 'b');
+  ASSERT_EQ(90u, name90.size());
+  ASSERT_EQ(94u, name94.size());
+  StartLomek({{"lessons/lg.txt", "!# lg\n####### Text\n" + std::string(100, 't') + "\n#######\n# " + name90 +
+                                     " *\nQ> first question\nR> first answer\n# " + name94 +
+                                     " *\nQ> second question\nR> second answer\n"}});
+  Press(1);
+  Press(1);
+  ASSERT_EQ(3, book().start_lesson);
+  EXPECT_EQ(1, book().QR_no);
+  EXPECT_TRUE(PaneHas("first question")) << PaneText();
+  Press(1);
+  EXPECT_TRUE(PaneHas("first answer")) << PaneText();
+  Press(1);  // right: the other entry comes next
+  EXPECT_EQ(2, book().QR_no);
+  EXPECT_TRUE(PaneHas("Question  2   lesson=lg   err=-1   mx=-1")) << PaneText();
+  EXPECT_TRUE(PaneHas("second question")) << PaneText();
+  Press(1);
+  EXPECT_TRUE(PaneHas("second answer")) << PaneText();
+}
+
+// On a full disk the generated lesson file cannot be written whole: the
+// drill does not start on it. A message box says so, the second page
+// stays, and once the disk has room a press starts the drill. A special
+// lesson built on a full disk comes out empty.
+TEST_F(DrillWindow, ALessonWhoseGeneratedFileCannotBeWrittenIsNotDrilled) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no full device";
+  StartLomek();
+  ASSERT_EQ(0, symlink("/dev/full", "idx1_gene"));
+  ASSERT_EQ(0, symlink("/dev/full", "idx2_gene"));
+  Press(1);
+  const std::vector<std::string> second_page = Pane();
+  Press(1);
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(Dialog_kind::message_error, asked_[0].kind);
+  EXPECT_EQ("Cannot write ./idx1_gene (No space left on device): the lesson cannot be drilled.", asked_[0].text);
+  EXPECT_EQ(2, book().start_lesson);
+  EXPECT_EQ(1, book().ilesson);
+  EXPECT_EQ(0, book().t_posit->nb_posit);
+  EXPECT_EQ(second_page, Pane());
+  EXPECT_EQ(1, book().active);
+  EXPECT_TRUE(GTK_WIDGET_SENSITIVE(book().Button1));
+  // Leaving the page asks nothing: there is no drill to record.
+  RUN_COMMAND_TEXT("!new", &book());
+  ASSERT_EQ(2u, asked_.size());
+  EXPECT_EQ("Cannot write ./idx2_gene (No space left on device): the lesson cannot be drilled.", asked_[1].text);
+  EXPECT_TRUE(PaneHas("Aucun mot dans la le\xC3\xA7on,")) << PaneText();
+  EXPECT_EQ(1, book().ilesson);
+  EXPECT_EQ(1, book().start_lesson);
+
+  remove("idx1_gene");
+  Press(1);
+  Press(1);
+  EXPECT_EQ(3, book().start_lesson);
+  EXPECT_TRUE(PaneHas("dog")) << PaneText();
+  EXPECT_EQ(2u, asked_.size());
 }
 
 }  // namespace
