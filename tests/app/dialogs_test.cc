@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
 
 #include <vector>
