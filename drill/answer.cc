@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
+#include "store/stat_line.h"
 #include "textpane/text_pane.h"
 
 double g_release_pause_seconds = 1.0 / 3.0;
@@ -44,6 +46,17 @@ void END_PRESS_WITHOUT_PAUSE(Trf_book* book) {
   book->active = 1;
   HANDLE_PENDING_EVENTS();
   if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+}
+
+// One more answer, held at the largest count a statistics field can hold:
+// a count beyond it could not be recorded.
+int64_t ONE_MORE_ANSWER(int64_t count) { return count < kMaxStatFieldValue ? count + 1 : count; }
+
+// The error after a wrong answer, held at the 64-bit end instead of
+// overflowing.
+int64_t ERROR_PLUS(int64_t err, int64_t cof) {
+  if (cof > 0 && err > std::numeric_limits<int64_t>::max() - cof) return std::numeric_limits<int64_t>::max();
+  return err + cof;
 }
 
 int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
@@ -127,7 +140,7 @@ void MARK_RESPONSE(Trf_book* book, int button) {
   if (button == kButtonRight) {
     // A right answer counts only when there was an error to lose, or as
     // the entry's first right answer.
-    if (err > 0 || nb == 0) a.nb[j] = nb + 1;
+    if (err > 0 || nb == 0) a.nb[j] = ONE_MORE_ANSWER(nb);
     err -= std::max(cof4, err / 3);
     // Known in this drill: no wrong answer and an earlier right one, or
     // right answers ahead of wrong ones by two.
@@ -135,8 +148,8 @@ void MARK_RESPONSE(Trf_book* book, int button) {
     if (err > 0 && nb - nb0 >= nok - nok0 + 2) err = 0;
     if (err < 0) err = 0;
   } else if (button == kButtonWrong) {
-    err += cof5;
-    a.nok[j] = nok + 1;
+    err = ERROR_PLUS(err, cof5);
+    a.nok[j] = ONE_MORE_ANSWER(nok);
   }
 
   if (button != kButtonSkip) {

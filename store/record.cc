@@ -1,5 +1,8 @@
-// Recording, reset and verification of a lesson's statistics lines, in
-// place in the statistics files.
+// Recording, reset and verification of a lesson's statistics lines. A
+// recording or a reset gathers the new lines of every statistics file it
+// touches and then writes each of those files whole through a temporary
+// file and a rename, so that a process killed on the way leaves every file
+// either as it was or as the walk made it.
 #include "store/record.h"
 
 #include "app/dialogs.h"
@@ -10,17 +13,17 @@
 #include "util/day_number.h"
 #include "util/file_tools.h"
 #include "util/line_reader.h"
+#include "util/replace_file.h"
 #include "util/stop.h"
 #include "util/strings.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,42 +33,27 @@ namespace {
 // this many characters.
 constexpr size_t kMaxWordRead = 100;
 
-// The statistics file of the entry being handled: one is kept open, and
-// replaced when an entry names another. Lines are read through a buffered
-// stream and rewritten with pwrite on a second descriptor, so that walking
-// a lesson costs no seek or flush per line; a line already rewritten is
-// read again only after the stream's buffer has been dropped.
+// The statistics file of the entry being handled, open for reading: one is
+// kept open, and replaced when an entry names another. The files are not
+// written during the walk (see Pending_file).
 struct Stats_file {
   std::string path;
-  FILE* fp = nullptr;  // reading
-  int wfd = -1;        // writing, when the walk writes
-  std::unordered_set<int64_t> written;  // offsets of the lines rewritten
+  FILE* fp = nullptr;
 };
 
 void close_stats_file(Stats_file& sf, Trf_book* book) {
   if (sf.fp != nullptr) fclose(sf.fp);
-  if (sf.wfd >= 0) close(sf.wfd);
   sf.fp = nullptr;
-  sf.wfd = -1;
-  sf.written.clear();
   book->fp_idx1 = nullptr;
 }
 
-// Opens `path` (for writing too when `for_writing`) unless it is the one
-// already open. Returns false (with a log line) when it cannot be opened.
-bool use_stats_file(Stats_file& sf, const std::string& path, bool for_writing, Trf_book* book,
-                    const char* who) {
+// Opens `path` for reading unless it is the one already open. Returns false
+// (with a log line) when it cannot be opened.
+bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, const char* who) {
   if (sf.fp != nullptr && sf.path == path) return true;
   close_stats_file(sf, book);
   sf.path = path;
   sf.fp = fopen(path.c_str(), "rb");
-  if (sf.fp != nullptr && for_writing) {
-    sf.wfd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (sf.wfd < 0) {
-      fclose(sf.fp);
-      sf.fp = nullptr;
-    }
-  }
   book->fp_idx1 = sf.fp;
   if (sf.fp == nullptr) {
     LOG_LINE(book->fp_log, FMT("%s cannot open statistics file %s : entry passed over \n", who, path.c_str()));
@@ -74,11 +62,107 @@ bool use_stats_file(Stats_file& sf, const std::string& path, bool for_writing, T
   return true;
 }
 
-// Reads the statistics line at `nc` of the open file (see Stats_file).
-int64_t read_stat_line(Stats_file& sf, int64_t& nc, std::string& line, int64_t& nbytes) {
-  if (sf.written.count(nc) != 0) fflush(sf.fp);  // drops the buffered old text
-  return aln_getline(nc, line, nbytes, sf.fp);
+// The lines of one statistics file that a recording or a reset rewrites,
+// by offset, each already brought to the length of the line it replaces.
+// The file is written whole once the walk is over.
+struct Pending_file {
+  std::string path;
+  bool readable = true;  // false: it could not be opened, its entries were passed over
+  std::map<int64_t, std::string> lines = {};
+};
+
+// Every statistics file a walk named, in the order it first named them.
+struct Pending_store {
+  std::vector<Pending_file> files;
+
+  Pending_file& of(const std::string& path) {
+    for (Pending_file& f : files) {
+      if (f.path == path) return f;
+    }
+    files.push_back(Pending_file{path});
+    return files.back();
+  }
+};
+
+// Reads the statistics line at `nc` of the open file; a line that this walk
+// has already rewritten is returned with its new text (the file itself
+// still holds the old one, of the same length and line end).
+int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& line, int64_t& nbytes) {
+  const int64_t start = nc;
+  int64_t got = aln_getline(nc, line, nbytes, sf.fp);
+  auto done = pending.lines.find(start);
+  if (got >= 0 && done != pending.lines.end()) line = done->second;
+  return got;
 }
+
+// Keeps `text`, brought to `length` characters, as the new line at `offset`
+// of the pending file; its line end stays.
+void overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
+  if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
+  pending.lines[offset] = std::move(text);
+}
+
+// Writes the pending file whole: the file as it is now with each pending
+// line put at its offset, every other byte unchanged, through a temporary
+// file renamed over it. A file the user has made read-only is refused
+// before anything is written, since the rename would replace it all the
+// same. Returns false when the file was not written (it is then untouched).
+bool write_pending_file(const Pending_file& pending, Trf_book* book, const char* who) {
+  if (access(pending.path.c_str(), W_OK) != 0) {
+    LOG_LINE(book->fp_log, FMT("%s file : %s is not writable (%s) \n", who, pending.path.c_str(), strerror(errno)));
+    return false;
+  }
+  FILE* in = fopen(pending.path.c_str(), "rb");
+  if (in == nullptr) return false;
+  std::string bytes;
+  char chunk[4096];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+  const bool read_ok = ferror(in) == 0;
+  fclose(in);
+  if (!read_ok) return false;
+  for (const auto& [offset, text] : pending.lines) {
+    if (offset < 0 || static_cast<size_t>(offset) + text.size() > bytes.size()) return false;
+    bytes.replace(static_cast<size_t>(offset), text.size(), text);
+  }
+  Trf_replace rep;
+  if (!BEGIN_REPLACE(pending.path, rep)) {
+    LOG_LINE(book->fp_log, FMT("%s file : %s no temporary file (%s) \n", who, pending.path.c_str(), strerror(errno)));
+    return false;
+  }
+  if (fwrite(bytes.data(), 1, bytes.size(), rep.fp) != bytes.size()) {
+    ABORT_REPLACE(rep);
+    return false;
+  }
+  return COMMIT_REPLACE(rep);
+}
+
+// Writes every pending file that has new lines and returns the paths of
+// the files that could not be written, unreadable ones included, in the
+// order the walk first named them. Each of them is logged, with what was
+// lost (`lost`).
+std::vector<std::string> write_pending_store(const Pending_store& store, Trf_book* book, const char* who,
+                                             const char* lost) {
+  std::vector<std::string> not_written;
+  for (const Pending_file& f : store.files) {
+    if (f.readable && (f.lines.empty() || write_pending_file(f, book, who))) continue;
+    LOG_LINE(book->fp_log, FMT("%s file : %s could not be written : %s \n", who, f.path.c_str(), lost));
+    not_written.push_back(f.path);
+  }
+  return not_written;
+}
+
+// One message box that names every statistics file left unwritten.
+void report_not_written(Trf_book* book, const std::string& what, const std::vector<std::string>& not_written) {
+  std::string text = what + "These statistics files could not be written: \n";
+  for (const std::string& path : not_written) text += "  " + path + "\n";
+  text += "Look at file lomek_log for details.\n";
+  MESSAGE_BOX(book, Dialog_kind::message_error, text);
+}
+
+// A session count that no statistics field can hold, or a negative one,
+// cannot come from a drill.
+bool session_count_possible(int64_t count) { return count >= 0 && count <= kMaxStatFieldValue; }
 
 struct Walk_texts {
   const char* who;         // "RECORD_LESSON" or "VERIF_LESSON"
@@ -146,18 +230,6 @@ bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int
   return true;
 }
 
-// Writes `text`, brought to `length` characters, over the line at `offset`
-// of the open statistics file; its line end stays. Logs a write that fails.
-void overwrite_line(Stats_file& sf, int64_t offset, std::string text, size_t length, Trf_book* book) {
-  if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  ssize_t done = pwrite(sf.wfd, text.data(), text.size(), static_cast<off_t>(offset));
-  if (done != static_cast<ssize_t>(text.size())) {
-    LOG_LINE(book->fp_log, FMT("statistics line at %ld of %s could not be written (%s) \n",
-                               static_cast<long>(offset), sf.path.c_str(), strerror(errno)));
-  }
-  sf.written.insert(offset);
-}
-
 const char* gene_path_of(const Trf_book* book) { return book->ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
 
 void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* book) {
@@ -168,8 +240,8 @@ void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* boo
 
 bool DAY_NUMBER_IN_RANGE(int64_t day) { return day <= kMaxStoreDay; }
 
-void RECORD_LESSON(Trf_book* book) {
-  if (book->ilesson < 0) return;
+bool RECORD_LESSON(Trf_book* book) {
+  if (book->ilesson < 0) return true;
   const int64_t today = DIFF_JOUR();
   stop_if_day_out_of_range(today, "RECORD_LESSON error 10 \n", book);
 
@@ -177,15 +249,16 @@ void RECORD_LESSON(Trf_book* book) {
   FILE* fp_gene = fopen(gene_path, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
-    return;
+    return false;
   }
   book->fp_gene = fp_gene;
 
   Trf_posit* tp = book->t_posit;
   Stats_file sf;
+  Pending_store pending;
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
-  std::string last_error_alias;
+  std::string last_error_alias;  // the last alias added to error_aliases
   std::vector<int64_t> fields(5, 0);
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
@@ -199,11 +272,15 @@ void RECORD_LESSON(Trf_book* book) {
   for (int i = 1; i <= tp->nb_posit; ++i) {
     Entry_place place;
     if (!find_entry_place(fp_gene, tp->posit[i], kRecordTexts, i, gene_path, book, place)) continue;
-    if (!use_stats_file(sf, place.path, true, book, "RECORD_LESSON")) continue;
+    Pending_file& file = pending.of(place.path);
+    if (!use_stats_file(sf, place.path, book, "RECORD_LESSON")) {
+      file.readable = false;
+      continue;
+    }
     int64_t nc = place.nc1;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = nc;
-      if (read_stat_line(sf, nc, line, nbytes) < 0) line.clear();
+      if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("RECORD_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
       }
@@ -213,17 +290,17 @@ void RECORD_LESSON(Trf_book* book) {
         LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
         if ((" " + error_aliases).find(" " + place.alias + " ") == std::string::npos) {
           error_aliases += place.alias + " ";
+          last_error_alias = place.alias;
           ++nb_errors;
           back_up_file(sf.path);
         }
-        last_error_alias = place.alias;
       }
       const int64_t nb = fields[1];
       const int64_t nok = fields[2];
       const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
       const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
       const int64_t err = k == 1 ? tp->QRcum_err[i] : tp->RQcum_err[i];
-      if (nb1 > kMaxSessionCount || nb1n > kMaxSessionCount) {
+      if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
         STOP_PROCESS_LOG(kExitData, "RECORD_LESSON error 1 \n", book->fp_log);
       }
       auto done = rewritten.find({sf.path, start});
@@ -237,16 +314,18 @@ void RECORD_LESSON(Trf_book* book) {
         if (nb1 == nb0 && nb1n == nok0) continue;
         if (nb1n == nok0) {
           fields[3] = today;
-          if (!done->second && !(err != 0 && nb1 - nb0 <= 2)) {
+          if (!done->second && !(err != 0 && nb1 - nb0 <= 2) && nb < kMaxStatFieldValue) {
             fields[1] = nb + 1;
             done->second = true;
           }
         } else {
-          fields[2] = nok + (nb1n - nok0);
+          // Both terms lie within a field's range, so the sum cannot
+          // overflow; it is held at the largest value a field takes.
+          fields[2] = std::min(nok + (nb1n - nok0), kMaxStatFieldValue);
           fields[4] = today;
         }
-        overwrite_line(sf, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size(),
-                       book);
+        overwrite_line(file, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]),
+                       line.size());
         continue;
       }
       if (nb1 < nb || nb1n < nok) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
@@ -255,7 +334,7 @@ void RECORD_LESSON(Trf_book* book) {
       if (nb1n == nok) {
         // Only right answers: the count grows by at most one a recording,
         // and not at all for two or fewer right answers on an entry that
-        // still has an error.
+        // still has an error. nb < nb1, so nb + 1 still fits a field.
         fields[3] = today;
         raised = !(err != 0 && nb1 - nb <= 2);
         if (raised) fields[1] = nb + 1;
@@ -264,14 +343,22 @@ void RECORD_LESSON(Trf_book* book) {
         fields[4] = today;
       }
       rewritten[{sf.path, start}] = raised;
-      overwrite_line(sf, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size(),
-                     book);
+      overwrite_line(file, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
     }
   }
   fclose(fp_gene);
   book->fp_gene = nullptr;
   close_stats_file(sf, book);
-  LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
+
+  const std::vector<std::string> not_written =
+      write_pending_store(pending, book, "RECORD_LESSON", "the answers of its entries are not recorded");
+  if (not_written.empty()) {
+    LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
+  } else {
+    LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d NOT DONE : %d statistics files could not be written\n",
+                               book->ilesson, static_cast<int>(not_written.size())));
+    report_not_written(book, "Lesson not recorded. \n", not_written);
+  }
 
   if (nb_errors > 0) {
     MESSAGE_BOX(book, Dialog_kind::message_error,
@@ -285,6 +372,7 @@ void RECORD_LESSON(Trf_book* book) {
     CHECK_CORR_SNG_DBASE(last_error_alias, book);
     LOG_LINE(book->fp_log, FMT("CORRECTION of data base for lesson %d DONE \n", book->ilesson));
   }
+  return not_written.empty();
 }
 
 void RAZ_LESSON(Trf_book* book) {
@@ -304,6 +392,7 @@ void RAZ_LESSON(Trf_book* book) {
   }
   book->fp_gene = fp_gene;
   Stats_file sf;
+  Pending_store pending;
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
   int64_t nc = 0;
@@ -321,19 +410,27 @@ void RAZ_LESSON(Trf_book* book) {
     Entry_place place;
     read_locator(fp_gene, nc, kRecordTexts, icont, kGeneFile, book, place);
     ++n;
-    if (!use_stats_file(sf, place.path, true, book, "RAZ_LESSON")) continue;
+    Pending_file& file = pending.of(place.path);
+    if (!use_stats_file(sf, place.path, book, "RAZ_LESSON")) {
+      file.readable = false;
+      continue;
+    }
     int64_t snc = place.nc1;
     std::string stat;
     int64_t sbytes = kLineInitialCapacity;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
-      if (read_stat_line(sf, snc, stat, sbytes) < 0) break;
-      overwrite_line(sf, start, kEmptyStatLine, stat.size(), book);
+      if (read_stat_line(sf, file, snc, stat, sbytes) < 0) break;
+      overwrite_line(file, start, kEmptyStatLine, stat.size());
     }
   }
   fclose(fp_gene);
   book->fp_gene = nullptr;
   close_stats_file(sf, book);
+
+  const std::vector<std::string> not_written =
+      write_pending_store(pending, book, "RAZ_LESSON", "the history of its entries is not reset");
+  if (!not_written.empty()) report_not_written(book, "History not reset. \n", not_written);
 }
 
 void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
@@ -344,6 +441,7 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
   const char* gene_path = gene_path_of(book);
   Trf_posit* tp = book->t_posit;
   Stats_file sf;
+  Pending_file nothing_pending;
   int nb_errors = 0;
   std::vector<int64_t> fields(5, 0);
   std::string line;
@@ -351,10 +449,10 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
   for (int i = 1; i <= tp->nb_posit; ++i) {
     Entry_place place;
     if (!find_entry_place(fp_gene, tp->posit[i], kVerifTexts, i, gene_path, book, place)) continue;
-    if (!use_stats_file(sf, place.path, false, book, "VERIF_LESSON")) continue;
+    if (!use_stats_file(sf, place.path, book, "VERIF_LESSON")) continue;
     int64_t nc = place.nc1;
     for (int k = 1; k <= 2; ++k) {
-      if (read_stat_line(sf, nc, line, nbytes) < 0) line.clear();
+      if (read_stat_line(sf, nothing_pending, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("VERIF_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
       }
@@ -366,7 +464,7 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
       }
       const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
       const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
-      if (nb1 > kMaxSessionCount || nb1n > kMaxSessionCount) {
+      if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
         STOP_PROCESS_LOG(kExitData, "VERIF_LESSON error 1 \n", book->fp_log);
       }
       if (fields[1] != nb1) ++nb_errors;

@@ -1,13 +1,15 @@
-// Writing a drilled lesson's counts back into the statistics files, in
-// place; resetting a lesson's history; checking the counts in memory
-// against the files.
+// Writing a drilled lesson's counts back into the statistics files;
+// resetting a lesson's history; checking the counts in memory against the
+// files.
 //
 // All three walk the generated lesson file of the current lesson
 // ("./idx1_gene", or "./idx2_gene" for a special lesson): line A of entry i
 // at posit[i], line B after it naming the statistics file that owns the
 // entry and the offset of its QR statistics line. Every statistics line is
 // rewritten at its own offset with its own length, so nothing else in the
-// file moves.
+// file moves; each statistics file touched is written whole at the end of
+// the walk, through a temporary file renamed over it, so that a kill
+// leaves it either old or new.
 #ifndef LOMEK_STORE_RECORD_H
 #define LOMEK_STORE_RECORD_H
 
@@ -25,31 +27,37 @@ constexpr int64_t kMaxStoreDay = 100000;
 // True when `day` may be written into the store.
 bool DAY_NUMBER_IN_RANGE(int64_t day);
 
-// Session counts above this are taken as corrupted memory and refused.
-constexpr int64_t kMaxSessionCount = 10000;
-
 // Registers the current lesson: for each entry and direction with new
 // answers, rewrites its statistics line (a right answer raises the count by
 // at most one per recording, with today's date; a wrong one takes the
 // session's wrong count and today's date). Faulty statistics lines are
 // logged, backed up once per lesson, and the last faulty lesson is checked
-// and corrected afterwards, with a message box. Does nothing when ilesson is
-// negative. An entry whose statistics file cannot be opened is passed over
-// with a log line. Ends the process on a day number above kMaxStoreDay
-// (status 10), a generated file cut after a line A (2) or a line B without
-// an offset (1), and impossible session counts (1 or 2).
-void RECORD_LESSON(Trf_book* book);
+// and corrected afterwards, with a message box: the lesson corrected is
+// the last one added to the list of faulty lessons. Does nothing when
+// ilesson is negative.
+// A statistics file that is missing, read-only or whose replacement fails
+// is not written: the answers of its entries are lost, the other files are
+// still written, one error box names every such file and the recording is
+// logged as not done. Returns true when every file was written (or nothing
+// had to be), false otherwise or when the generated file cannot be opened.
+// Ends the process on a day number above kMaxStoreDay (status 10), a
+// generated file cut after a line A (2) or a line B without an offset (1),
+// a session count that is negative or does not fit a statistics field (1),
+// and a session count below the file's (2).
+bool RECORD_LESSON(Trf_book* book);
 
 // Asks "Really forget history of lesson ...?"; Yes empties both statistics
 // lines of every entry of the current plain lesson (the session's answers
 // are not recorded), No records the lesson instead, closing the box does
-// nothing. Does nothing when ilesson is below 1.
+// nothing. Does nothing when ilesson is below 1. Files that cannot be
+// written are reported as by RECORD_LESSON and keep their history.
 void RAZ_LESSON(Trf_book* book);
 
 // Compares the in-memory counts of every entry with its statistics lines in
 // the files named by the open generated file `fp_gene`. Returns only when
 // all are equal; otherwise logs the differences and ends the process with
-// status 1 (status 10 on a day number above kMaxStoreDay). Does nothing when
+// status 1 (status 1 also for a count that is negative or does not fit a
+// statistics field, 10 for a day number above kMaxStoreDay). Does nothing when
 // ilesson is negative.
 void VERIF_LESSON(FILE* fp_gene, Trf_book* book);
 

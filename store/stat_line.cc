@@ -12,6 +12,8 @@ namespace {
 
 // Trace level of a field that holds other text than one number.
 constexpr int kStatLevelStrayText = 3;
+// Trace level of a number too large for a field (kMaxStatFieldValue).
+constexpr int kStatLevelTooLarge = 13;
 
 // One field of a statistics line as read: a number, or none; and whether
 // the field held nothing else (blanks around one decimal number, or blanks).
@@ -67,9 +69,11 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
 
 // The value of a field after the rules for "no number" and "negative
 // number": both give `absent`; a negative one is an error, traced with
-// `negative_level` unless that is 0. A field holding other text than one
-// number is an error too (level 3), so that no caller takes its value for
-// sound data.
+// `negative_level` unless that is 0. A number too large for the field gives
+// `absent` too, as an error (level 13): taken as it is, a count near the
+// 64-bit end would overflow once an answer is added. A field holding other
+// text than one number is an error too (level 3), so that no caller takes
+// its value for sound data.
 int64_t FIELD_VALUE(const char* parser, const Trf_field_read& field, int64_t absent,
                     int negative_level, int& err) {
   if (!field.sound) {
@@ -79,6 +83,11 @@ int64_t FIELD_VALUE(const char* parser, const Trf_field_read& field, int64_t abs
   if (!field.found) return absent;
   if (field.value < 0) {
     if (negative_level != 0) TRACE_LEVEL(parser, negative_level);
+    err = 1;
+    return absent;
+  }
+  if (field.value > kMaxStatFieldValue) {
+    TRACE_LEVEL(parser, kStatLevelTooLarge);
     err = 1;
     return absent;
   }

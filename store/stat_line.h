@@ -67,6 +67,9 @@
 #include <vector>
 
 constexpr int kStatFieldWidth = 12;
+// The largest value a field holds: twelve digits. Counts and days beyond
+// it cannot have been written by the system.
+constexpr int64_t kMaxStatFieldValue = 999999999999;
 constexpr int kStatLineLength = 52;   // four fields with their ";"
 constexpr int kStat6LineLength = 78;  // six fields with their ";"
 constexpr int kStatSeparatorHashes = 53;
@@ -82,8 +85,9 @@ std::string LNB_12CHAR(int64_t nb);
 // Parses a four-number line (without its line end) into i_extracted[1..4]
 // (resized to at least 5; element 0 untouched), correcting it against today
 // `date0`:
-//   - a missing number reads as 0, a negative one becomes 0 (counted as an
-//     error);
+//   - a missing number reads as 0; a negative one, or one above
+//     kMaxStatFieldValue (it cannot fit the field), becomes 0 (counted as
+//     an error);
 //   - a right-answer (wrong-answer) day after date0 voids the right (wrong)
 //     count, and a day whose count is 0 is dropped to 0.
 // A line that is not 52 characters long is an error, but its fields are
@@ -97,7 +101,8 @@ std::string LNB_12CHAR(int64_t nb);
 int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
 
 // The same for a six-number line (78 characters), into i_extracted[1..6]
-// (resized to at least 7). A missing or negative day reads as date0; a
+// (resized to at least 7). A missing, negative or too large day reads as
+// date0; a
 // wrong count above its total voids both; a day after date0 voids the
 // direction's total and wrong count; a direction whose total is 0 gets the
 // day date0.

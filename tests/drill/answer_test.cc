@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "schedule/error_score.h"
+#include "store/stat_line.h"
 
 namespace {
 
@@ -118,6 +120,30 @@ TEST(MarkResponse, CountsErrorAndPlaceWithTheDefaultCoefficients) {
     EXPECT_EQ(c.before.err, p.QRcum_err[5]);
     EXPECT_EQ(c.before.nb, p.QRcum_nb[5]);
     EXPECT_EQ(0, p.elem_nevez[5]);
+  }
+}
+
+// Counts loaded at the largest value a statistics field holds stay there,
+// so that the recording can still write them; an error at the 64-bit end
+// stays there too instead of overflowing.
+TEST(MarkResponse, CountsAndErrorsStopAtTheEndOfTheirRange) {
+  constexpr int64_t kLongMax = std::numeric_limits<int64_t>::max();
+  const MarkCase cases[] = {
+      {"right on a right count at the field's end", {30, kMaxStatFieldValue, kMaxStatFieldValue, 0, 0}, 1, 20,
+       kMaxStatFieldValue, 0, 2},
+      {"wrong on a wrong count at the field's end", {30, 1, 1, kMaxStatFieldValue, kMaxStatFieldValue}, 3, 40, 1,
+       kMaxStatFieldValue, 1},
+      {"wrong on an error at the 64-bit end", {kLongMax, 1, 1, 1, 1}, 3, kLongMax, 1, 2, 1},
+  };
+  for (const MarkCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lesson l;
+    MakeLesson(l, {c.before, {20, 1, 1, 2, 2}, {15, 1, 1, 1, 1}, {0, 3, 3, 0, 0}}, 1);
+    MARK_RESPONSE(&l.book, c.button);
+    EXPECT_EQ(c.err, l.posit.QRcum_err[1]);
+    EXPECT_EQ(c.nb, l.posit.QRcum_nb[1]);
+    EXPECT_EQ(c.nok, l.posit.QRcum_nok[1]);
+    EXPECT_EQ(c.rank, RankOf(l.posit, 1));
   }
 }
 

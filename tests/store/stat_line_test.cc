@@ -81,6 +81,12 @@ TEST(CHECK_EXTRACT_4LINT, ReadsAndCorrectsEachField) {
       {"twelve-digit numbers touching their \";\"", 500,
        "123456789012;123456789012;" + Line({400, 300}), {123456789012, 123456789012, 400, 300}, 0},
       {"empty text", 500, "", {0, 0, 0, 0}, 1},
+      {"a right count too large for its field voids it and its day", 500,
+       "9223372036854775807;" + Line({1, 400, 300}), {0, 1, 0, 300}, 1},
+      {"a wrong count beyond the 64-bit range", 500,
+       "     3      ;123456789012345678901234;" + Line({400, 300}), {3, 0, 400, 0}, 1},
+      {"thirteen digits in a day", 500, "     3      ;     1      ;1000000000000;    300     ;",
+       {3, 1, 0, 300}, 1},
   };
   for (const Case4& c : cases) {
     std::vector<int64_t> got = {77};  // element 0 stays untouched
