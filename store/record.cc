@@ -17,6 +17,7 @@
 #include "util/stop.h"
 #include "util/strings.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -108,8 +109,13 @@ void overwrite_line(Pending_file& pending, int64_t offset, std::string text, siz
 // before anything is written, since the rename would replace it all the
 // same. Returns false when the file was not written (it is then untouched).
 bool write_pending_file(const Pending_file& pending, Trf_book* book, const char* who) {
-  if (access(pending.path.c_str(), W_OK) != 0) {
-    LOG_LINE(book->fp_log, FMT("%s file : %s is not writable (%s) \n", who, pending.path.c_str(), strerror(errno)));
+  // A file without any write permission bit is one the user protected; it
+  // is refused even where access() would let the super-user write it.
+  struct stat st;
+  const bool protected_file = stat(pending.path.c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  if (protected_file || access(pending.path.c_str(), W_OK) != 0) {
+    LOG_LINE(book->fp_log, FMT("%s file : %s is not writable (%s) \n", who, pending.path.c_str(),
+                               protected_file ? "read-only" : strerror(errno)));
     return false;
   }
   FILE* in = fopen(pending.path.c_str(), "rb");

@@ -368,7 +368,7 @@ TEST_F(Record, AStatisticsFileThatCannotBeWrittenIsNamedAndTheRecordingIsNotDone
   const Case cases[] = {
       {"spanish file removed", false, [] { return remove("IDX1/idx1_spanish.txt") == 0; }, no_limit, {spanish_path}},
       {"spanish file read-only", false,
-       [] { return chmod("IDX1/idx1_spanish.txt", 0444) == 0 && access("IDX1/idx1_spanish.txt", W_OK) != 0; },
+       [] { return chmod("IDX1/idx1_spanish.txt", 0444) == 0; },
        no_limit, {spanish_path}},
       {"german file does not fit the disk", false, nothing, disk_full, {german_path}},
       {"both files removed", false,
@@ -386,7 +386,7 @@ TEST_F(Record, AStatisticsFileThatCannotBeWrittenIsNamedAndTheRecordingIsNotDone
     INIT_LESSON(1, &s.book);
     AnswerGermanLesson(s.posit);
     if (!c.prepare()) {
-      std::cout << "case not set up here (a read-only file is writable for root): " << c.what << "\n";
+      ADD_FAILURE() << "case not set up: " << c.what;
       continue;
     }
     Child_run run = RunInChild(
