@@ -102,7 +102,7 @@ std::string ManyEntryStats(int count) {
   return stats + "# END_OF_FILE * 9  \r\n";
 }
 
-// 3500 entries are 10500 lines: all are loaded. A file past the lines
+// 10050 entry lines (30150 lines with their statistics): all are loaded. A file past the lines
 // guard is loaded up to it, with a log line and a message box naming it.
 TEST(InitLesson, LoadsEveryEntryOfALongFileUpToTheLinesGuard) {
   TempDir dir(true);
@@ -113,10 +113,10 @@ TEST(InitLesson, LoadsEveryEntryOfALongFileUpToTheLinesGuard) {
     requests.push_back(r);
     return Dialog_answer::ok;
   });
-  WriteFileBytes("IDX1/idx1_german.txt", ManyEntryStats(3500));
+  WriteFileBytes("IDX1/idx1_german.txt", ManyEntryStats(10050));
   INIT_LESSON(1, &s.book);
-  EXPECT_EQ(3500, s.posit.nb_posit);
-  EXPECT_EQ(3500, s.posit.QRcum_nb[3500]);
+  EXPECT_EQ(10050, s.posit.nb_posit);
+  EXPECT_EQ(10050, s.posit.QRcum_nb[10050]);
   EXPECT_TRUE(requests.empty());
 
   SET_LINES_GUARD_FOR_TESTS(4);  // entry lines are counted, statistics lines not

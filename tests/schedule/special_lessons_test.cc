@@ -65,16 +65,16 @@ TEST(NewWordsLesson, TheTwentiethEntryEndsTheWalkInTheMiddleOfALesson) {
   EXPECT_NE(std::string::npos, CloseSpecialLog(s).find("NEW_WORDS_LESSON done\n"));
 }
 
-// 3499 answered entries and a new one after them: 10500 lines of entries
-// and statistics. The new entry is taken; with the lines guard below it, it
+// 10049 answered entries and a new one after them: 10050 entry lines,
+// 30150 lines with their statistics. The new entry is taken; with the lines guard below it, it
 // is not, and a message box names the file.
 TEST(NewWordsLesson, AnEntryPastTenThousandLinesIsTakenUpToTheLinesGuard) {
   TempDir dir(true);
   Special_lesson l1{"l1.txt", "a1", {}};
-  for (int k = 1; k < 3500; ++k) {
+  for (int k = 1; k < 10050; ++k) {
     l1.entries.push_back({"w" + std::to_string(k) + " ", "", Stats(1, 0, T - 3, 0), Stats(1, 0, T - 3, 0)});
   }
-  l1.entries.push_back(Fresh("w3500 "));
+  l1.entries.push_back(Fresh("w10050 "));
   Special_store s;
   MakeSpecialStore(s, {l1});
   std::vector<Dialog_request> requests;
@@ -85,7 +85,7 @@ TEST(NewWordsLesson, AnEntryPastTenThousandLinesIsTakenUpToTheLinesGuard) {
 
   NEW_WORDS_LESSON(&s.book);
   ASSERT_EQ(1, s.posit.nb_posit);
-  EXPECT_EQ("a1/w3500", GeneKeyAt(s.posit.posit[1]));
+  EXPECT_EQ("a1/w10050", GeneKeyAt(s.posit.posit[1]));
   EXPECT_TRUE(requests.empty());
 
   SET_LINES_GUARD_FOR_TESTS(3000);
