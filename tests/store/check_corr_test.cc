@@ -116,6 +116,21 @@ TEST_F(CheckCorr, TransferTurnsSixNumbersIntoTwoLines) {
   EXPECT_NE(std::string::npos, log.find("./IDX1/idx1_spanish.txt of lesson 2 not found : passed over"));
 }
 
+// 10050 entries of the six-number form: the last is converted too.
+TEST_F(CheckCorr, TransferConvertsEveryEntryOfALongFile) {
+  std::string stats = "./IDX1/idx1_german.txt de1 \r\n#####################################################\r\n";
+  for (int i = 1; i <= 10050; ++i) {
+    stats += "#w" + std::to_string(i) + " *de1 " + std::to_string(i) + " * \r\n" +
+             "     5      ;     2      ;    400     ;     0      ;     0      ;    400     ;\r\n";
+  }
+  WriteFileBytes("IDX1/idx1_german.txt", stats + "# END_OF_FILE * 9  \r\n");
+  ASSERT_TRUE(TRF_IDX1_FILE(s.log, "IDX1/idx1_german.txt", "out.txt"));
+  const std::string out = ReadFileBytes("out.txt");
+  EXPECT_NE(std::string::npos, out.find("#w10050 *de1 10050 * \n"
+                                        "     3      ;     2      ;    400     ;    399     ;\n"
+                                        "     0      ;     0      ;     0      ;     0      ;\n# END_OF_FILE"));
+}
+
 TEST_F(CheckCorr, TransferOfACurrentFileReadsQrLinesAsFaultyAndDropsRqLines) {
   TRF_ALL_DBASE(&s.book);
   const std::string out = ReadFileBytes("IDX1_TRF/idx1_spanish.txt");
