@@ -179,7 +179,7 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
     std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_lesson);
     if (!copy || !idx1) continue;
     if (DIFF_TIME_FILE(*copy, *idx1) < 0) {
-      UPDATE_IDX1_FILE(fp_log, *copy, *idx1);
+      if (!UPDATE_IDX1_FILE(fp_log, *copy, *idx1)) continue;  // kept whole, and said so
       LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS updated lesson=%d  s_idx1=%s \n", n, idx1->c_str()));
     } else {
       LOG_LINE(fp_log, kLogStarBanner);
@@ -260,7 +260,7 @@ bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
   }
   LOG_LINE(fp_log, FMT("file = %s has been updated \n", s_idx1.c_str()));
   printf("statistics %s rebuilt: %d lines of entries and references\n", s_idx1.c_str(), nb);
-  return !copy_cut;
+  return true;
 }
 
 void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log) {

@@ -78,11 +78,12 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
 // a present statistics file cannot be copied to or reopened from ./idx1_old,
 // or the new file cannot be written; and the statuses of CLASS_OLD_WORDS and
 // IDX1_DICO.
-// When the copy or the old file reaches the lines guard, a present
-// statistics file is left as it was (its history whole) and false is
-// returned after REPORT_LINES_GUARD (a box over `book`'s window, or
-// standard error without a book); without a present file the new one is
-// written as far as the copy was read, reported the same way.
+// Returns true when the file was rebuilt. When the copy or the old file
+// reaches the lines guard, this is told by REPORT_LINES_GUARD (a box over
+// `book`'s window, or standard error without a book), and a present
+// statistics file is left as it was, its history whole (returns false);
+// without a present file the new one is written as far as the copy was
+// read.
 bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
                       Trf_book* book = nullptr);
 

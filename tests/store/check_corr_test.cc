@@ -6,6 +6,7 @@
 #include "support/drill_store.h"
 #include "support/test_support.h"
 #include "util/day_number.h"
+#include "util/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST_F(CheckCorr, SingleLessonByAliasRebuildsWithHistoryAndLeavesABackup) {
   EXPECT_NE(std::string::npos, log.find("CHECK_CORR_SNG_DBASE num =2 s_lesson=les/spanish.txt \n"));
   EXPECT_NE(std::string::npos, log.find("CHECK_CORR_SNG_DBASE num =2 s_cpy=./CPY/spanish.txt \n"));
   EXPECT_NE(std::string::npos, log.find("  \n CHECK_CORR_SNG_DBASE alias es1 is OK\n"));
+}
+
+// A statistics file longer than the lines guard is not rebuilt with fewer
+// entries: it stays as it was, and a box says where reading stopped.
+TEST_F(CheckCorr, ALessonPastTheLinesGuardKeepsItsStatisticsFile) {
+  SET_LINES_GUARD_FOR_TESTS(3);
+  CHECK_CORR_SNG_DBASE("de1", &s.book);
+  SET_LINES_GUARD_FOR_TESTS(0);
+  EXPECT_TRUE(SameBytes(kGermanStats, ReadFileBytes("IDX1/idx1_german.txt")));
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ("Reading of ./IDX1/idx1_german.txt stopped after 3 lines: the lines after them are not read.\n",
+            requests[0].text);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("UPDATE_IDX1_FILE ./IDX1/idx1_german.txt is left as it was \n"));
 }
 
 TEST_F(CheckCorr, WordsThatNameNoLessonOnlyReport) {

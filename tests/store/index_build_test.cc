@@ -496,6 +496,7 @@ TEST(Idx1Dico, TheLinesGuardKeepsThePresentStatisticsFile) {
   EXPECT_TRUE(SameBytes(idx1, ReadFileBytes("IDX1/idx1_t.txt")));
   EXPECT_NE(std::string::npos, log.find("LINES_GUARD reached in file : ./IDX1/idx1_t.txt \n")) << log;
   EXPECT_NE(std::string::npos, log.find("UPDATE_IDX1_FILE ./IDX1/idx1_t.txt is left as it was \n"));
+  EXPECT_EQ(std::string::npos, log.find("IDX1_ALL_LESSONS updated")) << log;
   EXPECT_NE(std::string::npos, err.find("Reading of ./IDX1/idx1_t.txt stopped after 4 lines"));
 }
 
