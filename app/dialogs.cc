@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 
 #include "util/encoding.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
 
 #include <cstdio>
 
@@ -88,4 +90,14 @@ Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text) {
 
 Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text) {
   return ask(book, Dialog_request{Dialog_kind::question_record, text});
+}
+
+void REPORT_LINES_GUARD(FILE* fp_log, Trf_book* book, const std::string& path) {
+  LOG_LINE(fp_log, "LINES_GUARD reached in file : " + path + " \n");
+  const std::string text = LINES_GUARD_TEXT(path);
+  if (book != nullptr) {
+    MESSAGE_BOX(book, Dialog_kind::message_warning, text);
+  } else {
+    fputs(text.c_str(), stderr);
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "app/lomek_0.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -46,5 +47,11 @@ Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
 // answers; Escape or closing the box answers closed, which callers take as
 // No (nothing recorded).
 Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text);
+
+// A reader stopped at the lines guard (LINES_GUARD) in the file `path`:
+// the log line "LINES_GUARD reached in file : <path> " in `fp_log` (when
+// open), then LINES_GUARD_TEXT as a warning box over the book's window, or
+// on standard error when there is no book (at start, before the window).
+void REPORT_LINES_GUARD(FILE* fp_log, Trf_book* book, const std::string& path);
 
 #endif  // LOMEK_APP_DIALOGS_H

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kLessons = 40;
-constexpr int kEntriesPerLesson = 2500;  // 3 lines each: within the 10000 lines a lesson is read for
+constexpr int kEntriesPerLesson = 2500;  // 3 lines each: a large real lesson
 constexpr int kRuns = 3;                 // best of
 
 // An entry name: two to four syllables, some capitalised, some with an

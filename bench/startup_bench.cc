@@ -204,7 +204,7 @@ int main() {
 
   // One lesson rebuilt at two sizes: the time per entry must stay flat.
   double per_entry[2];
-  const int sizes[2] = {300, 3000};  // 3000 entries of 3 lines stay inside the 10000-line limit
+  const int sizes[2] = {300, 3000};  // 3000 entries of 3 lines: a lesson of 9000 lines
   for (int s = 0; s < 2; s++) {
     WRITE_ALL("lessons/big.txt", MAKE_LESSON(0, sizes[s]));
     Trf_string one;

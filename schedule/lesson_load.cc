@@ -182,8 +182,12 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
   bool found = false;
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  for (int n = 0;; ++n) {
     if (aln_getline(nc, line, nbytes, fp) == kGetlineEof || contains(line, "END_OF_FILE")) break;
+    if (n == LINES_GUARD()) {
+      REPORT_LINES_GUARD(book->fp_log, book, *other);
+      break;
+    }
     size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos || line[first] != '#') continue;
     if (first + 1 < line.size() && line[first + 1] == '#') continue;
@@ -246,8 +250,8 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
-  // After kMaxLinesRead lines without the marker, loading goes on from there.
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  // After LINES_GUARD lines without the marker, loading goes on from there.
+  for (int n = 0; n < LINES_GUARD(); ++n) {
     if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof) {
       LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
       LOG_LINE(book->fp_log, FMT("n file : %s \n", path.c_str()));
@@ -262,8 +266,13 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   // Length of the generated file so far, counted rather than asked of the
   // stream once a line.
   int64_t pos = 0;
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  for (int n = 0;; ++n) {
     if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
+    if (n == LINES_GUARD()) {
+      // The entries read so far are drilled; the file itself is not touched.
+      REPORT_LINES_GUARD(book->fp_log, book, path);
+      break;
+    }
     if (line.empty() || line[0] != '#') continue;
     if (line.size() > 1 && line[1] == '#') {
       INDIRECT_IDX1(fp_gene, book, line, icont, nbmx);

@@ -22,7 +22,7 @@
 #define LOMEK_SCHEDULE_LESSON_LOAD_H
 
 #include "app/lomek_0.h"
-#include "util/line_reader.h"  // kMaxLinesRead
+#include "util/line_reader.h"  // LINES_GUARD
 
 #include <cstdio>
 #include <string>

@@ -2,6 +2,7 @@
 // special-lesson generators and the tag list.
 #include "schedule/special_frame.h"
 
+#include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
@@ -54,7 +55,8 @@ bool IS_OWN_ALIAS_NUMBER(int i, const Trf_string* G_dozevo) {
 bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
   walk.nc = 0;
   walk.lines_read = 0;
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  walk.cut = false;
+  for (int n = 0; n < LINES_GUARD(); ++n) {
     if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
     if (!walk.line.empty() && walk.line[0] == '#' && contains(walk.line, "#######")) break;
   }
@@ -62,15 +64,18 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
 }
 
 bool NEXT_STAT_ENTRY(Trf_stat_walk& walk) {
-  while (walk.lines_read < kMaxLinesRead) {
-    ++walk.lines_read;
+  for (;;) {
     if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
     if (contains(walk.line, "END_OF_FILE")) return false;
+    if (walk.lines_read == LINES_GUARD()) {
+      walk.cut = true;
+      return false;
+    }
+    ++walk.lines_read;
     if (walk.line.empty() || walk.line[0] != '#') continue;
     if (walk.line.size() > 1 && walk.line[1] == '#') continue;  // reference line, not followed
     return true;
   }
-  return false;
 }
 
 bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who) {
@@ -100,6 +105,8 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
 }
 
 void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book) {
+  if (walk.cut) REPORT_LINES_GUARD(book->fp_log, book, walk.path);
+  walk.cut = false;
   if (walk.fp != nullptr) fclose(walk.fp);
   walk.fp = nullptr;
   book->fp_idx1 = nullptr;

@@ -64,11 +64,12 @@ struct Trf_stat_walk {
   std::string line;    // the line last read
   int64_t nbytes = kLineInitialCapacity;
   int lines_read = 0;  // lines of the body read so far (statistics lines not counted)
+  bool cut = false;    // reading stopped at the lines guard
   std::vector<int64_t> fields = std::vector<int64_t>(5, 0);  // the parsed statistics line
 };
 
 // Reads the header of walk.fp from offset 0 up to and including the first
-// line that begins with "#" and holds "#######"; after kMaxLinesRead lines
+// line that begins with "#" and holds "#######"; after LINES_GUARD lines
 // without it, reading goes on from there. Returns false when the file ends
 // first.
 bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
@@ -76,7 +77,7 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
 // Reads on to the next entry line (one "#", then anything but "#").
 // Returns true with the line in walk.line and walk.nc at the next line (the
 // entry's QR line); false at the end of the file, at a line holding
-// "END_OF_FILE", or once kMaxLinesRead body lines have been read.
+// "END_OF_FILE", or at a body line past the lines guard (walk.cut set).
 bool NEXT_STAT_ENTRY(Trf_stat_walk& walk);
 
 // NEXT_STAT_ENTRY for the generators of special lessons: an entry line
@@ -92,7 +93,8 @@ bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who);
 // the log) when the file ends before its separator line.
 bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* who);
 
-// Closes walk.fp and clears the book's fp_idx1.
+// Closes walk.fp and clears the book's fp_idx1; a walk that stopped at the
+// lines guard is told by REPORT_LINES_GUARD.
 void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
 
 // Reads the QR and the RQ statistics line at walk.nc into slot `k`: counts

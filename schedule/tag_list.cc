@@ -1,6 +1,8 @@
 // The tag table of the catalogue, its order and the tag list file.
 #include "schedule/tag_list.h"
 
+#include "app/dialogs.h"
+
 #include "schedule/special_frame.h"
 #include "schedule/tags.h"
 #include "store/catalogue.h"
@@ -122,7 +124,7 @@ void INIT_TAG_TABLE(Trf_classmt* t, FILE* fp_log) {
   t->ss_words.reserve(static_cast<size_t>(t->lss_words + kArraySpare));
 }
 
-void TAGS_EXTRACT(Trf_classmt* t) {
+bool TAGS_EXTRACT(Trf_classmt* t) {
   const int64_t today = DIFF_JOUR();
   Trf_stat_walk walk;
   walk.fp = t->fp_class;
@@ -168,6 +170,7 @@ void TAGS_EXTRACT(Trf_classmt* t) {
   }
   t->ss_words.shrink_to_fit();
   t->lss_words = static_cast<int>(t->ss_words.size());
+  return !walk.cut;
 }
 
 void MERGE_STG_CLASS(std::vector<int>& num, std::vector<int>& temp, const std::string& ss_tot, int left,
@@ -212,7 +215,7 @@ void COLLECT_TAGS(Trf_book* book, Trf_classmt* table) {
     }
     book->fp_idx1 = fp;
     table->fp_class = fp;
-    TAGS_EXTRACT(table);
+    if (!TAGS_EXTRACT(table)) REPORT_LINES_GUARD(book->fp_log, book, walk.path);
     fclose(fp);
     table->fp_class = nullptr;
     book->fp_idx1 = nullptr;

@@ -29,7 +29,7 @@ void correct_lesson(Trf_book* book, int num) {
   const std::string idx1 = S_IDX1_FROM_NUM(num, book->G_dozevo).value_or("");
   REWRITE_LESSON_COPY(book->fp_log, lesson, copy);
   back_up_file(idx1);
-  UPDATE_IDX1_FILE(book->fp_log, copy, idx1);
+  UPDATE_IDX1_FILE(book->fp_log, copy, idx1, book);
 }
 
 bool all_digits(const std::string& word) {
@@ -122,11 +122,11 @@ void TRF_ALL_DBASE(Trf_book* book) {
                                  idx1.c_str(), n));
       continue;
     }
-    TRF_IDX1_FILE(book->fp_log, idx1, std::string(kTransferDir) + "/" + name);
+    TRF_IDX1_FILE(book->fp_log, idx1, std::string(kTransferDir) + "/" + name, book);
   }
 }
 
-bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s_trf) {
+bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s_trf, Trf_book* book) {
   const int64_t today = DIFF_JOUR();
   Trf_replace out;
   if (!BEGIN_REPLACE(s_trf, out)) {
@@ -159,8 +159,12 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
   }
 
   std::vector<int64_t> f(7, 0);
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  for (int n = 0;; ++n) {
     if (aln_getline(nc, line, nbytes, fp) == kGetlineEof || line.find("END_OF_FILE") != std::string::npos) break;
+    if (n == LINES_GUARD()) {
+      REPORT_LINES_GUARD(fp_log, book, s_idx1);
+      break;
+    }
     if (line.empty() || line[0] != '#') continue;
     write_line(line);
     if (line.size() > 1 && line[1] == '#') continue;

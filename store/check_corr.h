@@ -33,7 +33,10 @@ void TRF_ALL_DBASE(Trf_book* book);
 // and an RQ line). Ends the process with status 1 when `s_idx1` has no
 // "#######" line and status 2 when an entry line has no line after it; the
 // partial output is removed first. Returns false, with a log line, when
-// either file cannot be opened.
-bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s_trf);
+// either file cannot be opened. A file that reaches the lines guard is
+// converted as far as it was read and told by REPORT_LINES_GUARD over
+// `book` (standard error without one).
+bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s_trf,
+                   Trf_book* book = nullptr);
 
 #endif  // LOMEK_STORE_CHECK_CORR_H

@@ -75,14 +75,14 @@ void GIVE_UP_LESSON(Trf_posit* t_posit) {
 // False when the file cannot be opened. Ends the process with status 1 when
 // the file has no separator line.
 bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, int64_t& written,
-                     int64_t& count, Trf_posit* t_posit) {
+                     int64_t& count, Trf_posit* t_posit, Trf_book* book) {
   FILE* fp = fopen(s_idx1.c_str(), "rb");
   if (fp == nullptr) return false;
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
   bool separator = false;
-  for (int lines = 0; lines < kMaxLinesRead && aln_getline(nc, s, nbytes, fp) >= 0; lines++) {
+  for (int lines = 0; lines < LINES_GUARD() && aln_getline(nc, s, nbytes, fp) >= 0; lines++) {
     if (IS_TEXT_BLOCK_LINE(s)) {
       separator = true;
       break;
@@ -94,8 +94,12 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
     LOG_LINE(fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", s_idx1.c_str()), fp_log);
   }
-  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+  for (int lines = 0;; lines++) {
     if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (lines == LINES_GUARD()) {
+      REPORT_LINES_GUARD(fp_log, book, s_idx1);
+      break;
+    }
     if (!IS_STAT_ENTRY_LINE(s)) continue;
     count++;
     if (count > t_posit->nbmx_posit) {
@@ -247,7 +251,7 @@ bool LOMEK_DICO(Trf_book* book) {
     }
     std::optional<std::string> idx1 = S_IDX1_FROM_NUM(n, G_dico);
     if (!idx1) continue;
-    if (!COLLECT_ENTRIES(fp_log, *idx1, fp_words, written, count, t_posit)) {
+    if (!COLLECT_ENTRIES(fp_log, *idx1, fp_words, written, count, t_posit, book)) {
       LOG_LINE(fp_log, FMT("LOMEK_DICO statistics file %s of lesson %d not found : passed over \n",
                            idx1->c_str(), n));
     }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "store/catalogue.h"
 #include "store/lesson_copy.h"
@@ -85,28 +86,6 @@ int64_t STREAM_SIZE(FILE* fp) {
   return size < 0 ? 0 : static_cast<int64_t>(size);
 }
 
-// Index from an old key to the number of its first old entry, read from
-// ss_words ("*" then " key*" per entry). The same answers as a search of
-// "* key*" in ss_words, which finds the first whole key equal to it (keys
-// hold no "*"), but in time linear in the size of the lesson.
-using Trf_key_index = std::unordered_map<std::string_view, int>;
-
-Trf_key_index INDEX_OLD_KEYS(const std::string& ss_words) {
-  Trf_key_index index;
-  std::string_view words(ss_words);
-  size_t star = words.find('*');
-  int k = 0;
-  while (star != std::string_view::npos) {
-    size_t next = words.find('*', star + 1);
-    if (next == std::string_view::npos) break;
-    k++;
-    std::string_view segment = words.substr(star + 1, next - star - 1);
-    if (!segment.empty() && segment[0] == ' ') index.emplace(segment.substr(1), k);
-    star = next;
-  }
-  return index;
-}
-
 // Reads the next line of an old statistics file for IDX1_DICO; false when
 // the file ends or reaches "END_OF_FILE" there.
 bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
@@ -118,15 +97,14 @@ bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
 // Returns 0, or 3 (after its log line) when the old file ends where the
 // lines of the matching old entry were expected.
 int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const std::string& sfp1,
-                      Trf_classmt* table, const Trf_key_index& old_keys, int64_t today) {
+                      Trf_classmt* table, Trf_old_entries& old_keys, int64_t today) {
   std::string qr = kEmptyStatLine;
   std::string rq = kEmptyStatLine;
   size_t star = entry.find('*');
   if (table != nullptr && !entry.empty() && entry[0] == '#' && star != std::string::npos) {
     std::string key = entry.substr(1, star - 1);
-    auto found = old_keys.find(key);
-    if (found != old_keys.end() && found->second <= table->nb) {
-      int k = found->second;
+    int k = NEXT_OLD_ENTRY(old_keys, key);
+    if (k > 0 && k <= table->nb) {
       int64_t nc = table->value[k];
       int64_t nbytes = kLineInitialCapacity;
       std::string s;
@@ -230,7 +208,7 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
       continue;
     }
     if (DIFF_TIME_FILE(*copy, *idx1) < 0) {
-      UPDATE_IDX1_FILE(fp_log, *copy, *idx1);
+      if (!UPDATE_IDX1_FILE(fp_log, *copy, *idx1)) continue;  // kept whole, and said so
       LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS updated lesson=%d  s_idx1=%s \n", n, idx1->c_str()));
     } else {
       LOG_LINE(fp_log, kLogStarBanner);
@@ -240,7 +218,8 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
   }
 }
 
-void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1) {
+bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
+                      Trf_book* book) {
   FILE* fp = fopen(scpy_lesson.c_str(), "rb");
   if (fp == nullptr) {
     STOP_PROCESS(kExitNoCopy,
@@ -253,6 +232,7 @@ void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
   // old file stays whole whatever happens to the rebuild.
   Trf_classmt table;
   bool history = false;
+  bool old_cut = false;
   if (copier_fichier(s_idx1, kOldIndexScratch) == 0) {
     FILE* fp_class = fopen(kOldIndexScratch, "rb");
     if (fp_class == nullptr) {
@@ -269,7 +249,7 @@ void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
       STOP_PROCESS_LOG(kExitData, OLD_DAMAGE_LINE(s_idx1, *damage), fp_log);
     }
     INIT_CLASS_OLD_WORDS(&table, fp_class, fp_log);
-    CLASS_OLD_WORDS(&table);
+    old_cut = !CLASS_OLD_WORDS(&table);
     history = true;
   } else if (FILE_PRESENT(s_idx1)) {
     // Going on would write the file without the history it holds.
@@ -289,12 +269,24 @@ void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
                      fp_log);
   }
   int nb = 0;
-  int status = IDX1_DICO(fp_log, fp, s_idx1, alias, rep.fp, history ? &table : nullptr, &nb);
+  bool copy_cut = false;
+  int status =
+      IDX1_DICO(fp_log, fp, s_idx1, alias, rep.fp, history ? &table : nullptr, &nb, &copy_cut);
   fclose(fp);
   if (status != 0) {
     ABORT_REPLACE(rep);
     STOP_PROCESS(status, FMT("UPDATE_IDX1_FILE stop, %s is left as it was\n", s_idx1.c_str()),
                  fp_log);
+  }
+  if (old_cut || copy_cut) {
+    // The entries past the guard would leave the new file, and their
+    // history with them: a present file is kept whole instead.
+    REPORT_LINES_GUARD(fp_log, book, old_cut ? s_idx1 : scpy_lesson);
+    if (history) {
+      ABORT_REPLACE(rep);
+      LOG_LINE(fp_log, FMT("UPDATE_IDX1_FILE %s is left as it was \n", s_idx1.c_str()));
+      return false;
+    }
   }
   bool written = ferror(rep.fp) == 0;
   if (!written) ABORT_REPLACE(rep);
@@ -306,6 +298,7 @@ void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
   }
   LOG_LINE(fp_log, FMT("file = %s has been updated \n", s_idx1.c_str()));
   printf("statistics %s rebuilt: %d lines of entries and references\n", s_idx1.c_str(), nb);
+  return true;
 }
 
 void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log) {
@@ -322,7 +315,7 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
   trf_classmt->ss_words.reserve(kClassmtInitialWords);
 }
 
-void CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
+bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   FILE* fp = trf_classmt->fp_class;
   FILE* fp_log = trf_classmt->fp_log;
   int64_t nc = 0;
@@ -338,9 +331,14 @@ void CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   }
 
   int nb = 0;
-  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+  bool whole = true;
+  for (int lines = 0;; lines++) {
     int64_t nc_line = nc;
     if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (lines == LINES_GUARD()) {
+      whole = false;
+      break;
+    }
     if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
     size_t star = s.find('*');
     if (star == std::string::npos) {
@@ -370,11 +368,38 @@ void CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   trf_classmt->nb = nb;
   trf_classmt->lss_words = static_cast<int>(trf_classmt->ss_words.size());
   trf_classmt->ss_words.shrink_to_fit();
+  return whole;
+}
+
+Trf_old_entries INDEX_OLD_ENTRIES(const Trf_classmt* table) {
+  Trf_old_entries old;
+  if (table == nullptr) return old;
+  std::string_view words(table->ss_words);
+  size_t star = words.find('*');
+  int k = 0;
+  while (star != std::string_view::npos) {
+    size_t next = words.find('*', star + 1);
+    if (next == std::string_view::npos) break;
+    k++;
+    std::string_view segment = words.substr(star + 1, next - star - 1);
+    if (!segment.empty() && segment[0] == ' ') old.by_key[segment.substr(1)].k.push_back(k);
+    star = next;
+  }
+  return old;
+}
+
+int NEXT_OLD_ENTRY(Trf_old_entries& old, const std::string& key) {
+  auto found = old.by_key.find(std::string_view(key));
+  if (found == old.by_key.end()) return 0;
+  Trf_old_entries::Numbers& numbers = found->second;
+  if (numbers.taken >= numbers.k.size()) return 0;
+  return numbers.k[numbers.taken++];
 }
 
 int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
-              FILE* fpi, Trf_classmt* trf_classmt, int* nb) {
+              FILE* fpi, Trf_classmt* trf_classmt, int* nb, bool* cut) {
   *nb = 0;
+  if (cut != nullptr) *cut = false;
   LOG_LINE(fp_log, kLogStarBannerDico);
   LOG_LINE(fp_log, FMT("entrance IDX1_DICO s_fp=%s %s@@@ \n", sfp1.c_str(), st_alias.c_str()));
   int64_t today = DIFF_JOUR();
@@ -395,8 +420,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
     close_table();
     return kExitData;
   }
-  Trf_key_index old_keys;
-  if (trf_classmt != nullptr) old_keys = INDEX_OLD_KEYS(trf_classmt->ss_words);
+  Trf_old_entries old_keys = INDEX_OLD_ENTRIES(trf_classmt);
 
   WRITE_TEXT(fpi, FMT("%s %s \r\n", sfp1.c_str(), st_alias.c_str()));
   WRITE_TEXT(fpi, std::string(kSeparatorHashes, '#') + "\r\n");
@@ -408,12 +432,18 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   int lines = 0;
   int entries = 0;
   int64_t stop_at = -1;
-  // Reads the next line into s; false (stop_at set) at the end of the file
-  // or at an "END_OF_FILE" line, where indexing stops wherever it is met.
+  // Reads the next line into s; false (stop_at set) at the end of the file,
+  // at an "END_OF_FILE" line, where indexing stops wherever it is met, or
+  // at a line past the lines guard.
   auto next_line = [&](int64_t& nc_line) {
     nc_line = nc;
     if (aln_getline(nc, s, nbytes, fp) < 0) {
       stop_at = std::min(nc_line, size);
+      return false;
+    }
+    if (lines == LINES_GUARD()) {
+      stop_at = nc_line;
+      if (cut != nullptr) *cut = true;
       return false;
     }
     lines++;
@@ -426,11 +456,11 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   };
 
   int64_t nc_line = 0;
-  while (lines < kMaxLinesRead && next_line(nc_line)) {
+  while (next_line(nc_line)) {
     if (IS_BLOCK_LINE(s)) {
       bool closed = false;
       int64_t ignored = 0;
-      while (lines < kMaxLinesRead && next_line(ignored)) {
+      while (next_line(ignored)) {
         if (IS_BLOCK_LINE(s)) {
           closed = true;
           break;
@@ -482,7 +512,7 @@ void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::strin
   std::string question;
   bool found = false;
   bool after_empty_question = false;
-  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+  for (int lines = 0; lines < LINES_GUARD(); lines++) {
     int64_t nc_line = ncp;
     if (aln_getline(ncp, s, nbytes, fp) < 0) return;
     CUT_INDEX_LINE(s);

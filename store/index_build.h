@@ -24,14 +24,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/lomek_0.h"
-#include "util/line_reader.h"  // kMaxLinesRead
+#include "util/line_reader.h"  // LINES_GUARD
 
-// The builder looks at no more than kMaxLinesRead lines of a lesson copy or
-// of an old statistics file, and at the first kIndexLineCut characters of
-// each lesson line (longer head lines lose their end, and their tags with it).
+// The builder reads every line of a lesson copy and of an old statistics
+// file (up to the lines guard, LINES_GUARD), and the first kIndexLineCut
+// characters of each lesson line (longer head lines lose their end, and their tags with it).
 constexpr size_t kIndexLineCut = 101;
 // A nameless head takes at most this many characters of its question.
 constexpr size_t kNamelessKeyChars = 25;
@@ -85,7 +87,14 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
 // before its statistics lines (IDX1_DICO): both stops name `s_idx1` and the
 // line to repair ("n file : ./IDX1/idx1_x.txt line 2: ..."), not the scratch
 // copy.
-void UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1);
+// Returns true when the file was rebuilt. When the copy or the old file
+// reaches the lines guard, this is told by REPORT_LINES_GUARD (a box over
+// `book`'s window, or standard error without a book), and a present
+// statistics file is left as it was, its history whole (returns false);
+// without a present file the new one is written as far as the copy was
+// read.
+bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
+                      Trf_book* book = nullptr);
 
 // Prepares an empty old-entry table on the open old statistics file
 // `fp_class`: initial capacities, arrays sized capacity + 5, ss_words "*".
@@ -94,11 +103,31 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
 // Lists the old entries of trf_classmt->fp_class (prepared as by
 // INIT_CLASS_OLD_WORDS): nb, order[k] = k, value[k] = offset of the k-th
 // entry line, ss_words = "*" then " key*" per entry, in file order. Reads up
-// to the separator line, then at most kMaxLinesRead lines up to the end of
-// the file or a line holding "END_OF_FILE". Ends the process with status 1,
-// after its log lines, when the file has no separator line or an entry line
-// has no "*".
-void CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
+// to the separator line, then on to the end of the file or a line holding
+// "END_OF_FILE". Returns false when it stopped at the lines guard instead
+// (the entries after it are not listed). Ends the process with status 1,
+// after its log lines, when the file has no separator line.
+bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
+
+// The old entries of a table by key: each key's entry numbers in file
+// order and how many of them new entries have taken so far. The k-th new
+// entry of a key takes the history of the k-th old entry of that key, so
+// that two entries with one name keep their own histories; the keys are
+// views into the table's ss_words, which must outlive this.
+struct Trf_old_entries {
+  struct Numbers {
+    std::vector<int> k;
+    size_t taken = 0;
+  };
+  std::unordered_map<std::string_view, Numbers> by_key;
+};
+
+// Indexes ss_words of `table` ("*" then " key*" per entry); empty for null.
+Trf_old_entries INDEX_OLD_ENTRIES(const Trf_classmt* table);
+
+// The number of the old entry whose history the next new entry with `key`
+// takes, or 0 when every old entry of that key is taken (or none exists).
+int NEXT_OLD_ENTRY(Trf_old_entries& old, const std::string& key);
 
 // Writes a whole statistics file to `fpi` from the lesson copy `fp`. `sfp1`
 // is the statistics file's path (header line), `st_alias` the lesson's
@@ -110,9 +139,11 @@ void CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
 // that cannot be repaired (1: `sfp1` without "idx1"; 3: the old file ends
 // where an entry or statistics line was expected), whose log line has been
 // written: the caller discards what was written to `fpi` and ends the
-// process with that status.
+// process with that status. `cut` (when given) is set to whether reading
+// of the copy stopped at the lines guard; the end line then holds the
+// offset of the first line not read.
 int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
-              FILE* fpi, Trf_classmt* trf_classmt, int* nb);
+              FILE* fpi, Trf_classmt* trf_classmt, int* nb, bool* cut = nullptr);
 
 // Builds into `s1` the entry line of a nameless head at offset `nc`:
 // "#", at most kNamelessKeyChars characters of its question (after "Q>", or

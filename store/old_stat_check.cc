@@ -40,7 +40,7 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
   }
 
   std::vector<Listed_entry> entries;
-  for (int lines = 0; lines < kMaxLinesRead; lines++) {
+  for (int lines = 0; lines < LINES_GUARD(); lines++) {
     int64_t nc_line = nc;
     if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
     line++;

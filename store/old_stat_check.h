@@ -18,7 +18,7 @@ struct Trf_old_damage {
 };
 
 // Reads the old statistics file `fp` from its start the way CLASS_OLD_WORDS
-// lists it (up to the separator line, then at most kMaxLinesRead lines up
+// lists it (up to the separator line, then on to the lines guard, LINES_GUARD(), up
 // to the end of the file or "END_OF_FILE"), and reads each listed entry
 // line again with its QR and RQ lines the way the rebuild and the merge do.
 // Returns the first fault: no separator line (status 1, line 2, where it

@@ -404,9 +404,13 @@ void RAZ_LESSON(Trf_book* book) {
   int64_t nc = 0;
   bool pairs = false;
   int icont = 0;
-  for (int n = 0; n < kMaxLinesRead; ++n) {
+  for (int n = 0;; ++n) {
     if (aln_getline(nc, line, nbytes, fp_gene) == kGetlineEof) break;
     if (line.find("END_OF_FILE") != std::string::npos) break;
+    if (n >= LINES_GUARD()) {
+      REPORT_LINES_GUARD(book->fp_log, book, kGeneFile);
+      break;
+    }
     if (!pairs) {
       if (line.empty() || line[0] != '#') continue;
       pairs = true;

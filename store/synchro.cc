@@ -47,29 +47,6 @@ bool FILE_PRESENT(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Key of an entry -> number k of the first old entry with that key, read
-// from a table's ss_words ("*" then " key*" per entry): the k-th key is the
-// text after the blank that follows the k-th "*". Finding a key here gives
-// the same k as the search of "* key*" in ss_words, in constant time.
-using Trf_key_numbers = std::unordered_map<std::string_view, int>;
-
-Trf_key_numbers KEY_NUMBERS(const Trf_classmt* table) {
-  Trf_key_numbers numbers;
-  if (table == nullptr) return numbers;
-  std::string_view words(table->ss_words);
-  size_t from = words.find('*');
-  int k = 0;
-  while (from != std::string_view::npos) {
-    size_t to = words.find('*', from + 1);
-    if (to == std::string_view::npos) break;
-    k++;
-    std::string_view key = words.substr(from + 1, to - from - 1);
-    if (!key.empty() && key.front() == ' ') numbers.emplace(key.substr(1), k);
-    from = to;
-  }
-  return numbers;
-}
-
 // Reads the next line of a table's file; false when the file ends there or
 // the line holds "END_OF_FILE".
 bool READ_TABLE_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
@@ -82,22 +59,22 @@ bool READ_TABLE_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
 // where the entry line or one of its statistics lines was expected.
 // `s_named`, when given, is the file that the table's file copies line for
 // line, named with the line to repair when the process has to stop.
-int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, const Trf_key_numbers& numbers,
+int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, Trf_old_entries& numbers,
                  const std::string& key, int64_t today, const std::string& sfp1,
                  const std::string* s_named, Trf_values& values) {
   values.fill(0);
   if (table == nullptr || table->fp_class == nullptr) return 0;
-  auto found = numbers.find(key);
-  if (found == numbers.end() || found->second > table->nb) return 0;
+  int k = NEXT_OLD_ENTRY(numbers, key);
+  if (k == 0 || k > table->nb) return 0;
 
-  int64_t nc = table->value[found->second];
+  int64_t nc = table->value[k];
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
   auto cut_short = [&](const char* log_text, const char* what) {
     LOG_LINE(fp_log, log_text);
     if (s_named != nullptr) {
       Trf_old_damage damage{kExitData3,
-                            OLD_STAT_LINE_NUMBER(table->fp_class, table->value[found->second]), what};
+                            OLD_STAT_LINE_NUMBER(table->fp_class, table->value[k]), what};
       std::string named = OLD_DAMAGE_LINE(*s_named, damage);
       LOG_LINE(fp_log, named);
       fputs(named.c_str(), stdout);
@@ -212,7 +189,8 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
     if (!lesson || !copy || !idx1) continue;
     REWRITE_LESSON_COPY(book->fp_log, *lesson, *copy);
     back_up_file(*idx1);
-    SYNCHRO_IDX1_FILE(book->fp_log, *copy, *idx1, *other_dir + FILENAME_FROM_PATH(*idx1).value_or(""));
+    SYNCHRO_IDX1_FILE(book->fp_log, *copy, *idx1, *other_dir + FILENAME_FROM_PATH(*idx1).value_or(""),
+                      book);
   }
 
   if (!damaged.empty()) {
@@ -229,7 +207,7 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
 }
 
 bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
-                       const std::string& s_idx1_bis) {
+                       const std::string& s_idx1_bis, Trf_book* book) {
   FILE* fp = fopen(scpy_lesson.c_str(), "rb");
   if (fp == nullptr) {
     STOP_PROCESS(kExitNoCopy,
@@ -256,7 +234,7 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   }
   Trf_classmt other;
   INIT_CLASS_OLD_WORDS(&other, fp_other, fp_log);
-  CLASS_OLD_WORDS(&other);
+  if (!CLASS_OLD_WORDS(&other)) REPORT_LINES_GUARD(fp_log, book, s_idx1_bis);
 
   auto stop = [&](int status, const std::string& text) {
     fclose(fp);
@@ -269,7 +247,7 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
     // entries to go into.
     LOG_LINE(fp_log, FMT("SYNCHRO_IDX1_FILE %s not found : built from %s before the merge \n",
                          s_idx1.c_str(), scpy_lesson.c_str()));
-    UPDATE_IDX1_FILE(fp_log, scpy_lesson, s_idx1);
+    UPDATE_IDX1_FILE(fp_log, scpy_lesson, s_idx1, book);
   }
   std::optional<std::string> backup = back_up_file(s_idx1);
   FILE* fp_class = backup ? fopen(backup->c_str(), "rb") : nullptr;
@@ -283,18 +261,27 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   }
   Trf_classmt local;
   INIT_CLASS_OLD_WORDS(&local, fp_class, fp_log);
-  CLASS_OLD_WORDS(&local);
+  const bool local_cut = !CLASS_OLD_WORDS(&local);
 
   Trf_replace rep;
   if (!BEGIN_REPLACE(s_idx1, rep)) {
     fclose(local.fp_class);
     stop(kExitData, FMT("SYNCHRO_IDX1_FILE %s cannot be written stop \n", s_idx1.c_str()));
   }
-  int status = SYNCHRO_IDX1(fp_log, fp, s_idx1, alias, rep.fp, &local, &other);
+  bool copy_cut = false;
+  int status = SYNCHRO_IDX1(fp_log, fp, s_idx1, alias, rep.fp, &local, &other, &copy_cut);
   fclose(fp);
   if (status != 0) {
     ABORT_REPLACE(rep);
     STOP_PROCESS(status, FMT("SYNCHRO_IDX1_FILE stop, %s is left as it was\n", s_idx1.c_str()), fp_log);
+  }
+  if (local_cut || copy_cut) {
+    // The local entries past the guard would leave the merged file, and
+    // their history with them: the local file is kept whole instead.
+    ABORT_REPLACE(rep);
+    REPORT_LINES_GUARD(fp_log, book, local_cut ? s_idx1 : scpy_lesson);
+    LOG_LINE(fp_log, FMT("SYNCHRO_IDX1_FILE %s is left as it was \n", s_idx1.c_str()));
+    return false;
   }
   bool written = ferror(rep.fp) == 0;
   if (!written) ABORT_REPLACE(rep);
@@ -311,7 +298,7 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
 }
 
 int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
-                 FILE* fpi, Trf_classmt* trf_classmt1, Trf_classmt* trf_classmt2) {
+                 FILE* fpi, Trf_classmt* trf_classmt1, Trf_classmt* trf_classmt2, bool* cut) {
   LOG_LINE(fp_log, kLogStarBanner);
   LOG_LINE(fp_log, FMT("entrance SYNCHRO_IDX1 s_fp=%s %s@@@ \n", sfp1.c_str(), st_alias.c_str()));
   LOG_LINE(fp_log, trf_classmt1 != nullptr ? "Taking account of s_idx1 records \n"
@@ -348,7 +335,7 @@ int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::str
     return kExitData;
   }
   int nb = 0;
-  int status = IDX1_DICO(nullptr, fp, sfp1, st_alias, scratch, nullptr, &nb);
+  int status = IDX1_DICO(nullptr, fp, sfp1, st_alias, scratch, nullptr, &nb, cut);
   if (status != 0) {
     fclose(scratch);
     close_tables();
@@ -356,8 +343,8 @@ int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::str
   }
   rewind(scratch);
 
-  const Trf_key_numbers numbers1 = KEY_NUMBERS(trf_classmt1);
-  const Trf_key_numbers numbers2 = KEY_NUMBERS(trf_classmt2);
+  Trf_old_entries numbers1 = INDEX_OLD_ENTRIES(trf_classmt1);
+  Trf_old_entries numbers2 = INDEX_OLD_ENTRIES(trf_classmt2);
   // Entry, reference and end lines all hold a "#", so an empty statistics
   // line never stands for one of them: a line followed by one is an entry.
   const std::string empty_stats = std::string(kEmptyStatLine) + "\r\n";

@@ -66,8 +66,12 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book);
 // has no separator line (named, with its line); the statuses of
 // SYNCHRO_IDX1 (3 names the local file and the line of the entry cut short).
 // On every stop the local statistics file is left as it was.
+// When the copy or the local file reaches the lines guard, the local file
+// is left as it was too (returns false); when the other file reaches it,
+// the entries it listed are merged. Either is told by REPORT_LINES_GUARD
+// over `book` (standard error without one).
 bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
-                       const std::string& s_idx1_bis);
+                       const std::string& s_idx1_bis, Trf_book* book = nullptr);
 
 // Writes the merged statistics file to `fpi` from the lesson copy `fp`:
 // the same lines as a rebuild (IDX1_DICO) writes, in the same order, but
@@ -82,7 +86,10 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
 // without "idx1", or no scratch file for the walk; 3: a table's file ends
 // where the lines of a listed entry were expected): the caller discards
 // what was written to `fpi` and ends the process with that status.
+// `cut` (when given) is set to whether the walk of the copy stopped at the
+// lines guard.
 int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
-                 FILE* fpi, Trf_classmt* trf_classmt1, Trf_classmt* trf_classmt2);
+                 FILE* fpi, Trf_classmt* trf_classmt1, Trf_classmt* trf_classmt2,
+                 bool* cut = nullptr);
 
 #endif  // LOMEK_STORE_SYNCHRO_H

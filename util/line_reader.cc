@@ -28,7 +28,18 @@ int64_t SKIP_CR_LINE_END(FILE* fp, int64_t pos) {
   return pos;
 }
 
+int lines_guard = kMaxLinesGuard;
+
 }  // namespace
+
+int LINES_GUARD() { return lines_guard; }
+
+void SET_LINES_GUARD_FOR_TESTS(int lines) { lines_guard = lines > 0 ? lines : kMaxLinesGuard; }
+
+std::string LINES_GUARD_TEXT(const std::string& path) {
+  return "Reading of " + path + " stopped after " + std::to_string(lines_guard) +
+         " lines: the lines after them are not read.\n";
+}
 
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8) {
   // One converter for the whole run: opening one for every UTF-8 line

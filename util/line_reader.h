@@ -12,9 +12,18 @@
 constexpr int64_t kGetlineBadSeek = -1;  // the stream cannot be positioned at nc
 constexpr int64_t kGetlineEof = -2;      // end of file
 
-// Every reading loop over a data file stops after this many lines, so that
-// a damaged file cannot keep a reader going for ever.
-constexpr int kMaxLinesRead = 10000;
+// Every reading loop over a lesson copy, a statistics file or a generated
+// lesson file stops after this many lines: far above any real lesson, only
+// a guard against runaway input (a file that grows while it is read). A
+// reader that reaches it says so (REPORT_LINES_GUARD in app/dialogs.h).
+constexpr int kMaxLinesGuard = 10'000'000;
+
+// The guard in force: kMaxLinesGuard, unless a test lowered it.
+int LINES_GUARD();
+// Lets a test reach the guard with a small file; 0 restores kMaxLinesGuard.
+void SET_LINES_GUARD_FOR_TESTS(int lines);
+// The one text that tells that reading of `path` stopped at the guard.
+std::string LINES_GUARD_TEXT(const std::string& path);
 
 // Capacity a caller starts with, and the step by which the reader raises it.
 constexpr int64_t kLineInitialCapacity = 100;

@@ -2,12 +2,15 @@
 // generated lesson file with its two lines per entry.
 #include "schedule/lesson_load.h"
 
+#include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "support/drill_store.h"
 #include "support/test_support.h"
 #include "util/day_number.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,47 @@ TEST(InitLesson, ArraysGrowPastTheirFirstCapacity) {
   EXPECT_EQ(45, s.posit.QRcum_nb[45]);
   EXPECT_EQ(-1, s.posit.QRord_posit[46]);
   CloseLog(s);
+}
+
+// A statistics file of lesson de1 with `count` entries, entry k answered
+// k times right in QR.
+std::string ManyEntryStats(int count) {
+  std::string stats = "./IDX1/idx1_german.txt de1 \r\n#####################################################\r\n";
+  for (int i = 1; i <= count; ++i) {
+    stats += "#w" + std::to_string(i) + " *de1 " + std::to_string(i) + " * \r\n";
+    stats += StatLine(i, 0, 9000, 0) + "\r\n" + StatLine(0, 0, 0, 0) + "\r\n";
+  }
+  return stats + "# END_OF_FILE * 9  \r\n";
+}
+
+// 10050 entry lines (30150 lines with their statistics): all are loaded. A file past the lines
+// guard is loaded up to it, with a log line and a message box naming it.
+TEST(InitLesson, LoadsEveryEntryOfALongFileUpToTheLinesGuard) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  std::vector<Dialog_request> requests;
+  SET_DIALOG_RESPONDER([&](const Dialog_request& r) {
+    requests.push_back(r);
+    return Dialog_answer::ok;
+  });
+  WriteFileBytes("IDX1/idx1_german.txt", ManyEntryStats(10050));
+  INIT_LESSON(1, &s.book);
+  EXPECT_EQ(10050, s.posit.nb_posit);
+  EXPECT_EQ(10050, s.posit.QRcum_nb[10050]);
+  EXPECT_TRUE(requests.empty());
+
+  SET_LINES_GUARD_FOR_TESTS(4);  // entry lines are counted, statistics lines not
+  INIT_LESSON(1, &s.book);
+  SET_LINES_GUARD_FOR_TESTS(0);
+  SET_DIALOG_RESPONDER({});
+  EXPECT_EQ(4, s.posit.nb_posit);
+  EXPECT_EQ(4, s.posit.QRcum_nb[4]);
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ(Dialog_kind::message_warning, requests[0].kind);
+  EXPECT_EQ("Reading of ./IDX1/idx1_german.txt stopped after 4 lines: the lines after them are not read.\n",
+            requests[0].text);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("LINES_GUARD reached in file : ./IDX1/idx1_german.txt \n"));
 }
 
 TEST(InitLesson, UnknownAliasInAReferenceAddsNothingAndLogsNothing) {

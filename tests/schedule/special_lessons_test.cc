@@ -2,6 +2,7 @@
 // values of their slots, the orders and the generated file.
 #include "schedule/special_lessons.h"
 
+#include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
@@ -62,6 +63,40 @@ TEST(NewWordsLesson, TheTwentiethEntryEndsTheWalkInTheMiddleOfALesson) {
   EXPECT_EQ(nullptr, s.book.fp_gene);
   EXPECT_EQ(nullptr, s.book.fp_idx1);
   EXPECT_NE(std::string::npos, CloseSpecialLog(s).find("NEW_WORDS_LESSON done\n"));
+}
+
+// 10049 answered entries and a new one after them: 10050 entry lines,
+// 30150 lines with their statistics. The new entry is taken; with the lines guard below it, it
+// is not, and a message box names the file.
+TEST(NewWordsLesson, AnEntryPastTenThousandLinesIsTakenUpToTheLinesGuard) {
+  TempDir dir(true);
+  Special_lesson l1{"l1.txt", "a1", {}};
+  for (int k = 1; k < 10050; ++k) {
+    l1.entries.push_back({"w" + std::to_string(k) + " ", "", Stats(1, 0, T - 3, 0), Stats(1, 0, T - 3, 0)});
+  }
+  l1.entries.push_back(Fresh("w10050 "));
+  Special_store s;
+  MakeSpecialStore(s, {l1});
+  std::vector<Dialog_request> requests;
+  SET_DIALOG_RESPONDER([&](const Dialog_request& r) {
+    requests.push_back(r);
+    return Dialog_answer::ok;
+  });
+
+  NEW_WORDS_LESSON(&s.book);
+  ASSERT_EQ(1, s.posit.nb_posit);
+  EXPECT_EQ("a1/w10050", GeneKeyAt(s.posit.posit[1]));
+  EXPECT_TRUE(requests.empty());
+
+  SET_LINES_GUARD_FOR_TESTS(3000);
+  NEW_WORDS_LESSON(&s.book);
+  SET_LINES_GUARD_FOR_TESTS(0);
+  SET_DIALOG_RESPONDER({});
+  EXPECT_EQ(0, s.posit.nb_posit);
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("Reading of ./IDX1/idx1_l1.txt stopped after 3000 lines: the lines after them are not read.\n",
+            requests[0].text);
+  EXPECT_NE(std::string::npos, CloseSpecialLog(s).find("LINES_GUARD reached in file : ./IDX1/idx1_l1.txt \n"));
 }
 
 TEST(NewWordsLesson, NineteenAfterOneLessonTakeOnlyOneOfTheNext) {

@@ -51,6 +51,19 @@ TEST(TagList, BlankTagFirstThenTheTagsWithAccentsFolded) {
   EXPECT_EQ(" * \\'ecole * nb=1  QR=1  RQ=0 ", shown[3]);
 }
 
+// The tag of the 10050th entry line of a statistics file is listed.
+TEST(TagList, ATagPastTenThousandLinesIsListed) {
+  TempDir dir(true);
+  Special_lesson l1{"l1.txt", "a1", {}};
+  for (int k = 1; k < 10050; ++k) l1.entries.push_back(Tagged("w" + std::to_string(k) + " ", " early", false, false));
+  l1.entries.push_back(Tagged("w10050 ", " late", true, false));
+  Special_store s;
+  MakeSpecialStore(s, {l1});
+  EXPECT_EQ(2, TAG_LIST(&s.book, {}));
+  EXPECT_TRUE(SameBytes("!   * early * nb=10049  QR=0  RQ=0 \n!   * late * nb=1  QR=1  RQ=0 \n",
+                        ReadFileBytes("lomek_ltag")));
+}
+
 TEST(TagList, NoLessonGivesAnEmptyFileInPlaceOfTheOldOne) {
   TempDir dir(true);
   WriteFileBytes("lomek_ltag", "!   * old * nb=1  QR=0  RQ=0 \n");

@@ -6,6 +6,7 @@
 #include "support/drill_store.h"
 #include "support/test_support.h"
 #include "util/day_number.h"
+#include "util/line_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST_F(CheckCorr, SingleLessonByAliasRebuildsWithHistoryAndLeavesABackup) {
   EXPECT_NE(std::string::npos, log.find("CHECK_CORR_SNG_DBASE num =2 s_lesson=les/spanish.txt \n"));
   EXPECT_NE(std::string::npos, log.find("CHECK_CORR_SNG_DBASE num =2 s_cpy=./CPY/spanish.txt \n"));
   EXPECT_NE(std::string::npos, log.find("  \n CHECK_CORR_SNG_DBASE alias es1 is OK\n"));
+}
+
+// A statistics file longer than the lines guard is not rebuilt with fewer
+// entries: it stays as it was, and a box says where reading stopped.
+TEST_F(CheckCorr, ALessonPastTheLinesGuardKeepsItsStatisticsFile) {
+  SET_LINES_GUARD_FOR_TESTS(3);
+  CHECK_CORR_SNG_DBASE("de1", &s.book);
+  SET_LINES_GUARD_FOR_TESTS(0);
+  EXPECT_TRUE(SameBytes(kGermanStats, ReadFileBytes("IDX1/idx1_german.txt")));
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ("Reading of ./IDX1/idx1_german.txt stopped after 3 lines: the lines after them are not read.\n",
+            requests[0].text);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("UPDATE_IDX1_FILE ./IDX1/idx1_german.txt is left as it was \n"));
 }
 
 TEST_F(CheckCorr, WordsThatNameNoLessonOnlyReport) {
@@ -114,6 +128,21 @@ TEST_F(CheckCorr, TransferTurnsSixNumbersIntoTwoLines) {
   const std::string log = CloseLog(s);
   EXPECT_NE(std::string::npos, log.find("TRF_IDX1_FILE done\n"));
   EXPECT_NE(std::string::npos, log.find("./IDX1/idx1_spanish.txt of lesson 2 not found : passed over"));
+}
+
+// 10050 entries of the six-number form: the last is converted too.
+TEST_F(CheckCorr, TransferConvertsEveryEntryOfALongFile) {
+  std::string stats = "./IDX1/idx1_german.txt de1 \r\n#####################################################\r\n";
+  for (int i = 1; i <= 10050; ++i) {
+    stats += "#w" + std::to_string(i) + " *de1 " + std::to_string(i) + " * \r\n" +
+             "     5      ;     2      ;    400     ;     0      ;     0      ;    400     ;\r\n";
+  }
+  WriteFileBytes("IDX1/idx1_german.txt", stats + "# END_OF_FILE * 9  \r\n");
+  ASSERT_TRUE(TRF_IDX1_FILE(s.log, "IDX1/idx1_german.txt", "out.txt"));
+  const std::string out = ReadFileBytes("out.txt");
+  EXPECT_NE(std::string::npos, out.find("#w10050 *de1 10050 * \n"
+                                        "     3      ;     2      ;    400     ;    399     ;\n"
+                                        "     0      ;     0      ;     0      ;     0      ;\n# END_OF_FILE"));
 }
 
 TEST_F(CheckCorr, TransferOfACurrentFileReadsQrLinesAsFaultyAndDropsRqLines) {

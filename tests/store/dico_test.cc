@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "support/test_support.h"
+#include "util/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -134,6 +135,28 @@ TEST_F(Dico, EveryEntryOnceInAlphabeticalOrder) {
   EXPECT_NE(std::string::npos, log_text.find("file : ./lomek_dico  done\n"));
   EXPECT_NE(std::string::npos,
             log_text.find("LOMEK_DICO statistics file ./IDX1/idx1_french.txt of lesson 4 not found : passed over \n"));
+}
+
+// es1 of 3500 entries (10500 lines): the last is exported; with the lines
+// guard below it, it is not, and a message box names the file.
+TEST_F(Dico, AnEntryPastTenThousandLinesIsExportedUpToTheLinesGuard) {
+  std::vector<std::string> lines;
+  for (int k = 1; k <= 3500; ++k) lines.push_back("#e" + std::to_string(k) + " *es1 " + std::to_string(k) + " *");
+  WriteFileBytes("IDX1/idx1_spanish.txt", StatsFile("./IDX1/idx1_spanish.txt es1", lines));
+  ASSERT_TRUE(LOMEK_DICO(&book));
+  EXPECT_NE(std::string::npos, ReadFileBytes("lomek_dico1").find("\n#e3500 *es1 3500 * \n"));
+  EXPECT_TRUE(requests.empty());
+
+  SET_LINES_GUARD_FOR_TESTS(3000);
+  ASSERT_TRUE(LOMEK_DICO(&book));
+  SET_LINES_GUARD_FOR_TESTS(0);
+  const std::string dico1 = ReadFileBytes("lomek_dico1");
+  EXPECT_NE(std::string::npos, dico1.find("\n#e1000 *es1 1000 * \n"));
+  EXPECT_EQ(std::string::npos, dico1.find("\n#e1001 *es1 1001 * \n"));
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("Reading of ./IDX1/idx1_spanish.txt stopped after 3000 lines: the lines after them are not read.\n",
+            requests[0].text);
+  EXPECT_NE(std::string::npos, CloseLog().find("LINES_GUARD reached in file : ./IDX1/idx1_spanish.txt \n"));
 }
 
 TEST_F(Dico, TheLessonInMemoryIsGivenUpWithConsistentArrays) {

@@ -158,8 +158,8 @@ const std::string kGermanV2 =
     "R> beautiful";
 
 // The rebuilt file: moved entries keep their history at their new offsets,
-// both "die Katze" entries take the first old one's, the renamed and the new
-// entry start empty, never-answered lines become zeros, and the future date
+// the first "die Katze" takes the old one's and the second, added, starts
+// empty like the renamed and the new entry, never-answered lines become zeros, and the future date
 // voids its count. The copy is 358 bytes long.
 const std::string kGermanV2Idx1 =
     "./IDX1/idx1_german.txt de1 \r\n" + kSep +
@@ -168,8 +168,7 @@ const std::string kGermanV2Idx1 =
     "     2      ;     2      ;    410     ;    420     ;\r\n"
     "#der Hund *de1 148 * Q1 animal \r\n"
     "     3      ;     1      ;    400     ;    300     ;\r\n" + kZ +
-    "#die Katze*de1 200 * \r\n" + kZ +
-    "     2      ;     2      ;    410     ;    420     ;\r\n"
+    "#die Katze*de1 200 * \r\n" + kE + kE +
     "#Haus *de1 241 * \r\n"
     "     1      ;     0      ;    100     ;     0      ;\r\n" + kZ +
     "#Strasse *de1 273 * tag \r\n" + kE + kE +
@@ -313,18 +312,20 @@ TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) 
       "CPY_ALL_LESSONS current_dir=" + CurrentDir() + "@@@ \n" +
           "CPY_ALL_LESSONS updated lesson=1  s_cpy=./CPY/german.txt \n" +
           DicoLog("./IDX1/idx1_german.txt", "de1",
-                  "Taking account of old history records \n" + check_error + check_error, 7) +
+                  "Taking account of old history records \n" + check_error, 7) +
           "IDX1_ALL_LESSONS updated lesson=1  s_idx1=./IDX1/idx1_german.txt \n"
           "  \n \n              ************\n \nfile = ./IDX1/idx1_spanish.txt is up to date \n",
       log));
   EXPECT_EQ((std::vector<std::string>{"idx1_german.txt", "idx1_spanish.txt"}), DirEntries("IDX1"));
 
   // Rebuilding again from that output only turns the empty lines of the
-  // entries that are now carried over ("neu", "Strasse") into zeros.
+  // entries that are now carried over ("neu", the second "die Katze",
+  // "Strasse") into zeros.
   SetMtime("IDX1/idx1_german.txt", now - 20000);
   RunCalcIndex(st);
   std::string again = kGermanV2Idx1;
-  for (const std::string head : {"#neu *de1 68 * Q1 \r\n", "#Strasse *de1 273 * tag \r\n"}) {
+  for (const std::string head :
+       {"#neu *de1 68 * Q1 \r\n", "#die Katze*de1 200 * \r\n", "#Strasse *de1 273 * tag \r\n"}) {
     again.replace(again.find(head) + head.size(), 2 * kE.size(), kZ + kZ);
   }
   EXPECT_TRUE(SameBytes(again, ReadFileBytes("IDX1/idx1_german.txt")));
@@ -401,41 +402,102 @@ TEST(Idx1Dico, EndLineGivesTheOffsetWhereReadingStopped) {
   }
 }
 
-TEST(Idx1Dico, OnlyTheFirst10000LinesAreIndexed) {
-  TempDir dir(true);
-  // Line 1 the alias, then entries of three lines: heads on lines 2, 5, 8 ...
-  // up to line 9998 are indexed, 3333 of the 4000.
-  std::string lesson = "!# big\n";
-  for (int k = 1; k <= 4000; k++) {
+// A lesson of `count` entries of three lines each ("# w<k> *", "Q> q",
+// "R> r"), named from `first`, after the alias line.
+std::string ManyEntries(int first, int count) {
+  std::string lesson;
+  for (int k = first; k < first + count; k++) {
     lesson += "# w" + std::to_string(k) + " *\nQ> q\nR> r\n";
   }
-  WriteFileBytes("big.txt", lesson);
+  return lesson;
+}
+
+// The QR line that follows the entry line of `name` in a statistics file.
+std::string QrLineOf(const std::string& idx1, const std::string& name) {
+  size_t at = idx1.find("\r\n#" + name + " *");
+  if (at == std::string::npos) return "(no entry " + name + ")";
+  at = idx1.find("\r\n", at + 2) + 2;
+  return idx1.substr(at, 52);
+}
+
+void MarkStale(const char* idx1, const char* copy) {
+  time_t now = time(nullptr);
+  SetMtime(idx1, now - 1000);
+  SetMtime(copy, now - 500);
+}
+
+// 3500 entries make 10501 lines: every one is indexed, and an entry near
+// the end keeps its history when 200 entries are added above it and when
+// they are removed again.
+TEST(Idx1Dico, ALessonOfMoreThan10000LinesIsIndexedWholeAndKeepsItsHistory) {
+  TempDir dir(true);
+  const std::string tail = ManyEntries(1, 3500);
+  WriteFileBytes("big.txt", "!# big\n" + tail);
   Store st;
   InitStore(st, "big.txt", 1);
   std::string log = RunCalcIndex(st);
   std::string idx1 = ReadFileBytes("IDX1/idx1_big.txt");
-  EXPECT_NE(std::string::npos, idx1.find("\r\n#w3333 *big "));
-  EXPECT_EQ(std::string::npos, idx1.find("\r\n#w3334 *"));
-  EXPECT_NE(std::string::npos, log.find("Primary entries (words, expressions ...) : 3333 \n"));
-  // Reading stopped after line 10000, the "R> r" of entry 3333.
-  std::string copy = ReadFileBytes("CPY/big.txt");
-  size_t stop = copy.find("# w3334 *");
-  EXPECT_NE(std::string::npos, idx1.find("# END_OF_FILE * " + std::to_string(stop) + "  \r\n"));
+  EXPECT_NE(std::string::npos, idx1.find("\r\n#w3500 *big "));
+  EXPECT_NE(std::string::npos, log.find("Primary entries (words, expressions ...) : 3500 \n"));
+  const std::string copy = ReadFileBytes("CPY/big.txt");
+  EXPECT_NE(std::string::npos, idx1.find("# END_OF_FILE * " + std::to_string(copy.size()) + "  \r\n"));
 
-  // The old file of that size is listed whole: every entry keeps its
-  // history through a rebuild.
-  std::string patched = idx1;
-  size_t at = patched.find("#w3333 *");
-  at = patched.find("\r\n", at) + 2;
-  patched.replace(at, 52, "     9      ;     8      ;     7      ;     6      ;");
-  WriteFileBytes("IDX1/idx1_big.txt", patched);
-  time_t now = time(nullptr);
-  SetMtime("IDX1/idx1_big.txt", now - 1000);
-  SetMtime("CPY/big.txt", now - 500);
-  RunCalcIndex(st);
-  std::string rebuilt = ReadFileBytes("IDX1/idx1_big.txt");
-  size_t line = rebuilt.find("\r\n", rebuilt.find("#w3333 *")) + 2;
-  EXPECT_EQ("     9      ;     8      ;     7      ;     6      ;", rebuilt.substr(line, 52));
+  const std::string history = "     9      ;     8      ;     7      ;     6      ;";
+  size_t at = idx1.find("\r\n", idx1.find("\r\n#w3490 *")+ 2) + 2;
+  idx1.replace(at, 52, history);
+  WriteFileBytes("IDX1/idx1_big.txt", idx1);
+
+  const std::string lessons[] = {"!# big\n" + ManyEntries(5001, 200) + tail, "!# big\n" + tail};
+  for (const std::string& lesson : lessons) {
+    WriteFileBytes("big.txt", lesson);
+    WriteFileBytes("CPY/big.txt", "");  // older than the lesson: rewritten
+    SetMtime("CPY/big.txt", time(nullptr) - 2000);
+    SetMtime("big.txt", time(nullptr) - 100);
+    SetMtime("IDX1/idx1_big.txt", time(nullptr) - 1000);
+    RunCalcIndex(st);
+    std::string rebuilt = ReadFileBytes("IDX1/idx1_big.txt");
+    EXPECT_EQ(history, QrLineOf(rebuilt, "w3490")) << "lesson of " << lesson.size() << " bytes";
+    EXPECT_NE(std::string::npos, rebuilt.find("\r\n#w3500 *big "));
+  }
+}
+
+// Reaching the lines guard leaves a present statistics file whole and says
+// so in the log and on standard error; a lesson without one gets the
+// entries read so far.
+TEST(Idx1Dico, TheLinesGuardKeepsThePresentStatisticsFile) {
+  TempDir dir(true);
+  WriteFileBytes("t.txt", "!# t1\n" + ManyEntries(1, 4));  // 13 lines
+  Store st;
+  InitStore(st, "t.txt", 1);
+  SET_LINES_GUARD_FOR_TESTS(7);
+  testing::internal::CaptureStderr();
+  std::string log = RunCalcIndex(st);
+  std::string err = testing::internal::GetCapturedStderr();
+  std::string idx1 = ReadFileBytes("IDX1/idx1_t.txt");
+  // Lines 1 to 7: the alias line and entries w1, w2.
+  EXPECT_TRUE(SameBytes("#w1 *t1 7 * \r\n" + kE + kE + "#w2 *t1 27 * \r\n" + kE + kE, Body(idx1)));
+  EXPECT_NE(std::string::npos, idx1.find("# END_OF_FILE * 47  \r\n")) << Printable(idx1);
+  EXPECT_NE(std::string::npos, log.find("LINES_GUARD reached in file : ./CPY/t.txt \n")) << log;
+  EXPECT_EQ("Reading of ./CPY/t.txt stopped after 7 lines: the lines after them are not read.\n", err);
+
+  // With history present, neither a long copy nor a long old file may
+  // rebuild the file with fewer entries.
+  SET_LINES_GUARD_FOR_TESTS(0);
+  idx1 = ReadFileBytes("IDX1/idx1_t.txt");
+  idx1.replace(idx1.find("\r\n", idx1.find("#w2 *")) + 2, 52,
+               "     1      ;     1      ;     1      ;     1      ;");
+  WriteFileBytes("IDX1/idx1_t.txt", idx1);
+  MarkStale("IDX1/idx1_t.txt", "CPY/t.txt");
+  SET_LINES_GUARD_FOR_TESTS(4);
+  testing::internal::CaptureStderr();
+  log = RunCalcIndex(st);
+  err = testing::internal::GetCapturedStderr();
+  SET_LINES_GUARD_FOR_TESTS(0);
+  EXPECT_TRUE(SameBytes(idx1, ReadFileBytes("IDX1/idx1_t.txt")));
+  EXPECT_NE(std::string::npos, log.find("LINES_GUARD reached in file : ./IDX1/idx1_t.txt \n")) << log;
+  EXPECT_NE(std::string::npos, log.find("UPDATE_IDX1_FILE ./IDX1/idx1_t.txt is left as it was \n"));
+  EXPECT_EQ(std::string::npos, log.find("IDX1_ALL_LESSONS updated")) << log;
+  EXPECT_NE(std::string::npos, err.find("Reading of ./IDX1/idx1_t.txt stopped after 4 lines"));
 }
 
 // A head without "*" gives an entry line without "*"; the next rebuild of
@@ -584,23 +646,41 @@ TEST_F(IndexStops, MissingLessonFile) {
 
 // Two old entries with one key: every new entry with that key takes the
 // history of the first, wherever the entries stand.
-TEST(Idx1Dico, TheFirstOldEntryOfAKeyWins) {
-  TempDir dir(true);
-  WriteFileBytes("t.txt", "!# t1\n# b *\n# a *\n# a *\n");
-  Store st;
-  InitStore(st, "t.txt", 1);
-  mkdir("IDX1", 0777);
+TEST(Idx1Dico, TheKthEntryOfANameTakesTheKthOldEntryOfThatName) {
   const std::string l1 = "     1      ;     1      ;     1      ;     1      ;\r\n";
   const std::string l2 = "     2      ;     2      ;     2      ;     2      ;\r\n";
   const std::string l3 = "     3      ;     3      ;     3      ;     3      ;\r\n";
-  WriteFileBytes("IDX1/idx1_t.txt", "./IDX1/idx1_t.txt t1 \r\n" + kSep + "#a *t1 7 * \r\n" + l1 +
-                                        l1 + "#b *t1 14 * \r\n" + l2 + l2 + "#a *t1 21 * \r\n" +
-                                        l3 + l3 + "# END_OF_FILE * 28  \r\n");
-  SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
-  RunCalcIndex(st);
-  EXPECT_TRUE(SameBytes("#b *t1 7 * \r\n" + l2 + l2 + "#a *t1 14 * \r\n" + l1 + l1 +
-                            "#a *t1 21 * \r\n" + l1 + l1,
-                        Body(ReadFileBytes("IDX1/idx1_t.txt"))));
+  const std::string old_a1_b_a3 = "#a *t1 7 * \r\n" + l1 + l1 + "#b *t1 14 * \r\n" + l2 + l2 +
+                                  "#a *t1 21 * \r\n" + l3 + l3;
+  struct Case {
+    const char* lesson;
+    std::string old_body;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Each "a" keeps its own history, in order.
+      {"!# t1\n# b *\n# a *\n# a *\n", old_a1_b_a3,
+       "#b *t1 7 * \r\n" + l2 + l2 + "#a *t1 14 * \r\n" + l1 + l1 + "#a *t1 21 * \r\n" + l3 + l3},
+      // An "a" added after the only old one starts empty.
+      {"!# t1\n# a *\n# a *\n", "#a *t1 7 * \r\n" + l1 + l1,
+       "#a *t1 7 * \r\n" + l1 + l1 + "#a *t1 14 * \r\n" + kE + kE},
+      // The second "a" removed: the first keeps the first history.
+      {"!# t1\n# a *\n# b *\n", old_a1_b_a3,
+       "#a *t1 7 * \r\n" + l1 + l1 + "#b *t1 14 * \r\n" + l2 + l2},
+  };
+  for (const Case& c : cases) {
+    TempDir dir(true);
+    WriteFileBytes("t.txt", c.lesson);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    mkdir("IDX1", 0777);
+    WriteFileBytes("IDX1/idx1_t.txt",
+                   "./IDX1/idx1_t.txt t1 \r\n" + kSep + c.old_body + "# END_OF_FILE * 28  \r\n");
+    SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
+    RunCalcIndex(st);
+    EXPECT_TRUE(SameBytes(c.expected, Body(ReadFileBytes("IDX1/idx1_t.txt"))))
+        << "lesson: " << Printable(c.lesson);
+  }
 }
 
 

@@ -496,6 +496,25 @@ TEST_F(Record, ResetEmptiesEveryEntryOfTheLessonKeepingLengths) {
                         ReadFileBytes("IDX1/idx1_spanish.txt")));
 }
 
+// 5050 entries give a generated file of 10100 lines: the reset reaches
+// the last entry too.
+TEST_F(Record, ResetEmptiesEveryEntryOfALongLesson) {
+  const std::string head = "./IDX1/idx1_german.txt de1 \r\n#####################################################\r\n";
+  std::string stats = head;
+  std::string reset = head;
+  for (int i = 1; i <= 5050; ++i) {
+    const std::string entry = "#w" + std::to_string(i) + " *de1 " + std::to_string(i) + " * \r\n";
+    stats += entry + StatLine(1, 0, 9000, 0) + "\r\n" + StatLine(0, 1, 0, 9000) + "\r\n";
+    reset += entry + kEmptyStatLine + "\r\n" + kEmptyStatLine + "\r\n";
+  }
+  WriteFileBytes("IDX1/idx1_german.txt", stats + "# END_OF_FILE * 9  \r\n");
+  INIT_LESSON(1, &s.book);
+  ASSERT_EQ(5050, s.posit.nb_posit);
+  answer = Dialog_answer::yes;
+  RAZ_LESSON(&s.book);
+  EXPECT_TRUE(SameBytes(reset + "# END_OF_FILE * 9  \r\n", ReadFileBytes("IDX1/idx1_german.txt")));
+}
+
 TEST_F(Record, ResetClosedChangesNothingAndNoRecords) {
   INIT_LESSON(1, &s.book);
   s.posit.QRcum_nb[1] = 4;

@@ -5,6 +5,7 @@
 #include "store/synchro.h"
 
 #include "app/dialogs.h"
+#include "store/index_build.h"
 #include "store/stat_line.h"
 #include "support/test_support.h"
 
@@ -319,6 +320,34 @@ TEST(SynchroIdx1, WithoutTablesEveryFieldIsZero) {
   const std::string log_text = ReadFileBytes("log");
   EXPECT_NE(std::string::npos, log_text.find("NOT taking account of s_idx1 \nNOT taking account of s_idx1_bis \n"));
   EXPECT_NE(std::string::npos, log_text.find("SYNCHRO_IDX1 erreur 1 stop c=s \n"));
+}
+
+// Two entries named "a": the first merges the first "a" of each file, the
+// second the second.
+TEST(SynchroIdx1, TheKthEntryOfANameMergesTheKthOldEntriesOfThatName) {
+  TempDir dir(true);
+  WriteFileBytes("copy.txt", CopyOf("!# t1\n# a *\n# a *\n"));
+  const std::string head = "./IDX1/idx1_t.txt t1 \r\n" + kSeparator;
+  WriteFileBytes("local.txt", head + "#a *t1 7 * \r\n" + Stat(1, 0, 100, 0) + kEmpty + "#a *t1 14 * \r\n" +
+                                  Stat(2, 0, 200, 0) + kEmpty + "# END_OF_FILE * 19  \r\n");
+  WriteFileBytes("other.txt", head + "#a *t1 7 * \r\n" + Stat(0, 5, 0, 150) + kEmpty + "#a *t1 14 * \r\n" +
+                                  Stat(3, 0, 300, 0) + kEmpty + "# END_OF_FILE * 19  \r\n");
+  FILE* log = fopen("log", "w");
+  Trf_classmt local, other;
+  INIT_CLASS_OLD_WORDS(&local, fopen("local.txt", "rb"), log);
+  ASSERT_TRUE(CLASS_OLD_WORDS(&local));
+  INIT_CLASS_OLD_WORDS(&other, fopen("other.txt", "rb"), log);
+  ASSERT_TRUE(CLASS_OLD_WORDS(&other));
+  FILE* fp = fopen("copy.txt", "rb");
+  FILE* out = fopen("out.txt", "wb");
+  EXPECT_EQ(0, SYNCHRO_IDX1(log, fp, "./IDX1/idx1_t.txt", "t1", out, &local, &other));
+  fclose(out);
+  fclose(fp);
+  fclose(log);
+  EXPECT_TRUE(SameBytes(head + "#a *t1 7 * \r\n" + Stat(1, 5, 100, 150) + Stat(0, 0, 0, 0) +
+                            "#a *t1 14 * \r\n" + Stat(3, 0, 300, 0) + Stat(0, 0, 0, 0) +
+                            "# END_OF_FILE * 21  \r\n",
+                        ReadFileBytes("out.txt")));
 }
 
 using SynchroDeathTest = Synchro;
