@@ -1,9 +1,7 @@
-// Modal GTK dialogs, or the installed responder when tests run them.
+// The dialogs' interface: every request goes to the installed responder,
+// else to the installed presenter (the GTK dialogs), else nowhere.
 #include "app/dialogs.h"
 
-#include <gtk/gtk.h>
-
-#include "util/encoding.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
 
@@ -16,69 +14,27 @@ Dialog_responder& responder() {
   return installed;
 }
 
-constexpr int kResponseRaz = 1;  // response id of the "RAZ ?" button
-
-// The answer that Return gives to a question. The record question keeps the
-// drill's answers on Return (Yes records them); a plain yes/no question
-// guards a step that destroys (forgetting a lesson's history), so Return
-// there answers No. Escape and closing the box give "closed" to both.
-gint default_response_of(Dialog_kind kind) {
-  return kind == Dialog_kind::question_record ? GTK_RESPONSE_YES : GTK_RESPONSE_NO;
-}
-
-// Makes `response` the dialog's default and gives its button the focus, so
-// that Return answers it whichever button GTK would focus first.
-void ANSWER_ON_RETURN(GtkDialog* dialog, gint response) {
-  gtk_dialog_set_default_response(dialog, response);
-  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
-  if (button != nullptr) gtk_widget_grab_focus(button);
-}
-
-Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
-  GtkMessageType type = GTK_MESSAGE_INFO;
-  GtkButtonsType buttons = GTK_BUTTONS_OK;
-  switch (request.kind) {
-    case Dialog_kind::message_info: break;
-    case Dialog_kind::message_warning: type = GTK_MESSAGE_WARNING; break;
-    case Dialog_kind::message_error: type = GTK_MESSAGE_ERROR; break;
-    case Dialog_kind::question_yes_no:
-    case Dialog_kind::question_record:
-      type = GTK_MESSAGE_QUESTION;
-      buttons = GTK_BUTTONS_YES_NO;
-      break;
-  }
-  GtkWindow* parent = (book != nullptr && book->pWindow != nullptr) ? GTK_WINDOW(book->pWindow) : nullptr;
-  std::string utf8 = UTF8_FROM_CP1252(request.text);
-  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", utf8.c_str());
-  if (request.kind == Dialog_kind::question_record) {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
-  }
-  if (buttons == GTK_BUTTONS_YES_NO) ANSWER_ON_RETURN(GTK_DIALOG(dialog), default_response_of(request.kind));
-  gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
-  switch (response) {
-    case GTK_RESPONSE_OK: return Dialog_answer::ok;
-    case GTK_RESPONSE_YES: return Dialog_answer::yes;
-    case GTK_RESPONSE_NO: return Dialog_answer::no;
-    case kResponseRaz: return Dialog_answer::raz;
-    default: return Dialog_answer::closed;
-  }
+Dialog_presenter& presenter() {
+  static Dialog_presenter installed = nullptr;
+  return installed;
 }
 
 Dialog_answer ask(Trf_book* book, const Dialog_request& request) {
   if (responder()) return responder()(request);
-  if (gdk_display_get_default() == nullptr) {
-    // No display and no responder: nothing can be asked. Say it on standard
-    // output and take the answer that changes nothing.
-    printf("dialog without display: %s\n", request.text.c_str());
-    return Dialog_answer::closed;
-  }
-  return run_gtk_dialog(book, request);
+  if (presenter() == nullptr) return DIALOG_WITHOUT_DISPLAY(request);
+  return presenter()(book, request);
 }
 
 }  // namespace
 
 void SET_DIALOG_RESPONDER(Dialog_responder installed) { responder() = std::move(installed); }
+
+void SET_DIALOG_PRESENTER(Dialog_presenter installed) { presenter() = installed; }
+
+Dialog_answer DIALOG_WITHOUT_DISPLAY(const Dialog_request& request) {
+  printf("dialog without display: %s\n", request.text.c_str());
+  return Dialog_answer::closed;
+}
 
 void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text) {
   ask(book, Dialog_request{kind, text});

@@ -1,7 +1,8 @@
 // The modal dialogs of the system: message boxes with OK, questions with
 // Yes/No, and the record question with Yes/No/"RAZ ?". Every dialog goes
 // through this module so that tests can answer them without a display or a
-// person (SET_DIALOG_RESPONDER).
+// person (SET_DIALOG_RESPONDER). The module itself needs no GTK: the GTK
+// dialogs are a presenter that the window installs (app/dialogs_gtk.h).
 #ifndef LOMEK_APP_DIALOGS_H
 #define LOMEK_APP_DIALOGS_H
 
@@ -32,6 +33,20 @@ using Dialog_responder = std::function<Dialog_answer(const Dialog_request&)>;
 // Installs (or, with an empty function, removes) the responder. While one is
 // installed no GTK dialog is built.
 void SET_DIALOG_RESPONDER(Dialog_responder responder);
+
+// A presenter shows a request to the person at the screen over the book's
+// main window (book may be null) and returns the answer.
+using Dialog_presenter = Dialog_answer (*)(Trf_book* book, const Dialog_request& request);
+
+// Installs (or, with nullptr, removes) the presenter that answers when no
+// responder is installed. With neither, every request goes to
+// DIALOG_WITHOUT_DISPLAY.
+void SET_DIALOG_PRESENTER(Dialog_presenter presenter);
+
+// The answer when nobody can be asked (no responder, and no presenter or no
+// display): prints "dialog without display: <text>" on standard output and
+// returns closed, the answer that changes nothing.
+Dialog_answer DIALOG_WITHOUT_DISPLAY(const Dialog_request& request);
 
 // A modal message box with an OK button over the book's main window; returns
 // when it is closed. `kind` is one of the message kinds; `text` is CP1252.

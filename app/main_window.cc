@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/dialogs.h"
+#include "app/dialogs_gtk.h"
 #include "app/session_state.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
@@ -179,6 +180,8 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
 }
 
 void OPEN_MAIN_WINDOW(Trf_start* start) {
+  // GTK is up: from here on the dialogs that no responder answers are shown.
+  USE_GTK_DIALOGS();
   START_PAGE_NUMBER(&start->S_state, &start->book);
   BUILD_MAIN_WINDOW(&start->book, &start->Caract_win, &start->S_state, start->ss_font_lesson,
                     start->ss_font_vocab);

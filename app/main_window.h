@@ -39,8 +39,9 @@ constexpr int kSeparatorPadding = 5;
 void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_State* s_state,
                        const std::string& ss_font_lesson, const std::string& ss_font_vocab);
 
-// Start-up after GTK is initialised: the session state file
-// (START_PAGE_NUMBER), then BUILD_MAIN_WINDOW with the records of `start`;
+// Start-up after GTK is initialised: the GTK dialogs installed
+// (USE_GTK_DIALOGS), the session state file (START_PAGE_NUMBER), then
+// BUILD_MAIN_WINDOW with the records of `start`;
 // then, when start->stale_copies names lessons, one warning message box
 // (STALE_COPIES_TEXT) over the shown window.
 void OPEN_MAIN_WINDOW(Trf_start* start);

@@ -8,12 +8,14 @@
 #                                        runs against the layers; exits 1 if any
 #
 # The layers, from the ground up. "ground" is the chief header and the
-# dialogs' interface: app/ files that every layer may include.
+# dialogs' interface: app/ files that every layer may include, built as the
+# library lomek_ground. Every other app/ file (the GTK dialogs among them) is
+# the top layer.
 set -eu
 cd "$(dirname "$0")/.."
 
 LAYERS="util ground store config schedule sound textpane drill commands app"
-GROUND_FILES="app/lomek_0.h app/dialogs.h"
+GROUND_FILES="app/lomek_0.h app/dialogs.h app/dialogs.cc"
 
 check=0
 [ "${1:-}" = "--check" ] && check=1

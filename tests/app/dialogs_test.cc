@@ -2,6 +2,7 @@
 // answers its message boxes; and the real GTK questions answered from the
 // keyboard.
 #include "app/dialogs.h"
+#include "app/dialogs_gtk.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
@@ -33,7 +34,9 @@ TEST(Dialogs, ResponderSeesEveryRequestAndAnswersIt) {
 }
 
 TEST(Dialogs, WithoutDisplayOrResponderNothingIsAnswered) {
-  // gtk_init has not run in this test program, so there is no display.
+  // gtk_init has not run in this test program, so there is no display;
+  // the GTK side, installed as the window installs it, builds nothing.
+  USE_GTK_DIALOGS();
   Trf_book book;
   EXPECT_EQ(Dialog_answer::closed, RECORD_QUESTION(&book, "x"));
 }
@@ -87,6 +90,7 @@ gboolean SEND_KEY_TO_DIALOG(gpointer data) {
 
 TEST(DialogsOnScreen, ReturnAndEscapeAnswerTheQuestions) {
   SKIP_WITHOUT_DISPLAY();
+  USE_GTK_DIALOGS();
   SET_DIALOG_RESPONDER({});
   struct Case {
     const char* what;

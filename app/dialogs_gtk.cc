@@ -1,0 +1,69 @@
+// Modal GTK dialogs: the presenter that shows the dialogs' requests on the
+// screen, with the default button and focus each question needs.
+#include "app/dialogs_gtk.h"
+
+#include <gtk/gtk.h>
+
+#include "util/encoding.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kResponseRaz = 1;  // response id of the "RAZ ?" button
+
+// The answer that Return gives to a question. The record question keeps the
+// drill's answers on Return (Yes records them); a plain yes/no question
+// guards a step that destroys (forgetting a lesson's history), so Return
+// there answers No. Escape and closing the box give "closed" to both.
+gint default_response_of(Dialog_kind kind) {
+  return kind == Dialog_kind::question_record ? GTK_RESPONSE_YES : GTK_RESPONSE_NO;
+}
+
+// Makes `response` the dialog's default and gives its button the focus, so
+// that Return answers it whichever button GTK would focus first.
+void ANSWER_ON_RETURN(GtkDialog* dialog, gint response) {
+  gtk_dialog_set_default_response(dialog, response);
+  GtkWidget* button = gtk_dialog_get_widget_for_response(dialog, response);
+  if (button != nullptr) gtk_widget_grab_focus(button);
+}
+
+Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
+  GtkMessageType type = GTK_MESSAGE_INFO;
+  GtkButtonsType buttons = GTK_BUTTONS_OK;
+  switch (request.kind) {
+    case Dialog_kind::message_info: break;
+    case Dialog_kind::message_warning: type = GTK_MESSAGE_WARNING; break;
+    case Dialog_kind::message_error: type = GTK_MESSAGE_ERROR; break;
+    case Dialog_kind::question_yes_no:
+    case Dialog_kind::question_record:
+      type = GTK_MESSAGE_QUESTION;
+      buttons = GTK_BUTTONS_YES_NO;
+      break;
+  }
+  GtkWindow* parent = (book != nullptr && book->pWindow != nullptr) ? GTK_WINDOW(book->pWindow) : nullptr;
+  std::string utf8 = UTF8_FROM_CP1252(request.text);
+  GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", utf8.c_str());
+  if (request.kind == Dialog_kind::question_record) {
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
+  }
+  if (buttons == GTK_BUTTONS_YES_NO) ANSWER_ON_RETURN(GTK_DIALOG(dialog), default_response_of(request.kind));
+  gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+  switch (response) {
+    case GTK_RESPONSE_OK: return Dialog_answer::ok;
+    case GTK_RESPONSE_YES: return Dialog_answer::yes;
+    case GTK_RESPONSE_NO: return Dialog_answer::no;
+    case kResponseRaz: return Dialog_answer::raz;
+    default: return Dialog_answer::closed;
+  }
+}
+
+}  // namespace
+
+Dialog_answer GTK_DIALOG_PRESENTER(Trf_book* book, const Dialog_request& request) {
+  if (gdk_display_get_default() == nullptr) return DIALOG_WITHOUT_DISPLAY(request);
+  return run_gtk_dialog(book, request);
+}
+
+void USE_GTK_DIALOGS() { SET_DIALOG_PRESENTER(GTK_DIALOG_PRESENTER); }
