@@ -81,8 +81,9 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
 void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
 
 // Reads the QR and the RQ statistics line at walk.nc into slot `k`
-// (READ_SLOT_LINES, into walk.fields). A line that the parser corrects is logged with `check_msg` (a literal
-// with one %s, the statistics path) and its corrected values are used.
+// (READ_SLOT_LINES, parsed into walk.fields). A line that the parser
+// corrects is logged with `check_msg` (a literal with one %s, the
+// statistics path) and its corrected values are used.
 // Ends the process, after "Error no detection of values icont=%d stop " and
 // "in file : %s " in the log, with status 2 when the file ends where the QR
 // line is expected and 3 where the RQ line is; `icont` is the count shown.
