@@ -10,6 +10,7 @@
 #include "drill/card_display.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
+#include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "textpane/text_pane.h"
 
@@ -20,20 +21,6 @@ namespace {
 constexpr int kButtonRight = 1;
 constexpr int kButtonSkip = 2;
 constexpr int kButtonWrong = 3;
-
-// The count and error arrays of one direction.
-struct Trf_direction_arrays {
-  std::vector<int64_t>& err;
-  std::vector<int64_t>& nb;
-  std::vector<int64_t>& nb0;
-  std::vector<int64_t>& nok;
-  std::vector<int64_t>& nok0;
-};
-
-Trf_direction_arrays ARRAYS_OF(Trf_posit* p, int sens) {
-  if (sens == kSensQR) return {p->QRcum_err, p->QRcum_nb, p->QRcum_nb0, p->QRcum_nok, p->QRcum_nok0};
-  return {p->RQcum_err, p->RQcum_nb, p->RQcum_nb0, p->RQcum_nok, p->RQcum_nok0};
-}
 
 // The ten count and error arrays that the backup slot keeps.
 std::vector<std::vector<int64_t>*> BACKED_UP_ARRAYS(Trf_posit* p) {
@@ -92,14 +79,13 @@ bool UNDO_LAST_MARKING(Trf_book* book) {
 
   // The ordering of the undone marking is sorted again from entry-number
   // order, so ties go back to that order.
-  const bool qr = mem.last_sens == kSensQR;
-  std::vector<int>& ord = qr ? p->QRord_posit : p->RQord_posit;
-  for (int r = 1; r <= n; r++) ord[r] = r;
-  MERGESORT(1, n, ord, qr ? p->QRcum_err : p->RQcum_err);
+  Trf_direction_view undone = DIRECTION_ARRAYS(p, mem.last_sens);
+  for (int r = 1; r <= n; r++) undone.ord[r] = r;
+  MERGESORT(1, n, undone.ord, undone.err);
   VERIF_CLASSMENT(book);
   mem.last_rank = -1;
 
-  const std::vector<int>& shown = book->sens_qrm == kSensQR ? p->QRord_posit : p->RQord_posit;
+  const std::vector<int>& shown = DIRECTION_ARRAYS(p, book->sens_qrm).ord;
   for (int r = 1; r <= n; r++) {
     if (shown[r] == book->QR_no) book->QR_order = r;
   }
@@ -127,7 +113,7 @@ void MARK_RESPONSE(Trf_book* book, int button) {
     p->elem_nevez[j]++;
   }
 
-  Trf_direction_arrays a = ARRAYS_OF(p, s);
+  Trf_direction_view a = DIRECTION_ARRAYS(p, s);
   int64_t err = a.err[j];
   const int64_t nb = a.nb[j];
   const int64_t nb0 = a.nb0[j];

@@ -1,6 +1,8 @@
-// The error score of an entry and the two orderings of the lesson being
-// drilled (one per direction, highest error first): scoring, stable sort,
-// moving one entry after a marked answer, and the check of an ordering.
+// The two orderings of the lesson being drilled (one per direction,
+// highest error first): stable sort, moving one entry after a marked
+// answer, and the check of an ordering. The error score itself (FCT_ERROR)
+// and the first sizing of the arrays live with the slots of Trf_posit, in
+// store/posit_slots.h, which this header brings along.
 #ifndef LOMEK_SCHEDULE_ERROR_SCORE_H
 #define LOMEK_SCHEDULE_ERROR_SCORE_H
 
@@ -8,23 +10,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
-
-// Error of an entry that was never answered in a direction. It ranks above
-// every error of 0 or more; all such errors rank equal.
-constexpr int64_t kNeverAnswered = -1;
-
-// Size of the arrays that INIT_CUM_ERR gives before any lesson is loaded:
-// 5 entries, 10 elements per array.
-constexpr int kInitialEntries = 5;
-constexpr int kInitialArraySize = 10;
-
-// Error of one entry in one direction from `nb` right and `nok` wrong
-// answers, today's day number `date` and the days of the last right
-// (`date_ok`) and last wrong (`date_nok`) answer. Returns kNeverAnswered
-// when both counts are 0 (negative counts count as 0); otherwise a value of
-// at least 1 (between 1 and 42 with the default coefficients). Pure.
-int64_t FCT_ERROR(const Trf_err* t_err, int64_t nb, int64_t nok, int64_t date, int64_t date_ok,
-                  int64_t date_nok);
+#include "store/posit_slots.h"
 
 // The ordering relation of errors: -1 when `err1` ranks above `err2`, 0 when
 // they rank equal, 1 when `err2` ranks above `err1`. A negative error ranks
@@ -64,15 +50,6 @@ void PLACE_IN_SERIES(int64_t new_err, int i1, int i2, const std::vector<int>& or
 // it with status 3 when the search finds a rank on the wrong side of the
 // entry's own (impossible on an ordering that is in order).
 int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_posit);
-
-// The arrays of t_posit before any lesson is loaded: nb_posit = nbmx_posit
-// = 5; posit and the fourteen count, error and date arrays get 10 elements,
-// elements 1 to 5 set to -1 and element 0 to 5; elem_nevez becomes empty.
-void INIT_CUM_ERR(Trf_posit* t_posit);
-
-// Both orderings get nbmx_posit + 5 elements with rank r = entry r for
-// r = 1 to nb_posit (every other element 0).
-void INIT_ORDERING_POSIT(Trf_posit* t_posit);
 
 // Checks the QR ordering, then the RQ ordering, of book->t_posit; returns
 // only when both are in order (or the lesson has no entries). Otherwise

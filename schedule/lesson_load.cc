@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "store/catalogue.h"
+#include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/line_reader.h"
@@ -48,33 +49,18 @@ constexpr Stop_texts kIndirectTexts = {
 }
 
 // Reads the QR and the RQ statistics line that follow an entry line at
-// offset `nc` of `fp`, and stores their corrected fields for entry `icont`.
+// offset `nc` of `fp` into slot `icont`, with the log lines and stops of
+// `texts`.
 void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
                       const std::string& path, int icont, const Stop_texts& texts, Trf_book* book) {
-  Trf_posit* tp = book->t_posit;
   std::vector<int64_t> fields(5, 0);
-  for (int k = 1; k <= 2; ++k) {
-    if (aln_getline(nc, line, nbytes, fp) < 0) stop_no_values(texts, k == 2, icont, path, book->fp_log);
-    if (CHECK_EXTRACT_4LINT(today, line, fields) != 0) {
-      LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
-    }
-    if (k == 1) {
-      tp->QRord_posit[icont] = icont;
-      tp->QRcum_nb[icont] = tp->QRcum_nb0[icont] = fields[1];
-      tp->QRcum_nok[icont] = tp->QRcum_nok0[icont] = fields[2];
-      tp->QR_date_ok[icont] = fields[3];
-      tp->QR_date_nok[icont] = fields[4];
-    } else {
-      tp->RQord_posit[icont] = icont;
-      tp->RQcum_nb[icont] = tp->RQcum_nb0[icont] = fields[1];
-      tp->RQcum_nok[icont] = tp->RQcum_nok0[icont] = fields[2];
-      tp->RQ_date_ok[icont] = fields[3];
-      tp->RQ_date_nok[icont] = fields[4];
-    }
+  const Trf_slot_read read = READ_SLOT_LINES(fp, nc, line, nbytes, today, book->t_posit, icont, fields);
+  for (int sens : {kSensQR, kSensRQ}) {
+    if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
+    if (read.missing == sens) stop_no_values(texts, sens == kSensRQ, icont, path, book->fp_log);
   }
 }
 
-// Line B of the generated file.
 // Line B of the generated file; returns its length.
 int64_t write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
   const std::string text = FMT(" %s * %ld \n", path.c_str(), static_cast<long>(offset));
@@ -82,26 +68,7 @@ int64_t write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
   return static_cast<int64_t>(text.size());
 }
 
-// Makes room for entry `icont`: the arrays grow by kArrayGrowth when the
-// count reaches the capacity.
-void room_for(Trf_posit* tp, int icont, int& nbmx_posit) {
-  if (icont >= nbmx_posit) {
-    nbmx_posit += kArrayGrowth;
-    RESIZE_POSIT_ARRAYS(tp, nbmx_posit);
-  }
-}
-
 int64_t gene_length(FILE* fp_gene) { return static_cast<int64_t>(ftell(fp_gene)); }
-
-// Empties every array and gives each `capacity` + kArraySpare zeros;
-// elem_nevez stays empty until the load allocates it.
-void reset_arrays(Trf_posit* tp, int capacity) {
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) v->clear();
-  tp->QRord_posit.clear();
-  tp->RQord_posit.clear();
-  tp->elem_nevez.clear();
-  RESIZE_POSIT_ARRAYS(tp, capacity);
-}
 
 void reset_elem_nevez(Trf_posit* tp) {
   tp->elem_nevez.assign(static_cast<size_t>(tp->nb_posit + kArraySpare), 0);
@@ -109,7 +76,7 @@ void reset_elem_nevez(Trf_posit* tp) {
 
 // No lesson in memory: nothing to drill, nothing to record.
 void forget_loaded_entries(Trf_posit* tp) {
-  reset_arrays(tp, kLoadInitialCapacity);
+  RESET_POSIT_ARRAYS(tp, kLoadInitialCapacity);
   tp->nb_posit = 0;
   tp->QRord_posit[1] = -1;
   reset_elem_nevez(tp);
@@ -149,17 +116,6 @@ bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book) {
   book->fp_gene = nullptr;
   if (!whole) REPORT_GENE_NOT_WRITTEN(path, error, book);
   return whole;
-}
-
-void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
-  const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
-    v->resize(n, 0);
-  }
-  tp->QRord_posit.resize(n, 0);
-  tp->RQord_posit.resize(n, 0);
-  if (!tp->elem_nevez.empty()) tp->elem_nevez.resize(n, 0);
-  tp->nbmx_posit = nbmx_posit;
 }
 
 void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit) {
@@ -210,7 +166,8 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   fputs(line.c_str(), fp_gene);
   fputc('\n', fp_gene);
   ++jcont;
-  room_for(tp, jcont, nbmx_posit);
+  ROOM_FOR_SLOT(tp, jcont);
+  nbmx_posit = tp->nbmx_posit;
   tp->posit[jcont] = pos;
   read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book);
   write_locator(fp_gene, *other, pos1);
@@ -261,7 +218,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   }
 
   int nbmx = kLoadInitialCapacity;
-  reset_arrays(tp, nbmx);
+  RESET_POSIT_ARRAYS(tp, nbmx);
   int icont = 0;
   // Length of the generated file so far, counted rather than asked of the
   // stream once a line.
@@ -297,7 +254,8 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     const int64_t pos1 = nc;
     fputs(line.c_str(), fp_gene);
     fputc('\n', fp_gene);
-    room_for(tp, icont, nbmx);
+    ROOM_FOR_SLOT(tp, icont);
+    nbmx = tp->nbmx_posit;
     tp->posit[icont] = pos;
     pos += static_cast<int64_t>(line.size()) + 1;
     read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
@@ -305,16 +263,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   }
   tp->nb_posit = icont;
 
-  for (int i = 1; i <= icont; ++i) {
-    tp->QRcum_err[i] = (tp->QRcum_nb[i] > 0 || tp->QRcum_nok[i] > 0)
-                           ? FCT_ERROR(book->t_err, tp->QRcum_nb[i], tp->QRcum_nok[i], today,
-                                       tp->QR_date_ok[i], tp->QR_date_nok[i])
-                           : kNeverAnswered;
-    tp->RQcum_err[i] = (tp->RQcum_nb[i] > 0 || tp->RQcum_nok[i] > 0)
-                           ? FCT_ERROR(book->t_err, tp->RQcum_nb[i], tp->RQcum_nok[i], today,
-                                       tp->RQ_date_ok[i], tp->RQ_date_nok[i])
-                           : kNeverAnswered;
-  }
+  for (int i = 1; i <= icont; ++i) SLOT_SCORES(tp, book->t_err, today, i);
   tp->nb_posit = icont;
   reset_elem_nevez(tp);
   MERGESORT(1, icont, tp->QRord_posit, tp->QRcum_err);

@@ -33,11 +33,6 @@ constexpr const char* kGeneSpecialFile = "./idx2_gene";  // special lesson (numb
 // Capacity of the arrays at the start of a load; they grow by kArrayGrowth.
 constexpr int kLoadInitialCapacity = 10;
 
-// Gives every array of t_posit (elem_nevez included when it exists)
-// nbmx_posit + kArraySpare elements, keeping the values it holds, and sets
-// t_posit->nbmx_posit.
-void RESIZE_POSIT_ARRAYS(Trf_posit* t_posit, int nbmx_posit);
-
 // Writes to a generated lesson file are checked: a file cut short (a full
 // disk) is never drilled, since the card display and the recording would
 // look past its end for entries it does not hold.

@@ -3,8 +3,6 @@
 #include "schedule/special_frame.h"
 
 #include "app/dialogs.h"
-#include "schedule/error_score.h"
-#include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/index_build.h"
 #include "store/stat_line.h"
@@ -16,34 +14,12 @@ bool contains(const std::string& s, const char* what) { return s.find(what) != s
 
 }  // namespace
 
-Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
-  if (sens_qr == kSensQR) {
-    return {tp->QRord_posit, tp->QRcum_err, tp->QRcum_nb, tp->QRcum_nok, tp->QR_date_ok, tp->QR_date_nok};
-  }
-  return {tp->RQord_posit, tp->RQcum_err, tp->RQcum_nb, tp->RQcum_nok, tp->RQ_date_ok, tp->RQ_date_nok};
-}
-
-Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
-  return DIRECTION_ARRAYS(tp, sens_qr == kSensQR ? kSensRQ : kSensQR);
-}
-
 void RESET_SPECIAL_ARRAYS(Trf_posit* tp) {
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
-    v->clear();
-  }
-  tp->QRord_posit.clear();
-  tp->RQord_posit.clear();
+  RESET_POSIT_ARRAYS(tp, kSpecialInitialCapacity);
   // A fresh zero-filled elem_nevez: nothing may read counters of the
   // lesson that was current before.
-  tp->elem_nevez.assign(1, 0);
+  tp->elem_nevez.assign(static_cast<size_t>(kSpecialInitialCapacity + kArraySpare), 0);
   tp->nb_posit = 0;
-  RESIZE_POSIT_ARRAYS(tp, kSpecialInitialCapacity);
-}
-
-void ROOM_FOR_SLOT(Trf_posit* tp, int k) {
-  int capacity = tp->nbmx_posit;
-  while (k >= capacity) capacity += kArrayGrowth;
-  if (capacity != tp->nbmx_posit) RESIZE_POSIT_ARRAYS(tp, capacity);
 }
 
 bool IS_OWN_ALIAS_NUMBER(int i, const Trf_string* G_dozevo) {
@@ -114,30 +90,15 @@ void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book) {
 
 void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
                      Trf_book* book) {
-  Trf_posit* tp = book->t_posit;
-  std::vector<int64_t>& fields = walk.fields;
-  for (int d = 1; d <= 2; ++d) {
-    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) {
-      LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
-      STOP_PROCESS_LOG(d == 1 ? kExitData2 : kExitData3, FMT("in file : %s \n", walk.path.c_str()),
-                       book->fp_log);
-    }
+  const Trf_slot_read read =
+      READ_SLOT_LINES(walk.fp, walk.nc, walk.line, walk.nbytes, today, book->t_posit, k, walk.fields);
+  for (int sens : {kSensQR, kSensRQ}) {
     // check_msg is one of the generators' own literals.
-    if (CHECK_EXTRACT_4LINT(today, walk.line, fields) != 0) {
-      LOG_LINE(book->fp_log, FMT(check_msg, walk.path.c_str()));
-    }
-    if (d == 1) {
-      tp->QRord_posit[k] = k;
-      tp->QRcum_nb[k] = tp->QRcum_nb0[k] = fields[1];
-      tp->QRcum_nok[k] = tp->QRcum_nok0[k] = fields[2];
-      tp->QR_date_ok[k] = fields[3];
-      tp->QR_date_nok[k] = fields[4];
-    } else {
-      tp->RQord_posit[k] = k;
-      tp->RQcum_nb[k] = tp->RQcum_nb0[k] = fields[1];
-      tp->RQcum_nok[k] = tp->RQcum_nok0[k] = fields[2];
-      tp->RQ_date_ok[k] = fields[3];
-      tp->RQ_date_nok[k] = fields[4];
+    if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(check_msg, walk.path.c_str()));
+    if (read.missing == sens) {
+      LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
+      STOP_PROCESS_LOG(sens == kSensQR ? kExitData2 : kExitData3, FMT("in file : %s \n", walk.path.c_str()),
+                       book->fp_log);
     }
   }
 }
@@ -148,27 +109,4 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::str
   fputc('\n', fp_gene);
   fputs(FMT(" %s * %ld \n", path.c_str(), static_cast<long>(nc1)).c_str(), fp_gene);
   return pos;
-}
-
-void SLOT_SCORE(Trf_posit* tp, const Trf_err* t_err, int64_t today, int sens_qr, int k) {
-  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens_qr);
-  v.err[k] = (v.nb[k] > 0 || v.nok[k] > 0)
-                 ? FCT_ERROR(t_err, v.nb[k], v.nok[k], today, v.date_ok[k], v.date_nok[k])
-                 : kNeverAnswered;
-}
-
-void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k) {
-  SLOT_SCORE(tp, t_err, today, kSensQR, k);
-  SLOT_SCORE(tp, t_err, today, kSensRQ, k);
-}
-
-void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to) {
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
-    (*v)[static_cast<size_t>(to)] = (*v)[static_cast<size_t>(from)];
-  }
-}
-
-bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k) {
-  if (sens_qr == kSensQR) return tp->QRcum_nb[k] > 0 || tp->QRcum_nok[k] > 0;
-  return tp->RQcum_nb[k] > 0 || tp->RQcum_nok[k] > 0;
 }

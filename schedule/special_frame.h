@@ -1,7 +1,8 @@
 // The frame shared by the generators of special lessons (new words,
 // balance, new tag, worst words, worst tag) and the tag list: the walk over
-// the catalogue's statistics files, the per-entry slots of Trf_posit they
-// fill, and the line pairs they write to "./idx2_gene".
+// the catalogue's statistics files, the reading of an entry's statistics
+// into a slot of Trf_posit (the slots themselves: store/posit_slots.h), and
+// the line pairs they write to "./idx2_gene".
 //
 // A special lesson numbers its entries (slots) from 1 in the order they are
 // taken; each slot holds the counts, session baselines, dates and scores of
@@ -13,6 +14,7 @@
 #define LOMEK_SCHEDULE_SPECIAL_FRAME_H
 
 #include "app/lomek_0.h"
+#include "store/posit_slots.h"
 #include "util/line_reader.h"
 
 #include <cstdint>
@@ -27,29 +29,10 @@ constexpr int kSpecialLessonMax = 20;
 // kArrayGrowth when the slot being read reaches the capacity.
 constexpr int kSpecialInitialCapacity = 25;
 
-// The arrays of one direction of a Trf_posit.
-struct Trf_direction_view {
-  std::vector<int>& ord;
-  std::vector<int64_t>& err;
-  std::vector<int64_t>& nb;
-  std::vector<int64_t>& nok;
-  std::vector<int64_t>& date_ok;
-  std::vector<int64_t>& date_nok;
-};
-
-// The arrays of direction `sens_qr` (1 = QR, anything else RQ).
-Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
-// The other direction's arrays.
-Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
-
 // Discards the entries in memory: nb_posit 0 and every per-entry array
 // (elem_nevez included) allocated anew, zero-filled, with capacity
 // kSpecialInitialCapacity.
 void RESET_SPECIAL_ARRAYS(Trf_posit* tp);
-
-// Makes sure slot `k` and the slot after it exist: when k reaches the
-// capacity, the capacity grows by kArrayGrowth (values kept).
-void ROOM_FOR_SLOT(Trf_posit* tp, int k);
 
 // True when lesson `i` is read by the generators: its alias resolves back
 // to `i`. A lesson whose alias names an earlier lesson is a duplicate and
@@ -97,10 +80,10 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
 // lines guard is told by REPORT_LINES_GUARD.
 void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
 
-// Reads the QR and the RQ statistics line at walk.nc into slot `k`: counts
-// and baselines, dates, and order values QRord_posit[k] = RQord_posit[k] =
-// k. A line that the parser corrects is logged with `check_msg` (a literal
-// with one %s, the statistics path) and its corrected values are used.
+// Reads the QR and the RQ statistics line at walk.nc into slot `k`
+// (READ_SLOT_LINES, parsed into walk.fields). A line that the parser
+// corrects is logged with `check_msg` (a literal with one %s, the
+// statistics path) and its corrected values are used.
 // Ends the process, after "Error no detection of values icont=%d stop " and
 // "in file : %s " in the log, with status 2 when the file ends where the QR
 // line is expected and 3 where the RQ line is; `icont` is the count shown.
@@ -113,18 +96,5 @@ void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const
 // returns the offset of line A.
 int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::string& path,
                           int64_t nc1);
-
-// Both scores of slot `k` from its counts and dates: FCT_ERROR, or -1 in a
-// direction where the entry was never answered.
-void SLOT_SCORES(Trf_posit* tp, const Trf_err* t_err, int64_t today, int k);
-// The score of slot `k` in direction `sens_qr` alone (1 = QR, else RQ).
-void SLOT_SCORE(Trf_posit* tp, const Trf_err* t_err, int64_t today, int sens_qr, int k);
-
-// Copies every value of slot `from` into slot `to`: posit, counts, session
-// baselines, dates and scores of both directions (not the orders).
-void COPY_POSIT_SLOT(Trf_posit* tp, int from, int to);
-
-// True when the entry in slot `k` was answered in direction `sens_qr`.
-bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k);
 
 #endif  // LOMEK_SCHEDULE_SPECIAL_FRAME_H

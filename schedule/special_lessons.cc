@@ -32,9 +32,9 @@ constexpr Generator_texts kNewTagTexts = {
 
 // The rule of each generator on the values of slot k, both lines read.
 bool accepts(New_rule rule, Trf_posit* tp, int sens_qr, int k) {
-  if (SLOT_ANSWERED(tp, sens_qr == kSensQR ? kSensQR : kSensRQ, k)) return false;
+  if (SLOT_ANSWERED(tp, sens_qr, k)) return false;
   if (rule != New_rule::balance) return true;
-  return SLOT_ANSWERED(tp, sens_qr == kSensQR ? kSensRQ : kSensQR, k);
+  return SLOT_ANSWERED(tp, OTHER_DIRECTION(sens_qr), k);
 }
 
 void NEW_LESSON_FRAME(New_rule rule, const std::string& ss_tag, const Generator_texts& texts,

@@ -337,7 +337,7 @@ void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_b
         }
         p = hi;
       }
-      SLOT_SCORE(tp, book->t_err, today, sens == kSensQR ? kSensRQ : kSensQR, cand);
+      SLOT_SCORE(tp, book->t_err, today, OTHER_DIRECTION(sens), cand);
       const int t = v.ord[n];  // the last entry drops out; its slot takes the candidate
       for (int r = n - 1; r >= p; --r) v.ord[r + 1] = v.ord[r];
       v.ord[p] = t;
@@ -383,7 +383,7 @@ void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_t
       SLOT_SCORE(tp, book->t_err, today, sens, cand);
       const int64_t e = v.err[cand];
       if (e <= err_min) continue;
-      SLOT_SCORE(tp, book->t_err, today, sens == kSensQR ? kSensRQ : kSensQR, cand);
+      SLOT_SCORE(tp, book->t_err, today, OTHER_DIRECTION(sens), cand);
 
       int p = 1;
       if (e <= err_sup) {

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "app/dialogs.h"
-#include "schedule/error_score.h"
 #include "store/catalogue.h"
 #include "store/index_build.h"
 #include "store/lesson_lines.h"
+#include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/accents.h"
 #include "util/line_reader.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/dialogs.h"
-#include "schedule/error_score.h"
 #include "store/catalogue.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
 #include "store/old_stat_check.h"
+#include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"

@@ -9,6 +9,7 @@
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"
+#include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
@@ -284,7 +285,9 @@ bool RECORD_LESSON(Trf_book* book) {
       continue;
     }
     int64_t nc = place.nc1;
-    for (int k = 1; k <= 2; ++k) {
+    // The entry's QR line comes first, then its RQ line.
+    for (int sens : {kSensQR, kSensRQ}) {
+      const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
       const int64_t start = nc;
       if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
@@ -303,9 +306,9 @@ bool RECORD_LESSON(Trf_book* book) {
       }
       const int64_t nb = fields[1];
       const int64_t nok = fields[2];
-      const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
-      const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
-      const int64_t err = k == 1 ? tp->QRcum_err[i] : tp->RQcum_err[i];
+      const int64_t nb1 = v.nb[i];
+      const int64_t nb1n = v.nok[i];
+      const int64_t err = v.err[i];
       if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
         STOP_PROCESS_LOG(kExitData, "RECORD_LESSON error 1 \n", book->fp_log);
       }
@@ -314,8 +317,8 @@ bool RECORD_LESSON(Trf_book* book) {
         // A second copy of an entry whose line this recording has already
         // rewritten: its answers are those beyond the values it was loaded
         // with, added to what the line holds now.
-        const int64_t nb0 = k == 1 ? tp->QRcum_nb0[i] : tp->RQcum_nb0[i];
-        const int64_t nok0 = k == 1 ? tp->QRcum_nok0[i] : tp->RQcum_nok0[i];
+        const int64_t nb0 = v.nb0[i];
+        const int64_t nok0 = v.nok0[i];
         if (nb1 < nb0 || nb1n < nok0) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
         if (nb1 == nb0 && nb1n == nok0) continue;
         if (nb1n == nok0) {
@@ -461,7 +464,9 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
     if (!find_entry_place(fp_gene, tp->posit[i], kVerifTexts, i, gene_path, book, place)) continue;
     if (!use_stats_file(sf, place.path, book, "VERIF_LESSON")) continue;
     int64_t nc = place.nc1;
-    for (int k = 1; k <= 2; ++k) {
+    // The entry's QR line comes first, then its RQ line.
+    for (int sens : {kSensQR, kSensRQ}) {
+      const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
       if (read_stat_line(sf, nothing_pending, nc, line, nbytes) < 0) line.clear();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("VERIF_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
@@ -472,8 +477,8 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
         LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
         back_up_file(sf.path);
       }
-      const int64_t nb1 = k == 1 ? tp->QRcum_nb[i] : tp->RQcum_nb[i];
-      const int64_t nb1n = k == 1 ? tp->QRcum_nok[i] : tp->RQcum_nok[i];
+      const int64_t nb1 = v.nb[i];
+      const int64_t nb1n = v.nok[i];
       if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
         STOP_PROCESS_LOG(kExitData, "VERIF_LESSON error 1 \n", book->fp_log);
       }
