@@ -154,6 +154,12 @@ std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_st
   return text;
 }
 
+void WIRE_RECORDS(Trf_start* start) {
+  start->book.G_dozevo = &start->G_dozevo;
+  start->book.t_posit = &start->t_posit;
+  start->book.t_err = &start->t_err;
+}
+
 void START_LOMEK(const char* argv0, Trf_start* start) {
   WORK_DIR(argv0);
   start->fd_lock = LOCK_WORK_DIR();
@@ -165,9 +171,7 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   book.lenmx_path_of_lesson = kPathOfLessonCapacity;
   book.path_of_lesson.clear();
   book.path_of_lesson.reserve(kPathOfLessonCapacity + kTextBufferSpare);
-  book.t_err = &start->t_err;
-  book.t_posit = &start->t_posit;
-  book.G_dozevo = &start->G_dozevo;
+  WIRE_RECORDS(start);
   for (int i = 0; i < kMaxCardLines; i++) {
     book.lbox2[i] = nullptr;
     book.wbutton[i] = nullptr;

@@ -41,6 +41,14 @@ struct Trf_start {
   std::vector<int> stale_copies;
 };
 
+// Points the book of `start` at the records `start` owns: the catalogue
+// G_dozevo, the lesson arrays t_posit and the error coefficients t_err.
+// Every operation that takes the book reaches them through these pointers,
+// so a book is ready for them once this is done. Touches no file and no
+// display: tests and benchmarks build their book this way too. The log
+// (book.fp_log) is left to the caller, which opens it.
+void WIRE_RECORDS(Trf_start* start);
+
 // Makes the working directory the current directory: the current one when
 // it holds "./lomek.conf", else the directory of the program's path
 // `argv0`, which must end in ".x". Ends the process with status 1, after its
@@ -70,7 +78,7 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created);
 void RELEASE_LOCKS(Trf_start* start);
 
 // The start-up, steps 1 to 8: WORK_DIR(argv0), the lock on the working
-// directory, the records of `start` and the book's defaults, FURCH_SET,
+// directory, the book's defaults and WIRE_RECORDS(start), FURCH_SET,
 // sound on, the log "lomek_log" opened for writing (a line on standard error
 // and status 1 when it cannot be created), the lock on the statistics
 // directory, the removal of the temporary files left in the statistics and

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
 #include "schedule/error_score.h"
 
@@ -163,15 +164,16 @@ int main() {
   const std::string stat_path = (dir / "idx1_bench_lesson").string();
   const std::string log_path = (dir / "lomek_log").string();
 
-  Trf_err coef;
+  // The records as the start-up holds and wires them.
+  Trf_start start;
+  Trf_err& coef = start.t_err;
   std::mt19937 rng(5000);
-  Trf_posit lesson;
+  Trf_posit& lesson = start.t_posit;
   FillLesson(&lesson, &coef, &rng);
   const std::vector<Answer> answers = MakeAnswers(&rng);
 
-  Trf_book book;
-  book.t_posit = &lesson;
-  book.t_err = &coef;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
   book.fp_log = fopen(log_path.c_str(), "w");
   if (book.fp_log == nullptr) {
     perror("log");
@@ -179,9 +181,9 @@ int main() {
   }
 
   // Both runs start from the same lesson.
-  Trf_posit moves_only = lesson;
+  const Trf_posit first_lesson = lesson;
   const double answer_s = RunAnswers(&book, answers, true);
-  book.t_posit = &moves_only;
+  lesson = first_lesson;
   const double move_s = RunAnswers(&book, answers, false);
 
   WriteStatFile(stat_path);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
 #include "store/dico.h"
 
@@ -123,7 +124,9 @@ int main() {
   std::mt19937 rng(100000);
   WriteStore(rng);
 
-  Trf_string catalogue;
+  // The records as the start-up holds and wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
   for (int n = 1; n <= kLessons; n++) {
     catalogue.st_lesson += (n == 1 ? "les/l1.txt" : " &/l" + std::to_string(n) + ".txt");
     catalogue.st_alias += " a" + std::to_string(n);
@@ -131,12 +134,8 @@ int main() {
   catalogue.st_alias += " ";
   catalogue.nb_lesson = kLessons;
   catalogue.spath_idx1 = "./IDX1";
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
-  book.G_dozevo = &catalogue;
-  book.t_posit = &posit;
-  book.t_err = &err;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
   book.nbt_lesson = kLessons;
   book.fp_log = fopen("lomek_log", "w");
 

@@ -2,6 +2,7 @@
 // (RECORD_LESSON with every entry answered), each compared with reading its
 // statistics file once with plain buffered reads in the same run.
 #include "app/lomek_0.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
 #include "schedule/lesson_load.h"
 #include "store/record.h"
@@ -61,16 +62,15 @@ int main() {
   const int64_t today = DIFF_JOUR();
   WriteStore(today);
 
-  Trf_string catalogue;
+  // The records as the start-up holds and wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
   catalogue.st_lesson = "big.txt";
   catalogue.nb_lesson = 1;
   catalogue.st_alias = " big ";
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
-  book.G_dozevo = &catalogue;
-  book.t_posit = &posit;
-  book.t_err = &err;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
+  Trf_posit& posit = start.t_posit;
   book.ilesson = 1;
   book.nbt_lesson = 1;
   book.fp_log = fopen("bench_log", "w");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
 #include "schedule/tag_list.h"
 #include "schedule/worst_lessons.h"
@@ -129,15 +130,14 @@ int main() {
     return 1;
   }
 
-  Trf_string catalogue;
+  // The records as the start-up holds and wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
   std::vector<std::string> paths;
   MakeStore(catalogue, paths);
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
-  book.G_dozevo = &catalogue;
-  book.t_posit = &posit;
-  book.t_err = &err;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
+  Trf_posit& posit = start.t_posit;
   book.nbt_lesson = kLessons;
   book.sens_qr = kSensQR;
   book.fp_log = fopen("bench_log", "w");

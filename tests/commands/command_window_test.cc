@@ -1,47 +1,21 @@
 // The command entry in the real main window: a small store is started as
-// the program starts it (START_LOMEK, then BUILD_MAIN_WINDOW), texts are
+// the program starts it (START_LOMEK, then OPEN_MAIN_WINDOW), texts are
 // typed into the entry and activated, and the card pane, the buttons, the
 // dialogs and the store are read back.
 #include "commands/command_entry.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
-#include "app/startup.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
+#include "support/gui_support.h"
 #include "support/test_support.h"
 
 namespace {
-
-bool gtk_ready = false;
-
-// GTK is initialised once for the whole test program, when a display is
-// there. Sound goes to ALSA's null device so that no card ever blocks.
-class WindowEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    alsa_dir_ = std::make_unique<TempDir>();
-    WriteFileBytes(alsa_dir_->file("asound.conf"), "pcm.!default { type null }\n");
-    setenv("ALSA_CONFIG_PATH", alsa_dir_->file("asound.conf").c_str(), 1);
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return;
-    gtk_ready = gtk_init_check(nullptr, nullptr);
-  }
-
- private:
-  std::unique_ptr<TempDir> alsa_dir_;
-};
-
-::testing::Environment* const window_environment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
 // Two lessons of two entries each, the second with a lesson text.
 constexpr const char* kConf =
@@ -75,31 +49,19 @@ const std::string kLongHelpLine = "!ccdb [lessons] " + std::string(100, 'x');
 const std::string kHelp = "lomek help\n\n\n!sound  sound on or off\n   \n   \n" + kLongHelpLine +
                           "\nlast line\nEND_OF_FILE\nnot shown\n";
 
-class CommandWindowTest : public ::testing::Test {
+// The shared window fixture, started on the two lessons above.
+class CommandWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    if (!gtk_ready) GTEST_SKIP() << "no display";
-    g_release_pause_seconds = 0;
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     mkdir("lessons", 0755);
     WriteFileBytes("lomek.conf", kConf);
     WriteFileBytes("lessons/de.txt", kGerman);
     WriteFileBytes("lessons/es.txt", kSpanish);
-    start = std::make_unique<Trf_start>();
-    START_LOMEK("./lomek.x", start.get());
-    book = &start->book;
-    BUILD_MAIN_WINDOW(book, &start->Caract_win, &start->S_state, start->ss_font_lesson,
-                      start->ss_font_vocab);
+    RestartLomek();
+    book = &start_->book;
     HANDLE_PENDING_EVENTS();
-  }
-
-  void TearDown() override {
-    SET_DIALOG_RESPONDER(Dialog_responder());
-    if (start == nullptr) return;
-    if (book->pWindow != nullptr) gtk_widget_destroy(book->pWindow);
-    HANDLE_PENDING_EVENTS();
-    RELEASE_LESSON_COPY(book);
-    if (book->fp_log != nullptr) fclose(book->fp_log);
-    RELEASE_LOCKS(start.get());
   }
 
   // Types `utf8` into the command entry and presses Enter.
@@ -147,8 +109,6 @@ class CommandWindowTest : public ::testing::Test {
     return false;
   }
 
-  std::string ButtonLabel(GtkWidget* button) { return gtk_button_get_label(GTK_BUTTON(button)); }
-
   std::string Log() {
     fflush(book->fp_log);
     return ReadFileBytes("lomek_log");
@@ -164,8 +124,7 @@ class CommandWindowTest : public ::testing::Test {
     });
   }
 
-  TempDir dir{true};
-  std::unique_ptr<Trf_start> start;
+  // The started book (WindowTest::book() under the name these tests use).
   Trf_book* book = nullptr;
   std::vector<Dialog_request> asked;
 };

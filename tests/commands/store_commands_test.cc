@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "app/startup.h"
 #include "drill/lesson_flow.h"
 #include "store/stat_line.h"
 #include "support/test_support.h"
@@ -56,8 +57,7 @@ class StoreCommandsRunTest : public ::testing::Test {
     catalogue.st_alias = " de1 ";
     log = fopen("lomek_log", "w");
     book.fp_log = log;
-    book.G_dozevo = &catalogue;
-    book.t_posit = &posit;
+    WIRE_RECORDS(&start);
     book.nbt_lesson = 1;
     SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
       asked.push_back(r);
@@ -79,9 +79,11 @@ class StoreCommandsRunTest : public ::testing::Test {
   }
 
   TempDir dir{true};
-  Trf_string catalogue;
-  Trf_posit posit;
-  Trf_book book;
+  // The records in a Trf_start, wired as the start-up wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
+  Trf_posit& posit = start.t_posit;
+  Trf_book& book = start.book;
   FILE* log = nullptr;
   std::vector<Dialog_request> asked;
 };

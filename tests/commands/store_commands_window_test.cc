@@ -4,19 +4,15 @@
 #include "commands/command_entry.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dialogs.h"
-#include "app/main_window.h"
-#include "app/startup.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
 #include "store/stat_line.h"
+#include "support/gui_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,24 +24,19 @@ constexpr const char* kConf =
 constexpr const char* kGerman = "!# de1\n# der Hund * noun\nQ> der Hund\nR> the dog\n";
 constexpr const char* kSpanish = "!# es1\n# el perro * noun\nQ> el perro\nR> the dog\n";
 
-class StoreCommandsWindowTest : public ::testing::Test {
+// The shared window fixture, started on the two lessons above with the
+// sound off; the record question is answered "no", every other box "ok".
+class StoreCommandsWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0' || !gtk_init_check(nullptr, nullptr)) {
-      GTEST_SKIP() << "no display";
-    }
-    g_release_pause_seconds = 0;
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
     mkdir("lessons", 0755);
     WriteFileBytes("lomek.conf", kConf);
     WriteFileBytes("lessons/de.txt", kGerman);
     WriteFileBytes("lessons/es.txt", kSpanish);
-    start = std::make_unique<Trf_start>();
-    START_LOMEK("./lomek.x", start.get());
-    book = &start->book;
-    book->sound = 0;
-    BUILD_MAIN_WINDOW(book, &start->Caract_win, &start->S_state, start->ss_font_lesson,
-                      start->ss_font_vocab);
+    RestartLomek();
+    book = &start_->book;
     HANDLE_PENDING_EVENTS();
     SET_DIALOG_RESPONDER([this](const Dialog_request& request) {
       asked.push_back(request);
@@ -53,15 +44,7 @@ class StoreCommandsWindowTest : public ::testing::Test {
     });
   }
 
-  void TearDown() override {
-    SET_DIALOG_RESPONDER(Dialog_responder());
-    if (start == nullptr) return;
-    if (book->pWindow != nullptr) gtk_widget_destroy(book->pWindow);
-    HANDLE_PENDING_EVENTS();
-    RELEASE_LESSON_COPY(book);
-    if (book->fp_log != nullptr) fclose(book->fp_log);
-    RELEASE_LOCKS(start.get());
-  }
+  void BeforeWindow() override { start_->book.sound = 0; }
 
   void Type(const std::string& utf8) {
     gtk_entry_set_text(GTK_ENTRY(book->entry_book), utf8.c_str());
@@ -83,8 +66,7 @@ class StoreCommandsWindowTest : public ::testing::Test {
     return out;
   }
 
-  TempDir dir{true};
-  std::unique_ptr<Trf_start> start;
+  // The started book (WindowTest::book() under the name these tests use).
   Trf_book* book = nullptr;
   std::vector<Dialog_request> asked;
 };

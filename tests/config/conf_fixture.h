@@ -4,6 +4,7 @@
 #define LOMEK_TESTS_CONFIG_CONF_FIXTURE_H
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 #include "config/furch_set.h"
 #include "support/test_support.h"
 
@@ -13,14 +14,20 @@
 #include <memory>
 #include <string>
 
-// The records the start-up code hands to FURCH_SET.
+// The records the start-up code hands to FURCH_SET, in a Trf_start as
+// the start-up holds them; the references are the tests' names for them.
 struct LoadedConf {
-  Prenestro win;
-  Trf_err err;
-  Trf_book book;
-  Trf_string cat;
-  std::string font_lesson;
-  std::string font_vocab;
+  LoadedConf() = default;
+  LoadedConf(const LoadedConf&) = delete;
+  LoadedConf& operator=(const LoadedConf&) = delete;
+
+  Trf_start start;
+  Prenestro& win = start.Caract_win;
+  Trf_err& err = start.t_err;
+  Trf_book& book = start.book;
+  Trf_string& cat = start.G_dozevo;
+  std::string& font_lesson = start.ss_font_lesson;
+  std::string& font_vocab = start.ss_font_vocab;
 };
 
 // Reads `conf` as "./lomek.conf". The records are filled with junk first:
@@ -39,7 +46,7 @@ inline std::unique_ptr<LoadedConf> LoadConf(const std::string& conf) {
   c->book.nbt_lesson = 99;
   c->font_lesson = "junk";
   c->font_vocab = "junk";
-  c->book.t_err = &c->err;
+  WIRE_RECORDS(&c->start);
   FURCH_SET(&c->win, &c->book, &c->cat, c->font_lesson, c->font_vocab);
   return c;
 }

@@ -261,7 +261,7 @@ TEST(FurchSet, MissingConfigurationFileStops) {
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);
         LoadedConf c;
-        c.book.t_err = &c.err;
+        WIRE_RECORDS(&c.start);
         FURCH_SET(&c.win, &c.book, &c.cat, c.font_lesson, c.font_vocab);
       },
       ::testing::ExitedWithCode(1), "file \\./lomek\\.conf unreachable stop");

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/startup.h"
 #include "schedule/error_score.h"
 #include "store/stat_line.h"
 
@@ -23,10 +24,12 @@ struct Entry {
   int64_t nok0;
 };
 
+// The lesson's records in a Trf_start, wired as the start-up wires them.
 struct Lesson {
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
+  Trf_start start;
+  Trf_posit& posit = start.t_posit;
+  Trf_err& err = start.t_err;
+  Trf_book& book = start.book;
 };
 
 // A lesson of the given entries in QR, both orderings sorted, nothing to
@@ -59,8 +62,7 @@ void MakeLesson(Lesson& l, const std::vector<Entry>& entries, int shown) {
   MERGESORT(1, n, p.QRord_posit, p.QRcum_err);
   MERGESORT(1, n, p.RQord_posit, p.RQcum_err);
   p.QRord_posit[n + 1] = -1;
-  l.book.t_posit = &p;
-  l.book.t_err = &l.err;
+  WIRE_RECORDS(&l.start);
   l.book.sens_qr = kSensQR;
   l.book.sens_qrm = kSensQR;
   l.book.start_lesson = 3;

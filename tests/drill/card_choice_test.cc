@@ -8,11 +8,15 @@
 #include <set>
 #include <vector>
 
+#include "app/startup.h"
+
 namespace {
 
+// The lesson's records in a Trf_start, wired as the start-up wires them.
 struct Lesson {
-  Trf_posit posit;
-  Trf_book book;
+  Trf_start start;
+  Trf_posit& posit = start.t_posit;
+  Trf_book& book = start.book;
 };
 
 // A lesson whose QR errors are `errs` (already in ordering order: rank r
@@ -30,7 +34,7 @@ void MakeLesson(Lesson& l, const std::vector<int64_t>& errs, const std::set<int>
     p.QRord_posit[i] = i;
     p.elem_nevez[i] = answered.count(i) ? 1 : 0;
   }
-  l.book.t_posit = &p;
+  WIRE_RECORDS(&l.start);
   l.book.sens_qr = kSensQR;
   l.book.start_lesson = 3;
   CARD_MEMORY() = Trf_card_memory();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "support/test_support.h"
 
 namespace {
@@ -59,8 +60,7 @@ class CardSide : public ::testing::Test {
     catalogue.st_lesson = "les/de.txt";
     catalogue.nb_lesson = 1;
     catalogue.st_alias = " de ";
-    book.G_dozevo = &catalogue;
-    book.t_posit = &posit;
+    WIRE_RECORDS(&start);
     book.nbt_lesson = 1;
     book.fp_log = std::fopen("lomek_log", "w");
     fp = std::fopen("CPY/de.txt", "rb");
@@ -82,9 +82,11 @@ class CardSide : public ::testing::Test {
   }
 
   TempDir dir{true};
-  Trf_string catalogue;
-  Trf_posit posit;
-  Trf_book book;
+  // The records in a Trf_start, wired as the start-up wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
+  Trf_posit& posit = start.t_posit;
+  Trf_book& book = start.book;
   FILE* fp = nullptr;
 };
 

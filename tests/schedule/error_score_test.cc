@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "support/test_support.h"
 
 namespace {
@@ -208,7 +209,9 @@ TEST(ReOrderingPosit, SequenceOfMovesKeepsBothOrderingsInOrder) {
     int sens, old_ord;
     int64_t new_err;
   };
-  Trf_posit p = MakePosit({-1, -1, 12, 12, 7, 3, 0, 0}, {30, -1, 2, 2, 2, 9, -1, 0});
+  Trf_start start;
+  Trf_posit& p = start.t_posit;
+  p = MakePosit({-1, -1, 12, 12, 7, 3, 0, 0}, {30, -1, 2, 2, 2, 9, -1, 0});
   MERGESORT(1, 8, p.QRord_posit, p.QRcum_err);
   MERGESORT(1, 8, p.RQord_posit, p.RQcum_err);
   const Move moves[] = {
@@ -217,8 +220,8 @@ TEST(ReOrderingPosit, SequenceOfMovesKeepsBothOrderingsInOrder) {
       {2, 8, 2},  {2, 4, 2},  {2, 2, 0},  {2, 8, 31}, {2, 3, 9},  {2, 5, 9},  {2, 1, -1},
   };
   int step = 0;
-  Trf_book book;
-  book.t_posit = &p;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
   for (const Move& m : moves) {
     CheckMove(&p, m.sens, m.old_ord, m.new_err, MoveName(++step, m.sens, m.old_ord, m.new_err));
     if (HasFatalFailure()) return;
@@ -235,11 +238,13 @@ TEST(ReOrderingPosit, RandomMovesKeepBothOrderingsInOrder) {
     qr[k] = start_err(rng);
     rq[k] = start_err(rng);
   }
-  Trf_posit p = MakePosit(qr, rq);
+  Trf_start start;
+  Trf_posit& p = start.t_posit;
+  p = MakePosit(qr, rq);
   MERGESORT(1, n, p.QRord_posit, p.QRcum_err);
   MERGESORT(1, n, p.RQord_posit, p.RQcum_err);
-  Trf_book book;
-  book.t_posit = &p;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
 
   std::uniform_int_distribution<int> sens_of(kSensQR, kSensRQ);
   std::uniform_int_distribution<int> rank_of(1, n);
@@ -299,7 +304,8 @@ TEST(ReOrderingPositDeathTest, RankOutsideTheOrderingStops) {
 // ------------------------------------------------------ initial arrays
 
 TEST(InitArrays, SmallArraysBeforeAnyLesson) {
-  Trf_posit p;
+  Trf_start start;
+  Trf_posit& p = start.t_posit;
   p.elem_nevez.assign(3, 1);
   INIT_CUM_ERR(&p);
   INIT_ORDERING_POSIT(&p);
@@ -319,22 +325,22 @@ TEST(InitArrays, SmallArraysBeforeAnyLesson) {
   EXPECT_EQ(ord, p.QRord_posit);
   EXPECT_EQ(ord, p.RQord_posit);
 
-  Trf_book book;
-  book.t_posit = &p;
-  VERIF_CLASSMENT(&book);  // all never answered: in order
+  WIRE_RECORDS(&start);
+  VERIF_CLASSMENT(&start.book);  // all never answered: in order
 }
 
 // ------------------------------------------------------- VERIF_CLASSMENT
 
 TEST(VerifClassment, OrderedLessonsReturn) {
-  Trf_book book;
-  Trf_posit empty = MakePosit({});
-  book.t_posit = &empty;
+  Trf_start start;
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
+  start.t_posit = MakePosit({});
   VERIF_CLASSMENT(&book);
 
-  Trf_posit p = MakePosit({-1, -1, 42, 42, 0}, {-1, 3, 3, 1, 0});
+  Trf_posit& p = start.t_posit;
+  p = MakePosit({-1, -1, 42, 42, 0}, {-1, 3, 3, 1, 0});
   p.QRord_posit[6] = 99;  // the backup slot is not part of the ordering
-  book.t_posit = &p;
   VERIF_CLASSMENT(&book);
 }
 
@@ -378,14 +384,16 @@ TEST(VerifClassmentDeathTest, OutOfOrderStopsWithItsReport) {
        "1  elem=2  err=8 \n2  elem=5  not an entry of the lesson \n"},
   };
   for (const VerifCase& c : cases) {
-    Trf_posit p = MakePosit(c.qr, c.rq);
+    Trf_start start;
+    Trf_posit& p = start.t_posit;
+    p = MakePosit(c.qr, c.rq);
     for (size_t k = 0; k < c.qr_order.size(); ++k) p.QRord_posit[k + 1] = c.qr_order[k];
     TempDir dir;
     const std::string log_path = dir.file("lomek_log");
     FILE* fp_log = fopen(log_path.c_str(), "w");
     ASSERT_NE(nullptr, fp_log);
-    Trf_book book;
-    book.t_posit = &p;
+    WIRE_RECORDS(&start);
+    Trf_book& book = start.book;
     book.fp_log = fp_log;
     book.sens_qr = c.sens_qr;
     const std::string stdout_path = dir.file("stdout");
@@ -406,18 +414,17 @@ TEST(VerifClassmentDeathTest, OutOfOrderStopsWithItsReport) {
 // -------------------------------------------------------- SORT_CLASSMENT
 
 TEST(SortClassment, TraceChangesNothing) {
-  Trf_posit p = MakePosit({-1, 20, 5}, {4, -1, 4});
+  Trf_start start;
+  Trf_posit& p = start.t_posit;
+  p = MakePosit({-1, 20, 5}, {4, -1, 4});
   p.QRcum_nb[2] = 1;
   p.QRcum_nok[2] = 3;
   p.QR_date_ok[2] = 7000;
   p.QR_date_nok[2] = 7001;
   p.RQord_posit[3] = 9;  // not an entry: shown as such, not read
   const Trf_posit before = p;
-  Trf_err coef;
-  Trf_book book;
-  book.t_posit = &p;
-  book.t_err = &coef;
-  SORT_CLASSMENT(&book);
+  WIRE_RECORDS(&start);
+  SORT_CLASSMENT(&start.book);
   EXPECT_EQ(before.QRord_posit, p.QRord_posit);
   EXPECT_EQ(before.RQord_posit, p.RQord_posit);
   EXPECT_EQ(before.QRcum_err, p.QRcum_err);

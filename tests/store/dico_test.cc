@@ -3,6 +3,7 @@
 #include "store/dico.h"
 
 #include "app/dialogs.h"
+#include "app/startup.h"
 #include "schedule/error_score.h"
 #include "support/test_support.h"
 #include "util/line_reader.h"
@@ -90,8 +91,7 @@ class Dico : public ::testing::Test {
     log = fopen("test_log", "w");
     book.fp_log = log;
     book.nbt_lesson = 4;
-    book.G_dozevo = &catalogue;
-    book.t_posit = &posit;
+    WIRE_RECORDS(&start);
     SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
       requests.push_back(r);
       return Dialog_answer::ok;
@@ -109,9 +109,11 @@ class Dico : public ::testing::Test {
   }
 
   TempDir dir{true};
-  Trf_string catalogue;
-  Trf_posit posit;
-  Trf_book book;
+  // The records in a Trf_start, wired as the start-up wires them.
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
+  Trf_posit& posit = start.t_posit;
+  Trf_book& book = start.book;
   FILE* log = nullptr;
   std::vector<Dialog_request> requests;
 };
@@ -176,8 +178,6 @@ TEST_F(Dico, TheLessonInMemoryIsGivenUpWithConsistentArrays) {
     EXPECT_GE(v->size(), needed);
   }
   EXPECT_GE(posit.QRord_posit.size(), needed);
-  Trf_err err;
-  book.t_err = &err;
   SORT_CLASSMENT(&book);
   VERIF_CLASSMENT(&book);
 }

@@ -51,10 +51,8 @@ void MakeDrillStore(Drill_store& s) {
   s.catalogue.st_alias = " de1 es1 ";
   s.catalogue.spath_idx1 = "./IDX1";
   s.log = fopen("test_log", "w");
+  WIRE_RECORDS(&s.start);
   s.book.fp_log = s.log;
-  s.book.G_dozevo = &s.catalogue;
-  s.book.t_posit = &s.posit;
-  s.book.t_err = &s.err;
   s.book.nbt_lesson = 2;
   s.book.ilesson = 1;
 }

@@ -5,15 +5,23 @@
 #define LOMEK_TESTS_SUPPORT_DRILL_STORE_H
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <string>
 
+// The records live in a Trf_start and are wired as the start-up wires
+// them; the references are the tests' names for them.
 struct Drill_store {
-  Trf_string catalogue;
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
+  Drill_store() = default;
+  Drill_store(const Drill_store&) = delete;
+  Drill_store& operator=(const Drill_store&) = delete;
+
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
+  Trf_posit& posit = start.t_posit;
+  Trf_err& err = start.t_err;
+  Trf_book& book = start.book;
   FILE* log = nullptr;
 };
 

@@ -108,6 +108,7 @@ void WindowTest::RestartLomek() {
   EndLomek();
   start_ = std::make_unique<Trf_start>();
   START_LOMEK("./lomek.x", start_.get());
+  BeforeWindow();
   OPEN_MAIN_WINDOW(start_.get());
   // Cleared should something destroy the window before the test ends.
   g_object_add_weak_pointer(G_OBJECT(start_->book.pWindow), reinterpret_cast<gpointer*>(&start_->book.pWindow));

@@ -50,8 +50,11 @@ class WindowTest : public ::testing::Test {
   // and the lesson files, then runs the start-up (RestartLomek).
   void StartLomek(const std::vector<Test_lesson>& lessons = THREE_LESSONS());
   // The start-up as main runs it, on the files as they are: START_LOMEK,
-  // then OPEN_MAIN_WINDOW.
+  // BeforeWindow(), then OPEN_MAIN_WINDOW.
   void RestartLomek();
+  // Run between START_LOMEK and OPEN_MAIN_WINDOW, for a fixture that sets
+  // the started book up before the window is built from it.
+  virtual void BeforeWindow() {}
   // Destroys the window and releases what the start-up holds (lock, log,
   // lesson copy), as the end of the process would.
   void EndLomek();

@@ -75,10 +75,8 @@ void MakeSpecialStore(Special_store& s, const std::vector<Special_lesson>& lesso
   s.catalogue.nb_lesson = static_cast<int>(lessons.size());
   s.catalogue.spath_idx1 = "./IDX1";
   s.log = fopen("test_log", "w");
+  WIRE_RECORDS(&s.start);
   s.book.fp_log = s.log;
-  s.book.G_dozevo = &s.catalogue;
-  s.book.t_posit = &s.posit;
-  s.book.t_err = &s.err;
   s.book.nbt_lesson = static_cast<int>(lessons.size());
   s.book.ilesson = 1;
   s.book.sens_qr = kSensQR;

@@ -5,6 +5,7 @@
 #define LOMEK_TESTS_SUPPORT_SPECIAL_STORE_H
 
 #include "app/lomek_0.h"
+#include "app/startup.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -38,11 +39,18 @@ struct Special_lesson {
   bool no_separator = false;
 };
 
+// The records live in a Trf_start and are wired as the start-up wires
+// them; the references are the tests' names for them.
 struct Special_store {
-  Trf_string catalogue;
-  Trf_posit posit;
-  Trf_err err;
-  Trf_book book;
+  Special_store() = default;
+  Special_store(const Special_store&) = delete;
+  Special_store& operator=(const Special_store&) = delete;
+
+  Trf_start start;
+  Trf_string& catalogue = start.G_dozevo;
+  Trf_posit& posit = start.t_posit;
+  Trf_err& err = start.t_err;
+  Trf_book& book = start.book;
   FILE* log = nullptr;
   // Statistics file of each lesson, in catalogue order, and the offset of
   // every entry's QR line by "alias/key".

@@ -3,39 +3,21 @@
 // text buffer, Clr, ReDr and a click on a button.
 #include "textpane/text_pane.h"
 
-#include <cstdlib>
-
+#include "support/gui_support.h"
 #include "tests/textpane/pane_fixture.h"
 #include "textpane/label_table.h"
 #include "textpane/lesson_text.h"
 
 namespace {
 
-bool gtk_ready = false;
-
-// GTK is initialised once for the whole test program, when a display is
-// there; without one the tests of this file are skipped.
-class GtkEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') return;
-    gtk_ready = gtk_init_check(nullptr, nullptr);
-  }
-};
-
-::testing::Environment* const gtk_environment = ::testing::AddGlobalTestEnvironment(new GtkEnvironment);
-
-#define SKIP_WITHOUT_DISPLAY() \
-  if (!gtk_ready) GTEST_SKIP() << "no display"
-
+// Without a display (GUI_READY) the tests of this file are skipped.
 constexpr const char* kObjectReplacement = "\xEF\xBF\xBC";  // U+FFFC, where a child anchor stands
 
 class TextPaneTest : public PaneFixture {
  protected:
   void SetUp() override {
     PaneFixture::SetUp();
-    if (!gtk_ready) return;
+    if (!GUI_READY()) return;
     MAKE_TEXT_PANE(&book, "Serif 13");
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_container_add(GTK_CONTAINER(window), book.scroll2_page);
