@@ -1,11 +1,7 @@
 // The lesson flow: the two confirmation pages, the start of the drill, a
-// skipped or empty lesson, and the Next and Prev buttons.
-//
-// Stages of book->start_lesson:
-//   0  nothing of the lesson shown yet
-//   1  first confirmation page shown
-//   2  second confirmation page shown
-//   3  drill running (questions and responses)
+// skipped or empty lesson, and the Next and Prev buttons. The stages of
+// book->start_lesson (kStageNothing to kStageDrill) are named beside the
+// book.
 #ifndef LOMEK_DRILL_LESSON_FLOW_H
 #define LOMEK_DRILL_LESSON_FLOW_H
 
@@ -20,12 +16,6 @@ constexpr int kNewLessonEmpty = 1;      // the special lesson came out empty
 constexpr int kNewLessonChecked = 2;    // check and correct done
 constexpr int kNewLessonDictionary = 3; // dictionary written
 constexpr int kNewLessonUnknown = 4;
-
-// Stages of start_lesson.
-constexpr int kStageNothing = 0;
-constexpr int kStageFirstPage = 1;
-constexpr int kStageSecondPage = 2;
-constexpr int kStageDrill = 3;
 
 // Labels and widget names of the answer button.
 constexpr const char* kAnswerLabelStart = "  Question / Response  ";  // when the window is built

@@ -15,7 +15,8 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "drill/answer.h"
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
+#include "drill/card_side.h"
 #include "store/stat_line.h"
 #include "support/test_support.h"
 

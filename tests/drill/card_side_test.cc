@@ -2,7 +2,7 @@
 // questions and responses in both directions, sound questions and their
 // responses, sound off, missing sound files and damaged entries; and the
 // entry located through the generated lesson file.
-#include "drill/card_display.h"
+#include "drill/card_side.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drill/card_memory.h"
 #include "support/test_support.h"
 
 namespace {
