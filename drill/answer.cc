@@ -170,7 +170,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
     } else {
       if (stage == kStageFirstPage && book->ilesson != 0 && button == 1) DISPLAY_TEXT(book);
       CONFIRM_LESSON(event, book);
-      // The drill starts with a question (CONFIRM_LESSON set state 1).
+      // The drill starts with a question (CONFIRM_LESSON set state kCardQuestion).
     }
     RELEASE_PAUSE(book);
     return TRUE;
