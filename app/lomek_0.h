@@ -127,11 +127,21 @@ struct Trf_classmt {
   std::string ss_words;         // "*" then " key*" per old entry
 };
 
+// Stages of the lesson flow (the book's start_lesson).
+constexpr int kStageNothing = 0;     // nothing of the lesson shown yet
+constexpr int kStageFirstPage = 1;   // first confirmation page shown
+constexpr int kStageSecondPage = 2;  // second confirmation page shown
+constexpr int kStageDrill = 3;       // drill running (questions and responses)
+
+// States of the card shown during a drill (the book's state).
+constexpr int kCardQuestion = 1;  // question shown
+constexpr int kCardResponse = 2;  // response shown
+
 // The book: the session record handed to every signal handler.
 struct Trf_book {
   int active = 0;          // 1 = an answer-button press may be handled
-  int start_lesson = 0;    // 0 nothing, 1 first page, 2 second page, 3 drill running
-  int state = 1;           // 1 question shown, 2 response shown
+  int start_lesson = kStageNothing;  // kStage...
+  int state = kCardQuestion;         // kCardQuestion or kCardResponse
   int toggle_sens_qr = 0;  // 1 = pending direction change
   int sens_qr = kSensQR;
   int sens_qrm = kSensQR;  // direction of the card now shown
@@ -142,7 +152,10 @@ struct Trf_book {
   int QR_order = 0;
   int ilesson = 1;         // 0 = special lesson
   int nbt_lesson = 0;
-  FILE* fp = nullptr;      // lesson copy of the card now shown
+  // The lesson copy of the card now shown, held here alone: WHAT_QR opens
+  // it, RELEASE_LESSON_COPY closes it, the card display reads both sides
+  // of the card from it and the text pane borrows it.
+  FILE* fp = nullptr;
   int exfp = 0;            // 1 while fp is open
   FILE* fp_gene = nullptr;
   FILE* fp_idx1 = nullptr;

@@ -42,7 +42,7 @@ GtkWidget* SEPARATOR_IN(GtkWidget* box) {
 // state file.
 void SET_DRILL_DEFAULTS(Trf_book* book, const Start_State* s_state) {
   book->nb_line = 0;
-  book->state = 1;
+  book->state = kCardQuestion;
   book->sens_qr = kSensQR;
   book->toggle_sens_qr = 0;
   book->ilesson = 1;

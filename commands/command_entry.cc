@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
+#include "drill/card_side.h"
 #include "drill/lesson_flow.h"
 #include "drill/tag_list_pane.h"
 #include "schedule/special_lessons.h"
@@ -269,7 +270,7 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book) {
 }
 
 void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book) {
-  book->start_lesson = 0;
+  book->start_lesson = kStageNothing;
   RELEASE_LESSON_COPY(book);
   // The lesson to go back to; a special lesson (0) goes back to lesson 1.
   int back = noted_lesson != 0 ? noted_lesson : 1;

@@ -92,9 +92,9 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book);
 // main window.
 void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book);
 
-// The page after a command of row `row`: start_lesson 0, the lesson copy
-// handle dropped, then the row's page rule with `n` (the lesson rule's
-// number) and `noted_lesson` (ilesson before the command).
+// The page after a command of row `row`: start_lesson kStageNothing, the
+// lesson copy handle dropped, then the row's page rule with `n` (the lesson
+// rule's number) and `noted_lesson` (ilesson before the command).
 void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book);
 
 // Shows the help file kHelpFile in the card pane (or three lines saying that

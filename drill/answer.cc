@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "drill/card_display.h"
+#include "drill/card_pane.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
@@ -169,13 +170,13 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
     } else {
       if (stage == kStageFirstPage && book->ilesson != 0 && button == 1) DISPLAY_TEXT(book);
       CONFIRM_LESSON(event, book);
-      // The drill starts with a question (CONFIRM_LESSON set state 1).
+      // The drill starts with a question (CONFIRM_LESSON set state kCardQuestion).
     }
     RELEASE_PAUSE(book);
     return TRUE;
   }
 
-  if (book->state != 2) {
+  if (book->state != kCardResponse) {
     if (button == kButtonSkip) {
       if (UNDO_LAST_MARKING(book)) {
         int lblanc = 0;
@@ -185,7 +186,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
       return TRUE;
     }
     SET_ANSWER_BUTTON(book, kAnswerStyleVerif, kAnswerLabelVerif);
-    book->state = 2;
+    book->state = kCardResponse;
     DISPLAY_ARTICLE(book);
     RELEASE_PAUSE(book);
     return TRUE;
@@ -193,7 +194,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
 
   MARK_RESPONSE(book, button);
   SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);
-  book->state = 1;
+  book->state = kCardQuestion;
   if (book->nb_line > 0) {
     CLEAR_CARD_PANE(book);
     HANDLE_PENDING_EVENTS();
@@ -214,7 +215,7 @@ gboolean callback_togqr(GtkWidget* widget, GdkEventButton* event, gpointer data)
   book->active = 1;
   if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
   const bool now = book->start_lesson <= kStageSecondPage ||
-                   (book->start_lesson == kStageDrill && book->state == 2);
+                   (book->start_lesson == kStageDrill && book->state == kCardResponse);
   const char* label;
   if (now) {
     book->toggle_sens_qr = 0;

@@ -26,8 +26,8 @@ constexpr const char* kDirectionRQLabel = "R->Q";
 extern double g_release_pause_seconds;
 
 // What the answer handler remembers from one press to the next (one set
-// for the whole process). The card's stage is the book's state: 1 question
-// shown, 2 response shown.
+// for the whole process). The card's stage is the book's state:
+// kCardQuestion or kCardResponse.
 struct Trf_answer_memory {
   int last_sens = 0;     // direction of the last marking
   int last_rank = 0;     // rank returned by the last move; -1 after an undo
@@ -36,7 +36,7 @@ struct Trf_answer_memory {
 Trf_answer_memory& ANSWER_MEMORY();
 
 // "button-press-event" handler of the answer button; `data` is the book.
-// Before the drill (start_lesson 0 to 2) it moves through the confirmation
+// Before the drill (start_lesson below kStageDrill) it moves through the confirmation
 // pages; during it, it handles the press as the table above says. A press
 // while another is being handled (active 0) is dropped. Returns TRUE.
 gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data);

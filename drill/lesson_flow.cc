@@ -7,6 +7,8 @@
 #include "app/dialogs.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
+#include "drill/card_pane.h"
+#include "drill/card_side.h"
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/record.h"
@@ -193,7 +195,7 @@ void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
     SHOW_CARD_PANE(book);
     return;
   }
-  book->state = 1;
+  book->state = kCardQuestion;
   DISPLAY_ARTICLE(book);
   book->start_lesson = kStageDrill;
 }

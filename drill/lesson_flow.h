@@ -1,11 +1,7 @@
 // The lesson flow: the two confirmation pages, the start of the drill, a
-// skipped or empty lesson, and the Next and Prev buttons.
-//
-// Stages of book->start_lesson:
-//   0  nothing of the lesson shown yet
-//   1  first confirmation page shown
-//   2  second confirmation page shown
-//   3  drill running (questions and responses)
+// skipped or empty lesson, and the Next and Prev buttons. The stages of
+// book->start_lesson (kStageNothing to kStageDrill) are named beside the
+// book.
 #ifndef LOMEK_DRILL_LESSON_FLOW_H
 #define LOMEK_DRILL_LESSON_FLOW_H
 
@@ -21,12 +17,6 @@ constexpr int kNewLessonChecked = 2;    // check and correct done
 constexpr int kNewLessonDictionary = 3; // dictionary written
 constexpr int kNewLessonUnknown = 4;
 
-// Stages of start_lesson.
-constexpr int kStageNothing = 0;
-constexpr int kStageFirstPage = 1;
-constexpr int kStageSecondPage = 2;
-constexpr int kStageDrill = 3;
-
 // Labels and widget names of the answer button.
 constexpr const char* kAnswerLabelStart = "  Question / Response  ";  // when the window is built
 constexpr const char* kAnswerLabelQuestion = "  Question / Response ";
@@ -36,22 +26,23 @@ constexpr const char* kAnswerStyleVerif = "buttonorange";
 
 // First confirmation page of lesson ilesson: the answer button is made
 // sensitive (active 1), the lesson's statistics are forgotten (nb_posit 0
-// for a plain lesson) and the lesson copy is dropped. Only at stage 0: the
-// text pane is emptied, the card pane shows the page, the direction button
-// names sens_qr, and start_lesson becomes 1. Ends the process with status 1
-// when the card pane does not exist.
+// for a plain lesson) and the lesson copy is dropped. Only at
+// kStageNothing: the text pane is emptied, the card pane shows the page, the
+// direction button names sens_qr, and start_lesson becomes kStageFirstPage.
+// Ends the process with status 1 when the card pane does not exist.
 void CONFIRM0_LESSON(Trf_book* book);
 
 // The first page preceded by the report of a command (`code` above). Leaves
 // the text pane, the answer button and `active` alone.
 void CONFIRM0_NEW_LESSON(int code, Trf_book* book);
 
-// Second page (stage 0 or 1), start of the drill (stage 2, left button) or
-// skip to the next lesson's second page (stage 2, other buttons); an empty
-// lesson shows "No word in lesson" and goes back to stage 0 with the next
-// lesson number. A lesson whose generated file could not be written whole
-// is not drilled: after the message box the second page stays (stage 2).
-// Stage 3 and above: nothing.
+// Second page (kStageNothing or kStageFirstPage), start of the drill
+// (kStageSecondPage, left button) or skip to the next lesson's second page
+// (kStageSecondPage, other buttons); an empty lesson shows "No word in
+// lesson" and goes back to kStageNothing with the next lesson number. A
+// lesson whose generated file could not be written whole is not drilled:
+// after the message box the second page stays (kStageSecondPage).
+// kStageDrill and above: nothing.
 void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book);
 
 // The lesson after and before `ilesson` among 1..nbt_lesson, as Next and

@@ -3,7 +3,7 @@
 
 #include <gtk/gtk.h>
 
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
 #include "schedule/tag_list.h"
 #include "util/stop.h"
 

@@ -13,7 +13,7 @@
 #include <ctime>
 
 #include "app/session_state.h"
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"
 #include "util/day_number.h"

@@ -10,7 +10,8 @@
 
 #include "app/dialogs.h"
 #include "drill/answer.h"
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
+#include "drill/card_side.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"

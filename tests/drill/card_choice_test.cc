@@ -1,7 +1,7 @@
 // The choice of the next card, without a window: the first run draws among
 // the entries not yet answered, the last two cards are avoided, cards of
 // error 0 do not run on for ever, and a lesson of one entry asks it.
-#include "drill/card_display.h"
+#include "drill/card_choice.h"
 
 #include <gtest/gtest.h>
 

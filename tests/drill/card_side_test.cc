@@ -2,7 +2,7 @@
 // questions and responses in both directions, sound questions and their
 // responses, sound off, missing sound files and damaged entries; and the
 // entry located through the generated lesson file.
-#include "drill/card_display.h"
+#include "drill/card_side.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "drill/card_memory.h"
 #include "support/test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "commands/command_entry.h"
 #include "drill/answer.h"
-#include "drill/card_display.h"
+#include "drill/card_pane.h"
 #include "drill/lesson_flow.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"

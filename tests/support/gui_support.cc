@@ -9,7 +9,10 @@
 
 #include "app/main_window.h"
 #include "drill/answer.h"
-#include "drill/card_display.h"
+#include "drill/card_choice.h"
+#include "drill/card_memory.h"
+#include "drill/card_pane.h"
+#include "drill/card_side.h"
 
 namespace {
 
