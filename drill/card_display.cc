@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "schedule/error_score.h"
-#include "schedule/lesson_load.h"
+#include "store/gene_file.h"
 #include "sound/sndfile_play.h"
 #include "store/catalogue.h"
 #include "textpane/sound_search.h"

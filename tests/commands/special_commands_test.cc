@@ -4,7 +4,7 @@
 #include "commands/command_entry.h"
 
 #include "drill/card_display.h"
-#include "schedule/lesson_load.h"
+#include "store/gene_file.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
