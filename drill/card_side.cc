@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "drill/card_memory.h"
-#include "schedule/lesson_load.h"
 #include "store/catalogue.h"
+#include "store/gene_file.h"
 #include "textpane/sound_search.h"
 #include "util/accents.h"
 #include "util/line_reader.h"
@@ -137,7 +137,7 @@ void RELEASE_LESSON_COPY(Trf_book* book) {
 bool WHAT_QR(int jcont, std::string& s_alias, Trf_book* book, FILE*& fp, int64_t& add) {
   fp = nullptr;
   Trf_posit* p = book->t_posit;
-  FILE* fpg = std::fopen(book->ilesson != 0 ? kGeneFile : kGeneSpecialFile, "rb");
+  FILE* fpg = std::fopen(GENE_FILE_OF(book->ilesson), "rb");
   if (fpg == nullptr) {
     LOG_LINE(book->fp_log, "WHAT_QR unable to open file fpg \n");
     return false;

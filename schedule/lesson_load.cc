@@ -5,6 +5,7 @@
 #include "app/dialogs.h"
 #include "schedule/error_score.h"
 #include "store/catalogue.h"
+#include "store/gene_file.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
@@ -12,7 +13,6 @@
 #include "util/stop.h"
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -61,15 +61,6 @@ void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes,
   }
 }
 
-// Line B of the generated file; returns its length.
-int64_t write_locator(FILE* fp_gene, const std::string& path, int64_t offset) {
-  const std::string text = FMT(" %s * %ld \n", path.c_str(), static_cast<long>(offset));
-  fputs(text.c_str(), fp_gene);
-  return static_cast<int64_t>(text.size());
-}
-
-int64_t gene_length(FILE* fp_gene) { return static_cast<int64_t>(ftell(fp_gene)); }
-
 void reset_elem_nevez(Trf_posit* tp) {
   tp->elem_nevez.assign(static_cast<size_t>(tp->nb_posit + kArraySpare), 0);
 }
@@ -82,41 +73,7 @@ void forget_loaded_entries(Trf_posit* tp) {
   reset_elem_nevez(tp);
 }
 
-// The cause of a failed write: the stream's errno, or an input/output error
-// when the stream kept none.
-int write_error_cause() { return errno != 0 ? errno : EIO; }
-
 }  // namespace
-
-bool GENE_WRITTEN_SO_FAR(FILE* fp_gene, int& error) {
-  errno = 0;
-  if (std::fflush(fp_gene) != 0 || std::ferror(fp_gene) != 0) {
-    error = write_error_cause();
-    return false;
-  }
-  return true;
-}
-
-void REPORT_GENE_NOT_WRITTEN(const char* path, int error, Trf_book* book) {
-  const std::string text =
-      FMT("Cannot write %s (%s): the lesson cannot be drilled.", path, std::strerror(error));
-  LOG_LINE(book->fp_log, text + " \n");
-  fputs((text + "\n").c_str(), stdout);
-  MESSAGE_BOX(book, Dialog_kind::message_error, text);
-}
-
-bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book) {
-  int error = 0;
-  bool whole = GENE_WRITTEN_SO_FAR(fp_gene, error);
-  errno = 0;
-  if (std::fclose(fp_gene) != 0 && whole) {
-    whole = false;
-    error = write_error_cause();
-  }
-  book->fp_gene = nullptr;
-  if (!whole) REPORT_GENE_NOT_WRITTEN(path, error, book);
-  return whole;
-}
 
 void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit) {
   size_t star = ssd.find('*');
@@ -161,16 +118,14 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   }
 
   Trf_posit* tp = book->t_posit;
-  const int64_t pos1 = nc;
-  const int64_t pos = gene_length(fp_gene);
-  fputs(line.c_str(), fp_gene);
-  fputc('\n', fp_gene);
+  // The pair is written before the statistics lines are read: they are
+  // read into `line`, and line B needs only where they begin.
+  const int64_t pos = APPEND_GENE_ENTRY(fp_gene, line, *other, nc);
   ++jcont;
   ROOM_FOR_SLOT(tp, jcont);
   nbmx_posit = tp->nbmx_posit;
   tp->posit[jcont] = pos;
   read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book);
-  write_locator(fp_gene, *other, pos1);
   fclose(fp);
 }
 
@@ -186,7 +141,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
   errno = 0;
   FILE* fp_gene = fopen(kGeneFile, "wb");
-  const int gene_error = write_error_cause();
+  const int gene_error = GENE_ERROR_CAUSE();
   if (fp_idx1 == nullptr || fp_gene == nullptr) {
     // Nothing to drill: the lesson flow moves on as for a lesson without
     // entries.
@@ -233,7 +188,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     if (line.empty() || line[0] != '#') continue;
     if (line.size() > 1 && line[1] == '#') {
       INDIRECT_IDX1(fp_gene, book, line, icont, nbmx);
-      pos = gene_length(fp_gene);
+      pos = static_cast<int64_t>(ftell(fp_gene));
       continue;
     }
     if (line.find('*') == std::string::npos) {
@@ -251,15 +206,13 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
       continue;
     }
     ++icont;
-    const int64_t pos1 = nc;
-    fputs(line.c_str(), fp_gene);
-    fputc('\n', fp_gene);
     ROOM_FOR_SLOT(tp, icont);
     nbmx = tp->nbmx_posit;
     tp->posit[icont] = pos;
-    pos += static_cast<int64_t>(line.size()) + 1;
+    // The pair is written before the statistics lines are read into `line`;
+    // line B needs only where they begin (nc).
+    pos += WRITE_GENE_ENTRY(fp_gene, line, path, nc);
     read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
-    pos += write_locator(fp_gene, path, pos1);
   }
   tp->nb_posit = icont;
 

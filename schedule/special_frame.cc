@@ -102,11 +102,3 @@ void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const
     }
   }
 }
-
-int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::string& path, int64_t nc1) {
-  const int64_t pos = static_cast<int64_t>(ftell(fp_gene));
-  fputs(line.c_str(), fp_gene);
-  fputc('\n', fp_gene);
-  fputs(FMT(" %s * %ld \n", path.c_str(), static_cast<long>(nc1)).c_str(), fp_gene);
-  return pos;
-}

@@ -1,15 +1,14 @@
 // The frame shared by the generators of special lessons (new words,
 // balance, new tag, worst words, worst tag) and the tag list: the walk over
 // the catalogue's statistics files, the reading of an entry's statistics
-// into a slot of Trf_posit (the slots themselves: store/posit_slots.h), and
-// the line pairs they write to "./idx2_gene".
+// into a slot of Trf_posit (the slots themselves: store/posit_slots.h).
 //
 // A special lesson numbers its entries (slots) from 1 in the order they are
 // taken; each slot holds the counts, session baselines, dates and scores of
 // both directions, as a loaded lesson does. "./idx2_gene" gets lines A and
-// B (format in schedule/lesson_load.h) for every entry taken, so that the
-// drill shows the entries and the recording finds their statistics lines
-// in the files of the lessons they come from.
+// B (APPEND_GENE_ENTRY, store/gene_file.h) for every entry taken, so that
+// the drill shows the entries and the recording finds their statistics
+// lines in the files of the lessons they come from.
 #ifndef LOMEK_SCHEDULE_SPECIAL_FRAME_H
 #define LOMEK_SCHEDULE_SPECIAL_FRAME_H
 
@@ -89,12 +88,5 @@ void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
 // line is expected and 3 where the RQ line is; `icont` is the count shown.
 void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
                      Trf_book* book);
-
-// Writes line A (`line`, LF) and line B (" path * nc1 ", LF) at the
-// current position of fp_gene, which must stand at its end (a stream that
-// was read since it was written is first moved there by the caller);
-// returns the offset of line A.
-int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& line, const std::string& path,
-                          int64_t nc1);
 
 #endif  // LOMEK_SCHEDULE_SPECIAL_FRAME_H

@@ -3,9 +3,9 @@
 #include "schedule/worst_lessons.h"
 
 #include "schedule/error_score.h"
-#include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
 #include "schedule/tags.h"
+#include "store/gene_file.h"
 #include "store/record.h"
 #include "util/day_number.h"
 #include "util/stop.h"

@@ -8,9 +8,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install_deps.sh
 
 # Every include runs down the layers; checked first, as it fails fast.
-# Enabled once the last three includes from the store up to the scheduler
-# are gone:
-# sh scripts/include_graph.sh --check
+sh scripts/include_graph.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -6,9 +6,9 @@
 #include "store/record.h"
 
 #include "app/dialogs.h"
-#include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"
+#include "store/gene_file.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
@@ -30,10 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The alias and the statistics-file path of a line pair are read up to
-// this many characters.
-constexpr size_t kMaxWordRead = 100;
 
 // The statistics file of the entry being handled, open for reading: one is
 // kept open, and replaced when an entry names another. The files are not
@@ -171,17 +167,6 @@ void report_not_written(Trf_book* book, const std::string& what, const std::vect
 // cannot come from a drill.
 bool session_count_possible(int64_t count) { return count >= 0 && count <= kMaxStatFieldValue; }
 
-struct Walk_texts {
-  const char* who;         // "RECORD_LESSON" or "VERIF_LESSON"
-  const char* no_star;     // line A without "*"
-  const char* missing_b;   // first log line when line B is missing
-};
-
-constexpr Walk_texts kRecordTexts = {"RECORD_LESSON", "RECORD_LESSON no * in ssd=%s@@@ \n",
-                                     "RECORD_LESSON error 1 stop 2 \n"};
-constexpr Walk_texts kVerifTexts = {"VERIF_LESSON", "VERIF_LESSON no * in ssd=%s@@@ \n",
-                                    "VERIF_LESSON error 1 stop 2 \n"};
-
 // Where an entry's statistics lines are.
 struct Entry_place {
   std::string alias;
@@ -189,37 +174,33 @@ struct Entry_place {
   int64_t nc1 = 0;  // offset of the QR statistics line
 };
 
-// Reads line B at `nc` of the generated file: the statistics file's path
-// and the offset of the QR line. Ends the process when line B is missing or
-// holds no offset.
-void read_locator(FILE* fp_gene, int64_t& nc, const Walk_texts& texts, int icont,
-                  const char* gene_path, Trf_book* book, Entry_place& place) {
-  std::string line;
-  int64_t nbytes = kLineInitialCapacity;
-  if (aln_getline(nc, line, nbytes, fp_gene) == kGetlineEof) {
-    LOG_LINE(book->fp_log, texts.missing_b);
-    LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
-    STOP_PROCESS_LOG(kExitData2, FMT("in file : %s \n", gene_path), book->fp_log);
+// Reads line B at `nc` of the generated file `gene_path` into `place`: the
+// statistics file's path and the offset of the QR line. Ends the process
+// when line B is missing (status 2) or holds no offset (status 1); `who`
+// names the walk in the log, `icont` is the entry shown.
+void read_locator(FILE* fp_gene, int64_t& nc, const char* who, int icont, const char* gene_path,
+                  Trf_book* book, Entry_place& place) {
+  Trf_gene_locator locator;
+  switch (READ_GENE_LOCATOR(fp_gene, nc, locator)) {
+    case Gene_locator_read::missing:
+      LOG_LINE(book->fp_log, FMT("%s error 1 stop 2 \n", who));
+      LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
+      STOP_PROCESS_LOG(kExitData2, FMT("in file : %s \n", gene_path), book->fp_log);
+    case Gene_locator_read::no_offset:
+      LOG_LINE(book->fp_log, "RECORD_FILE error cannot extract nc1 \n");
+      STOP_PROCESS_LOG(kExitData, FMT("ssd=%s@@@@ \n", locator.line.c_str()), book->fp_log);
+    case Gene_locator_read::found:
+      break;
   }
-  size_t first = line.find_first_not_of(' ');
-  size_t end = first == std::string::npos ? std::string::npos : line.find(' ', first);
-  place.path = first == std::string::npos ? "" : line.substr(first, end == std::string::npos ? end : end - first);
-  if (place.path.size() > kMaxWordRead) place.path.resize(kMaxWordRead);
-  size_t star = line.find('*');
-  std::vector<int64_t> values;
-  if (star != std::string::npos) EXTR_N_LINT(1, std::string_view(line).substr(star + 1), values);
-  if (star == std::string::npos || values[0] < 1) {
-    LOG_LINE(book->fp_log, "RECORD_FILE error cannot extract nc1 \n");
-    STOP_PROCESS_LOG(kExitData, FMT("ssd=%s@@@@ \n", line.c_str()), book->fp_log);
-  }
-  place.nc1 = values[1];
+  place.path = locator.path;
+  place.nc1 = locator.qr_offset;
 }
 
 // Finds entry i's place through its lines A and B. Returns false when the
 // entry is passed over (line A missing, an end line, not an entry line, or
 // without "*").
-bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int icont,
-                      const char* gene_path, Trf_book* book, Entry_place& place) {
+bool find_entry_place(FILE* fp_gene, int64_t posit, const char* who, int icont, const char* gene_path,
+                      Trf_book* book, Entry_place& place) {
   int64_t nc = posit;
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
@@ -227,17 +208,111 @@ bool find_entry_place(FILE* fp_gene, int64_t posit, const Walk_texts& texts, int
   if (line.find("END_OF_FILE") != std::string::npos || line.empty() || line[0] != '#') return false;
   size_t star = line.find('*');
   if (star == std::string::npos) {
-    LOG_LINE(book->fp_log, FMT(texts.no_star, line.c_str()));
+    LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, line.c_str()));
     return false;
   }
   size_t end = line.find(' ', star + 1);
   place.alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
-  if (place.alias.size() > kMaxWordRead) place.alias.resize(kMaxWordRead);
-  read_locator(fp_gene, nc, texts, icont, gene_path, book, place);
+  if (place.alias.size() > kGeneWordRead) place.alias.resize(kGeneWordRead);
+  read_locator(fp_gene, nc, who, icont, gene_path, book, place);
   return true;
 }
 
-const char* gene_path_of(const Trf_book* book) { return book->ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
+// One statistics line reached by walk_lesson_stats.
+struct Stat_visit {
+  int i;                         // the entry
+  const Trf_direction_view& v;   // the arrays of the line's direction
+  Pending_file& file;            // the lines this walk rewrote in its file
+  int64_t start;                 // offset of the line in its file
+  const std::string& line;       // the line as it stands now
+  std::vector<int64_t>& fields;  // its values, as CHECK_EXTRACT_4LINT gave them
+};
+
+// Walks the statistics lines of entries 1 to nb_posit of the current
+// lesson, found through the open generated file `fp_gene` (`gene_path`):
+// each entry's QR line, then its RQ line, read as this walk left them in
+// `pending`. An entry that find_entry_place passes over is skipped; one
+// whose statistics file cannot be opened is skipped too, its pending file
+// marked unreadable. Each line is logged when it is not of a statistics
+// line's length and parsed against `today`; a line the parser reports is
+// logged and then given to `faulty(place, path)`. The process ends (status
+// 1, "<who> error 1 ") on a session count that no statistics field can
+// hold; otherwise `visit(line)` decides what the line becomes. Leaves no
+// statistics file open.
+template <typename Faulty, typename Visit>
+void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, int64_t today,
+                       Pending_store& pending, Trf_book* book, Faulty faulty, Visit visit) {
+  Trf_posit* tp = book->t_posit;
+  Stats_file sf;
+  std::vector<int64_t> fields(5, 0);
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+  for (int i = 1; i <= tp->nb_posit; ++i) {
+    Entry_place place;
+    if (!find_entry_place(fp_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
+    Pending_file& file = pending.of(place.path);
+    if (!use_stats_file(sf, place.path, book, who)) {
+      file.readable = false;
+      continue;
+    }
+    int64_t nc = place.nc1;
+    // The entry's QR line comes first, then its RQ line.
+    for (int sens : {kSensQR, kSensRQ}) {
+      const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
+      const int64_t start = nc;
+      if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
+      if (line.size() != static_cast<size_t>(kStatLineLength)) {
+        LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
+      }
+      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
+        LOG_LINE(book->fp_log, FMT("%s and CHECK_4LINTsome error in file : %s of lesson : %s \n", who,
+                                   sf.path.c_str(), place.alias.c_str()));
+        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
+        faulty(place, sf.path);
+      }
+      if (!session_count_possible(v.nb[i]) || !session_count_possible(v.nok[i])) {
+        STOP_PROCESS_LOG(kExitData, FMT("%s error 1 \n", who), book->fp_log);
+      }
+      visit(Stat_visit{i, v, file, start, line, fields});
+    }
+  }
+  close_stats_file(sf, book);
+}
+
+// What the session's answers make of one statistics line.
+enum class Line_update { unchanged, rewritten, below_base };
+
+// Brings the values of a statistics line, `fields` (counts in [1] and [2],
+// days in [3] and [4]), up to the session counts `nb1` right and `nb1n`
+// wrong of an entry whose error is `err`; the answers beyond `base_nb` and
+// `base_nok` are the new ones.
+// Only new right answers: the day of the last right answer becomes `today`
+// and the right count grows by one, though by at most one a recording (not
+// when `raised` is set), not at all after two or fewer right answers on an
+// entry that still has an error, and never past kMaxStatFieldValue;
+// `raised` is set when it grows.
+// New wrong answers: the wrong count grows by them, held at
+// kMaxStatFieldValue, and the day of the last wrong answer becomes `today`.
+// Returns below_base, with `fields` untouched, when a session count is
+// below its base, and unchanged when there is no new answer.
+Line_update update_stat_fields(std::vector<int64_t>& fields, int64_t base_nb, int64_t base_nok, int64_t nb1,
+                               int64_t nb1n, int64_t err, int64_t today, bool& raised) {
+  if (nb1 < base_nb || nb1n < base_nok) return Line_update::below_base;
+  if (nb1 == base_nb && nb1n == base_nok) return Line_update::unchanged;
+  if (nb1n == base_nok) {
+    fields[3] = today;
+    const bool earned = !(err != 0 && nb1 - base_nb <= 2);
+    if (!raised && earned && fields[1] < kMaxStatFieldValue) {
+      fields[1] += 1;
+      raised = true;
+    }
+  } else {
+    // Both terms lie within a field's range, so the sum cannot overflow.
+    fields[2] = std::min(fields[2] + (nb1n - base_nok), kMaxStatFieldValue);
+    fields[4] = today;
+  }
+  return Line_update::rewritten;
+}
 
 void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* book) {
   if (!DAY_NUMBER_IN_RANGE(today)) STOP_PROCESS_LOG(kExitDayRange, log_text, book->fp_log);
@@ -252,7 +327,7 @@ bool RECORD_LESSON(Trf_book* book) {
   const int64_t today = DIFF_JOUR();
   stop_if_day_out_of_range(today, "RECORD_LESSON error 10 \n", book);
 
-  const char* gene_path = gene_path_of(book);
+  const char* gene_path = GENE_FILE_OF(book->ilesson);
   FILE* fp_gene = fopen(gene_path, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
@@ -260,104 +335,49 @@ bool RECORD_LESSON(Trf_book* book) {
   }
   book->fp_gene = fp_gene;
 
-  Trf_posit* tp = book->t_posit;
-  Stats_file sf;
   Pending_store pending;
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
   std::string last_error_alias;  // the last alias added to error_aliases
-  std::vector<int64_t> fields(5, 0);
-  std::string line;
-  int64_t nbytes = kLineInitialCapacity;
   // Statistics lines rewritten so far by this recording, by file and
   // offset, each with whether its right count was raised. A lesson may name
   // one entry twice (a reference line to an entry of the lesson itself, or
   // two references to one entry): the later copy then finds the line
-  // already holding the earlier copy's answers.
+  // already holding the earlier copy's answers, and its own answers are
+  // those beyond the values it was loaded with.
   std::map<std::pair<std::string, int64_t>, bool> rewritten;
 
-  for (int i = 1; i <= tp->nb_posit; ++i) {
-    Entry_place place;
-    if (!find_entry_place(fp_gene, tp->posit[i], kRecordTexts, i, gene_path, book, place)) continue;
-    Pending_file& file = pending.of(place.path);
-    if (!use_stats_file(sf, place.path, book, "RECORD_LESSON")) {
-      file.readable = false;
-      continue;
+  auto faulty = [&](const Entry_place& place, const std::string& path) {
+    // Each faulty lesson is counted, and its file backed up, once.
+    if ((" " + error_aliases).find(" " + place.alias + " ") != std::string::npos) return;
+    error_aliases += place.alias + " ";
+    last_error_alias = place.alias;
+    ++nb_errors;
+    back_up_file(path);
+  };
+  auto record = [&](const Stat_visit& at) {
+    const std::pair<std::string, int64_t> key(at.file.path, at.start);
+    auto done = rewritten.find(key);
+    const bool again = done != rewritten.end();
+    bool raised = again && done->second;
+    const int64_t base_nb = again ? at.v.nb0[at.i] : at.fields[1];
+    const int64_t base_nok = again ? at.v.nok0[at.i] : at.fields[2];
+    switch (update_stat_fields(at.fields, base_nb, base_nok, at.v.nb[at.i], at.v.nok[at.i], at.v.err[at.i],
+                               today, raised)) {
+      case Line_update::below_base:
+        STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
+      case Line_update::unchanged:
+        return;
+      case Line_update::rewritten:
+        break;
     }
-    int64_t nc = place.nc1;
-    // The entry's QR line comes first, then its RQ line.
-    for (int sens : {kSensQR, kSensRQ}) {
-      const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
-      const int64_t start = nc;
-      if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
-      if (line.size() != static_cast<size_t>(kStatLineLength)) {
-        LOG_LINE(book->fp_log, FMT("RECORD_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
-      }
-      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
-        LOG_LINE(book->fp_log, FMT("RECORD_LESSON and CHECK_4LINTsome error in file : %s of lesson : %s \n",
-                                   sf.path.c_str(), place.alias.c_str()));
-        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
-        if ((" " + error_aliases).find(" " + place.alias + " ") == std::string::npos) {
-          error_aliases += place.alias + " ";
-          last_error_alias = place.alias;
-          ++nb_errors;
-          back_up_file(sf.path);
-        }
-      }
-      const int64_t nb = fields[1];
-      const int64_t nok = fields[2];
-      const int64_t nb1 = v.nb[i];
-      const int64_t nb1n = v.nok[i];
-      const int64_t err = v.err[i];
-      if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
-        STOP_PROCESS_LOG(kExitData, "RECORD_LESSON error 1 \n", book->fp_log);
-      }
-      auto done = rewritten.find({sf.path, start});
-      if (done != rewritten.end()) {
-        // A second copy of an entry whose line this recording has already
-        // rewritten: its answers are those beyond the values it was loaded
-        // with, added to what the line holds now.
-        const int64_t nb0 = v.nb0[i];
-        const int64_t nok0 = v.nok0[i];
-        if (nb1 < nb0 || nb1n < nok0) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
-        if (nb1 == nb0 && nb1n == nok0) continue;
-        if (nb1n == nok0) {
-          fields[3] = today;
-          if (!done->second && !(err != 0 && nb1 - nb0 <= 2) && nb < kMaxStatFieldValue) {
-            fields[1] = nb + 1;
-            done->second = true;
-          }
-        } else {
-          // Both terms lie within a field's range, so the sum cannot
-          // overflow; it is held at the largest value a field takes.
-          fields[2] = std::min(nok + (nb1n - nok0), kMaxStatFieldValue);
-          fields[4] = today;
-        }
-        overwrite_line(file, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]),
-                       line.size());
-        continue;
-      }
-      if (nb1 < nb || nb1n < nok) STOP_PROCESS_LOG(kExitData2, "RECORD_LESSON error 2 \n", book->fp_log);
-      if (nb1 == nb && nb1n == nok) continue;
-      bool raised = false;
-      if (nb1n == nok) {
-        // Only right answers: the count grows by at most one a recording,
-        // and not at all for two or fewer right answers on an entry that
-        // still has an error. nb < nb1, so nb + 1 still fits a field.
-        fields[3] = today;
-        raised = !(err != 0 && nb1 - nb <= 2);
-        if (raised) fields[1] = nb + 1;
-      } else {
-        fields[2] = nb1n;
-        fields[4] = today;
-      }
-      rewritten[{sf.path, start}] = raised;
-      overwrite_line(file, start, STAT_LINE_FROM_VALUES(fields[1], fields[2], fields[3], fields[4]), line.size());
-    }
-  }
+    rewritten[key] = raised;
+    overwrite_line(at.file, at.start,
+                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size());
+  };
+  walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, pending, book, faulty, record);
   fclose(fp_gene);
   book->fp_gene = nullptr;
-  close_stats_file(sf, book);
 
   const std::vector<std::string> not_written =
       write_pending_store(pending, book, "RECORD_LESSON", "the answers of its entries are not recorded");
@@ -421,7 +441,7 @@ void RAZ_LESSON(Trf_book* book) {
     // `line` is line A of a pair; line B follows.
     ++icont;
     Entry_place place;
-    read_locator(fp_gene, nc, kRecordTexts, icont, kGeneFile, book, place);
+    read_locator(fp_gene, nc, "RECORD_LESSON", icont, kGeneFile, book, place);
     ++n;
     Pending_file& file = pending.of(place.path);
     if (!use_stats_file(sf, place.path, book, "RAZ_LESSON")) {
@@ -451,42 +471,16 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
   const int64_t today = DIFF_JOUR();
   stop_if_day_out_of_range(today, "VERIF_LESSON error 10 \n", book);
 
-  const char* gene_path = gene_path_of(book);
-  Trf_posit* tp = book->t_posit;
-  Stats_file sf;
-  Pending_file nothing_pending;
+  // Nothing is written: no line is ever pending.
+  Pending_store nothing_pending;
   int nb_errors = 0;
-  std::vector<int64_t> fields(5, 0);
-  std::string line;
-  int64_t nbytes = kLineInitialCapacity;
-  for (int i = 1; i <= tp->nb_posit; ++i) {
-    Entry_place place;
-    if (!find_entry_place(fp_gene, tp->posit[i], kVerifTexts, i, gene_path, book, place)) continue;
-    if (!use_stats_file(sf, place.path, book, "VERIF_LESSON")) continue;
-    int64_t nc = place.nc1;
-    // The entry's QR line comes first, then its RQ line.
-    for (int sens : {kSensQR, kSensRQ}) {
-      const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
-      if (read_stat_line(sf, nothing_pending, nc, line, nbytes) < 0) line.clear();
-      if (line.size() != static_cast<size_t>(kStatLineLength)) {
-        LOG_LINE(book->fp_log, FMT("VERIF_LESSON  file : %s  needs regeneration\n", sf.path.c_str()));
-      }
-      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
-        LOG_LINE(book->fp_log, FMT("VERIF_LESSON and CHECK_4LINTsome error in file : %s of lesson : %s \n",
-                                   sf.path.c_str(), place.alias.c_str()));
-        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
-        back_up_file(sf.path);
-      }
-      const int64_t nb1 = v.nb[i];
-      const int64_t nb1n = v.nok[i];
-      if (!session_count_possible(nb1) || !session_count_possible(nb1n)) {
-        STOP_PROCESS_LOG(kExitData, "VERIF_LESSON error 1 \n", book->fp_log);
-      }
-      if (fields[1] != nb1) ++nb_errors;
-      if (fields[2] != nb1n) ++nb_errors;
-    }
-  }
-  close_stats_file(sf, book);
+  auto faulty = [](const Entry_place&, const std::string& path) { back_up_file(path); };
+  auto compare = [&](const Stat_visit& at) {
+    if (at.fields[1] != at.v.nb[at.i]) ++nb_errors;
+    if (at.fields[2] != at.v.nok[at.i]) ++nb_errors;
+  };
+  walk_lesson_stats(fp_gene, GENE_FILE_OF(book->ilesson), "VERIF_LESSON", today, nothing_pending, book, faulty,
+                    compare);
   LOG_LINE(book->fp_log, FMT("VERIF_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
   if (nb_errors > 0) STOP_PROCESS_LOG(kExitData, "VERIF_LESSON STOP  nb_errors > 0\n", book->fp_log);
 }

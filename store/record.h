@@ -3,11 +3,11 @@
 // files.
 //
 // All three walk the generated lesson file of the current lesson
-// ("./idx1_gene", or "./idx2_gene" for a special lesson): line A of entry i
-// at posit[i], line B after it naming the statistics file that owns the
-// entry and the offset of its QR statistics line. Every statistics line is
-// rewritten at its own offset with its own length, so nothing else in the
-// file moves; each statistics file touched is written whole at the end of
+// (store/gene_file.h: "./idx1_gene", or "./idx2_gene" for a special
+// lesson), whose line B of each entry names the statistics file that owns
+// the entry and the offset of its QR statistics line. Every statistics
+// line is rewritten at its own offset with its own length, so nothing else
+// in the file moves; each statistics file touched is written whole at the end of
 // the walk, through a temporary file renamed over it, so that a kill
 // leaves it either old or new.
 #ifndef LOMEK_STORE_RECORD_H

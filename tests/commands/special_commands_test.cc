@@ -3,8 +3,10 @@
 // a drilled special lesson into the files its entries came from.
 #include "commands/command_entry.h"
 
+#include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "schedule/lesson_load.h"
+#include "store/gene_file.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"

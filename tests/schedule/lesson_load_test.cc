@@ -7,6 +7,7 @@
 #include "support/drill_store.h"
 #include "support/test_support.h"
 #include "util/day_number.h"
+#include "util/line_reader.h"
 
 #include <gtest/gtest.h>
 

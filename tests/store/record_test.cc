@@ -227,11 +227,14 @@ TEST_F(Record, AnEntryHeldTwiceByTheLessonRecordsTheAnswersOfBothCopies) {
     const char* what;
     int64_t nok1, nok2, nb1, nb2;  // QR session counts of the two copies
     std::string qr;                // the QR line recorded
+    int64_t err1 = 0, err2 = 0;    // the QR errors of the two copies
   } cases[] = {
       {"wrong answer on the first copy only", 2, 1, 3, 3, StatLine(3, 2, 9000, today)},
       {"wrong answer on the second copy only", 1, 2, 3, 3, StatLine(3, 2, 9000, today)},
       {"wrong answers on both copies", 2, 3, 3, 3, StatLine(3, 4, 9000, today)},
       {"right answers on both copies raise the count once", 1, 1, 4, 4, StatLine(4, 1, today, 8990)},
+      {"an error left keeps the count after one right answer on the first copy and two on the second", 1, 1, 4,
+       5, StatLine(3, 1, today, 8990), 5, 5},
   };
   for (const Case& c : cases) {
     WriteFileBytes("IDX1/idx1_german.txt", self_ref);
@@ -241,7 +244,8 @@ TEST_F(Record, AnEntryHeldTwiceByTheLessonRecordsTheAnswersOfBothCopies) {
     s.posit.QRcum_nok[2] = c.nok2;
     s.posit.QRcum_nb[1] = c.nb1;
     s.posit.QRcum_nb[2] = c.nb2;
-    s.posit.QRcum_err[1] = s.posit.QRcum_err[2] = 0;
+    s.posit.QRcum_err[1] = c.err1;
+    s.posit.QRcum_err[2] = c.err2;
     RECORD_LESSON(&s.book);
     EXPECT_TRUE(SameBytes(Replace(self_ref, "     3      ;     1      ;    9000    ;    8990    ;", c.qr),
                           ReadFileBytes("IDX1/idx1_german.txt")))

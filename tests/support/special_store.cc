@@ -1,7 +1,7 @@
 // Multi-lesson stores for the special-lesson tests.
 #include "support/special_store.h"
 
-#include "schedule/lesson_load.h"
+#include "store/gene_file.h"
 #include "store/stat_line.h"
 #include "support/test_support.h"
 #include "util/line_reader.h"

@@ -1,0 +1,83 @@
+// Writing an entry's line pair to the generated lesson file, reading its
+// line B back, and the checked close of the file.
+#include "store/gene_file.h"
+
+#include "app/dialogs.h"
+#include "util/line_reader.h"
+#include "util/stop.h"
+#include "util/strings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+const char* GENE_FILE_OF(int ilesson) { return ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
+
+int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
+                         int64_t qr_offset) {
+  fputs(entry_line.c_str(), fp_gene);
+  fputc('\n', fp_gene);
+  const std::string locator = FMT(" %s * %ld \n", stats_path.c_str(), static_cast<long>(qr_offset));
+  fputs(locator.c_str(), fp_gene);
+  return static_cast<int64_t>(entry_line.size()) + 1 + static_cast<int64_t>(locator.size());
+}
+
+int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
+                          int64_t qr_offset) {
+  const int64_t pos = static_cast<int64_t>(ftell(fp_gene));
+  WRITE_GENE_ENTRY(fp_gene, entry_line, stats_path, qr_offset);
+  return pos;
+}
+
+Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator) {
+  int64_t nbytes = kLineInitialCapacity;
+  locator = Trf_gene_locator();
+  if (aln_getline(nc, locator.line, nbytes, fp_gene) == kGetlineEof) return Gene_locator_read::missing;
+  const std::string& line = locator.line;
+  const size_t first = line.find_first_not_of(' ');
+  if (first != std::string::npos) {
+    const size_t end = line.find(' ', first);
+    locator.path = line.substr(first, end == std::string::npos ? end : end - first);
+    if (locator.path.size() > kGeneWordRead) locator.path.resize(kGeneWordRead);
+  }
+  const size_t star = line.find('*');
+  if (star == std::string::npos) return Gene_locator_read::no_offset;
+  std::vector<int64_t> values;
+  EXTR_N_LINT(1, std::string_view(line).substr(star + 1), values);
+  if (values[0] < 1) return Gene_locator_read::no_offset;
+  locator.qr_offset = values[1];
+  return Gene_locator_read::found;
+}
+
+int GENE_ERROR_CAUSE() { return errno != 0 ? errno : EIO; }
+
+bool GENE_WRITTEN_SO_FAR(FILE* fp_gene, int& error) {
+  errno = 0;
+  if (std::fflush(fp_gene) != 0 || std::ferror(fp_gene) != 0) {
+    error = GENE_ERROR_CAUSE();
+    return false;
+  }
+  return true;
+}
+
+void REPORT_GENE_NOT_WRITTEN(const char* path, int error, Trf_book* book) {
+  const std::string text =
+      FMT("Cannot write %s (%s): the lesson cannot be drilled.", path, std::strerror(error));
+  LOG_LINE(book->fp_log, text + " \n");
+  fputs((text + "\n").c_str(), stdout);
+  MESSAGE_BOX(book, Dialog_kind::message_error, text);
+}
+
+bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book) {
+  int error = 0;
+  bool whole = GENE_WRITTEN_SO_FAR(fp_gene, error);
+  errno = 0;
+  if (std::fclose(fp_gene) != 0 && whole) {
+    whole = false;
+    error = GENE_ERROR_CAUSE();
+  }
+  book->fp_gene = nullptr;
+  if (!whole) REPORT_GENE_NOT_WRITTEN(path, error, book);
+  return whole;
+}
