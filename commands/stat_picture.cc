@@ -265,7 +265,8 @@ void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
   TEXT(cr, kMargin, top + 14, "2. Answers per day, the last " + std::to_string(kStatDays) + " days");
 
   const double x0 = kMargin + kAxisLeft;
-  const double x1 = kPictureWidth - kMargin;
+  // Room at the right for the "today" label under the last day.
+  const double x1 = kPictureWidth - kMargin - 16;
   const double y_top = top + 44;
   const double y_bottom = top + kDaysPartHeight - 44;
 
