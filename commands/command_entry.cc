@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "commands/stat_picture.h"
+#include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
 #include "drill/lesson_flow.h"
@@ -146,6 +148,12 @@ int RUN_NTAG(const std::string& text, const Command_row& row, Trf_book* book) {
   return 0;
 }
 
+// "!stat": the progress picture, in the text pane and in lomek_stat.png.
+int RUN_STAT(const std::string&, const Command_row&, Trf_book* book) {
+  STAT_COMMAND(book);
+  return 0;
+}
+
 int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* book) {
   return EXTRACT_NB_FIRST_FIELD(text, book);
 }
@@ -169,6 +177,7 @@ const Command_row kCommandTable[] = {
     {"!synchro", Command_match::word_blank, RUN_SYNCHRO, Command_page::maintenance, kNewLessonChecked},
     {"!tag", Command_match::tag_word, RUN_TAG, Command_page::generated, 0},
     {"!ntag", Command_match::tag_word, RUN_NTAG, Command_page::generated, 0},
+    {"!stat", Command_match::word_ends, RUN_STAT, Command_page::unchanged, 0},
     {"", Command_match::prefix, RUN_LESSON_NUMBER, Command_page::lesson, 0},
 };
 

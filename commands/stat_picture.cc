@@ -1,0 +1,483 @@
+// Drawing of the progress picture with cairo: the three parts, their axes
+// and legends, the PNG file and the drawing area of the text pane.
+#include "commands/stat_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "util/encoding.h"
+#include "util/stop.h"
+
+namespace {
+
+// ---- Geometry, in pixels ----
+
+// Wide enough for sixty day bars and the lesson rows, narrow enough for
+// the text pane of the default window.
+constexpr int kPictureWidth = 560;
+constexpr double kMargin = 12;
+constexpr double kAxisLeft = 48;  // room for the tick labels of a y axis
+constexpr double kTitleHeight = 56;
+constexpr double kPartGap = 16;
+// Part (1): the two direction groups and the legend at their right.
+constexpr double kLessonPartHeight = 250;
+constexpr double kLessonLegendWidth = 150;
+// Part (2): the days chart.
+constexpr double kDaysPartHeight = 240;
+// Part (3): a heading, the column heads, one row per lesson, a foot line.
+constexpr double kStoreHeadHeight = 58;
+constexpr double kStoreRowHeight = 18;
+constexpr double kStoreFootHeight = 16;
+constexpr double kStoreAliasWidth = 100;
+// An alias longer than this is cut in the row labels.
+constexpr size_t kStoreAliasChars = 14;
+// Tick marks on a y axis: at most this many steps.
+constexpr int kAxisSteps = 5;
+// Day labels under the days chart, every this many days.
+constexpr int kDayLabelStep = 10;
+// The mean-error axis reaches at least this far, so that a store of small
+// errors is not drawn as if it were poorly known.
+constexpr double kMinErrorAxis = 10;
+
+constexpr double kTitleFont = 17;
+constexpr double kHeadFont = 13;
+constexpr double kTextFont = 11;
+constexpr double kSmallFont = 9.5;
+
+struct Colour {
+  double r, g, b;
+};
+constexpr Colour kInk = {0.10, 0.10, 0.12};
+constexpr Colour kGrid = {0.86, 0.86, 0.88};
+constexpr Colour kNeverColour = {0.62, 0.62, 0.66};
+constexpr Colour kBandColours[kStatBandCount] = {
+    {0.30, 0.66, 0.32}, {0.78, 0.74, 0.20}, {0.95, 0.56, 0.16}, {0.84, 0.20, 0.20}};
+constexpr Colour kRightColour = {0.30, 0.66, 0.32};
+constexpr Colour kWrongColour = {0.84, 0.20, 0.20};
+constexpr Colour kAnsweredColour = {0.25, 0.45, 0.80};
+constexpr Colour kErrorColour = {0.95, 0.56, 0.16};
+
+// What the legend of part (1) says of each band.
+constexpr const char* kBandMeanings[kStatBandCount] = {"known well", "", "", "often wrong"};
+
+constexpr const char* kFigureKey = "lomek-stat-figures";
+constexpr const char* kBarsKey = "lomek-stat-bars";
+
+// ---- Drawing helpers ----
+
+struct Painter {
+  cairo_t* cr;
+  std::vector<Trf_drawn_bar> bars;
+};
+
+void SET_COLOUR(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+void SET_FONT(cairo_t* cr, double size, bool bold = false) {
+  cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+double TEXT_WIDTH(cairo_t* cr, const std::string& text) {
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
+  return ext.x_advance;
+}
+
+// Text with its baseline at y; `align` 0 left, 0.5 centred, 1 right of x.
+void TEXT(cairo_t* cr, double x, double y, const std::string& text, double align = 0) {
+  cairo_move_to(cr, x - align * TEXT_WIDTH(cr, text), y);
+  cairo_show_text(cr, text.c_str());
+}
+
+void LINE(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_stroke(cr);
+}
+
+void BOX(cairo_t* cr, double x, double y, double w, double h, Colour c) {
+  SET_COLOUR(cr, c);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+// A bar of the picture: drawn and noted.
+void BAR(Painter& p, int part, const std::string& label, const std::string& series, double value, double x,
+         double y, double w, double h, Colour c) {
+  if (w > 0 && h > 0) BOX(p.cr, x, y, w, h, c);
+  p.bars.push_back({part, label, series, value});
+}
+
+// A legend item: a small square of colour and its text.
+void LEGEND(cairo_t* cr, double x, double y, Colour c, const std::string& text) {
+  BOX(cr, x, y - 9, 10, 10, c);
+  SET_COLOUR(cr, kInk);
+  TEXT(cr, x + 15, y, text);
+}
+
+std::string NUMBER_TEXT(double v, int decimals = 0) {
+  char buffer[32];
+  snprintf(buffer, sizeof buffer, decimals == 0 ? "%.0f" : "%.1f", v);
+  return buffer;
+}
+
+// The step of an axis from 0 to at least `top`: 1, 2 or 5 times a power of
+// ten, integer steps never below `min_step`.
+double AXIS_STEP(double top, double min_step) {
+  if (top <= 0) return min_step;
+  double raw = top / kAxisSteps;
+  double mag = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = mag;
+  for (double f : {1.0, 2.0, 5.0, 10.0}) {
+    step = f * mag;
+    if (step >= raw) break;
+  }
+  return std::max(step, min_step);
+}
+
+// A y axis from 0 to `top` (a multiple of `step`) between y_bottom and
+// y_top, its tick labels left of x, grid lines across to x_right, and its
+// name above it.
+void Y_AXIS(cairo_t* cr, double x, double x_right, double y_bottom, double y_top, double top, double step,
+            const std::string& name) {
+  SET_FONT(cr, kSmallFont);
+  cairo_set_line_width(cr, 1);
+  for (double v = 0; v <= top + step / 2; v += step) {
+    double y = y_bottom - (y_bottom - y_top) * v / top;
+    SET_COLOUR(cr, kGrid);
+    LINE(cr, x, y, x_right, y);
+    SET_COLOUR(cr, kInk);
+    TEXT(cr, x - 4, y + 3, NUMBER_TEXT(v), 1);
+  }
+  SET_COLOUR(cr, kInk);
+  LINE(cr, x, y_bottom, x, y_top);
+  LINE(cr, x, y_bottom, x_right, y_bottom);
+  TEXT(cr, x - 4, y_top - 8, name, 0.5);
+}
+
+// "YYYY-MM-DD" of a day number (days since 1 January 2001, local calendar).
+std::string DATE_OF_DAY(int64_t day) {
+  struct tm t = {};
+  t.tm_year = 101;
+  t.tm_mon = 0;
+  t.tm_mday = 1 + static_cast<int>(day);
+  t.tm_hour = 12;  // far from midnight, whatever the daylight-saving shift
+  t.tm_isdst = -1;
+  mktime(&t);
+  char buffer[48];
+  snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return buffer;
+}
+
+std::string UTF8_ALIAS(const std::string& cp1252) { return UTF8_FROM_CP1252(cp1252); }
+
+// ---- The parts ----
+
+void DRAW_TITLE(Painter& p, const Trf_stat_figures& f) {
+  cairo_t* cr = p.cr;
+  SET_COLOUR(cr, kInk);
+  SET_FONT(cr, kTitleFont, true);
+  TEXT(cr, kMargin, 26, "Progress of lesson " + UTF8_ALIAS(f.alias));
+  SET_FONT(cr, kTextFont);
+  TEXT(cr, kMargin, 45, "lomek, " + DATE_OF_DAY(f.today));
+}
+
+void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
+  cairo_t* cr = p.cr;
+  const std::string alias = UTF8_ALIAS(f.alias);
+  SET_COLOUR(cr, kInk);
+  SET_FONT(cr, kHeadFont, true);
+  TEXT(cr, kMargin, top + 14, "1. Entries of lesson " + alias + " by error score");
+  SET_FONT(cr, kSmallFont);
+  TEXT(cr, kMargin, top + 30, "The error score is lomek's own: the higher, the more often wrong or long unseen.");
+
+  const double x0 = kMargin + kAxisLeft;
+  const double x1 = kPictureWidth - kMargin - kLessonLegendWidth;
+  const double y_top = top + 58;
+  const double y_bottom = top + kLessonPartHeight - 30;
+
+  int most = 0;
+  for (int sens : {kSensQR, kSensRQ}) {
+    const Trf_direction_bands& d = f.directions[sens];
+    most = std::max(most, d.never);
+    for (int n : d.band) most = std::max(most, n);
+  }
+  const double step = AXIS_STEP(most, 1);
+  const double axis_top = std::max(step, step * std::ceil(most / step));
+  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, "entries");
+
+  if (!f.lesson_known) {
+    SET_FONT(cr, kTextFont);
+    SET_COLOUR(cr, kInk);
+    TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no statistics for this lesson", 0.5);
+  }
+
+  // Two groups of 1 + kStatBandCount bars, a gap between them.
+  const int per_group = 1 + kStatBandCount;
+  const double group_width = (x1 - x0) / 2;
+  const double bar_width = group_width / (per_group + 1.5);
+  const char* names[3] = {"", "Q->R (question shown)", "R->Q (response shown)"};
+  const char* short_names[3] = {"", "Q->R", "R->Q"};
+  for (int sens : {kSensQR, kSensRQ}) {
+    const Trf_direction_bands& d = f.directions[sens];
+    const double gx = x0 + (sens - 1) * group_width + bar_width * 0.75;
+    for (int b = 0; b < per_group; b++) {
+      const int value = b == 0 ? d.never : d.band[b - 1];
+      const double h = (y_bottom - y_top) * value / axis_top;
+      const double x = gx + b * bar_width;
+      BAR(p, kStatPartLesson, short_names[sens], b == 0 ? kSeriesNever : kStatErrorBands[b - 1].label, value,
+          x + 1, y_bottom - h, bar_width - 2, h, b == 0 ? kNeverColour : kBandColours[b - 1]);
+      SET_COLOUR(cr, kInk);
+      SET_FONT(cr, kSmallFont);
+      TEXT(cr, x + bar_width / 2, y_bottom - h - 3, NUMBER_TEXT(value), 0.5);
+    }
+    SET_FONT(cr, kTextFont);
+    TEXT(cr, gx + per_group * bar_width / 2, y_bottom + 16, names[sens], 0.5);
+  }
+
+  // The legend: what each colour stands for.
+  const double lx = x1 + 14;
+  double ly = y_top + 4;
+  SET_FONT(cr, kTextFont, true);
+  SET_COLOUR(cr, kInk);
+  TEXT(cr, lx, ly, "error score");
+  SET_FONT(cr, kTextFont);
+  ly += 20;
+  LEGEND(cr, lx, ly, kNeverColour, kSeriesNever);
+  for (int b = 0; b < kStatBandCount; b++) {
+    ly += 20;
+    std::string text = kStatErrorBands[b].label;
+    if (*kBandMeanings[b] != '\0') text += std::string("  ") + kBandMeanings[b];
+    LEGEND(cr, lx, ly, kBandColours[b], text);
+  }
+  ly += 26;
+  SET_FONT(cr, kSmallFont);
+  TEXT(cr, lx, ly, "each entry counts once");
+  TEXT(cr, lx, ly + 13, "in each direction");
+}
+
+void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
+  cairo_t* cr = p.cr;
+  SET_COLOUR(cr, kInk);
+  SET_FONT(cr, kHeadFont, true);
+  TEXT(cr, kMargin, top + 14, "2. Answers per day, the last " + std::to_string(kStatDays) + " days");
+
+  const double x0 = kMargin + kAxisLeft;
+  // Room at the right for the "today" label under the last day.
+  const double x1 = kPictureWidth - kMargin - 16;
+  const double y_top = top + 44;
+  const double y_bottom = top + kDaysPartHeight - 44;
+
+  int most = 0;
+  for (const Trf_day_count& d : f.days) most = std::max(most, d.right + d.wrong);
+  const double step = AXIS_STEP(most, 1);
+  const double axis_top = std::max(step, step * std::ceil(most / step));
+  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, "answers");
+
+  const double slot = (x1 - x0) / kStatDays;
+  for (const Trf_day_count& d : f.days) {
+    if (d.day < f.first_day || d.day > f.today) continue;
+    const double x = x0 + (d.day - f.first_day) * slot;
+    const double h_right = (y_bottom - y_top) * d.right / axis_top;
+    const double h_wrong = (y_bottom - y_top) * d.wrong / axis_top;
+    const std::string date = DATE_OF_DAY(d.day);
+    BAR(p, kStatPartDays, date, kSeriesRight, d.right, x + 1, y_bottom - h_right, slot - 2, h_right,
+        kRightColour);
+    BAR(p, kStatPartDays, date, kSeriesWrong, d.wrong, x + 1, y_bottom - h_right - h_wrong, slot - 2, h_wrong,
+        kWrongColour);
+  }
+
+  // Day labels: a tick every kDayLabelStep days, the last one today.
+  SET_FONT(cr, kSmallFont);
+  SET_COLOUR(cr, kInk);
+  for (int i = kStatDays - 1; i >= 0; i -= kDayLabelStep) {
+    const double x = x0 + (i + 0.5) * slot;
+    LINE(cr, x, y_bottom, x, y_bottom + 4);
+    const std::string date = DATE_OF_DAY(f.first_day + i);
+    TEXT(cr, x, y_bottom + 15, i == kStatDays - 1 ? "today" : date.substr(5), 0.5);
+  }
+  TEXT(cr, (x0 + x1) / 2, y_bottom + 28, "day (month-day)", 0.5);
+
+  if (f.days.empty()) {
+    SET_FONT(cr, kTextFont);
+    TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no answers recorded yet", 0.5);
+  }
+
+  SET_FONT(cr, kTextFont);
+  LEGEND(cr, x0, y_bottom + 42, kRightColour, kSeriesRight);
+  LEGEND(cr, x0 + 80, y_bottom + 42, kWrongColour, kSeriesWrong);
+  SET_FONT(cr, kSmallFont);
+  SET_COLOUR(cr, kInk);
+  TEXT(cr, x0 + 160, y_bottom + 42, "stacked: the whole bar is the day's answers; skips not counted");
+}
+
+void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
+  cairo_t* cr = p.cr;
+  SET_COLOUR(cr, kInk);
+  SET_FONT(cr, kHeadFont, true);
+  TEXT(cr, kMargin, top + 14, "3. Every lesson of the store");
+
+  const double ax0 = kMargin + kStoreAliasWidth;  // answered column
+  const double ax1 = ax0 + 180;
+  const double ex0 = ax1 + 50;                    // mean error column
+  const double ex1 = kPictureWidth - kMargin - 36;
+  double worst = 0;
+  for (const Trf_lesson_share& l : f.lessons) worst = std::max(worst, MEAN_ERROR(l));
+  const double estep = AXIS_STEP(std::max(worst, kMinErrorAxis), 1);
+  const double etop = estep * std::ceil(std::max(worst, kMinErrorAxis) / estep);
+
+  SET_FONT(cr, kTextFont);
+  TEXT(cr, kMargin, top + 34, "lesson");
+  LEGEND(cr, ax0, top + 34, kAnsweredColour, kSeriesAnswered);
+  LEGEND(cr, ex0, top + 34, kErrorColour, std::string(kSeriesMeanError) + " (answered)");
+
+  const double y0 = top + kStoreHeadHeight;
+  const double y1 = y0 + kStoreRowHeight * static_cast<double>(f.lessons.size());
+  // Scales: 0 to 100 % and 0 to etop, with grid lines through the rows.
+  SET_FONT(cr, kSmallFont);
+  cairo_set_line_width(cr, 1);
+  for (int pc = 0; pc <= 100; pc += 25) {
+    const double x = ax0 + (ax1 - ax0) * pc / 100.0;
+    SET_COLOUR(cr, kGrid);
+    LINE(cr, x, y0, x, y1);
+    SET_COLOUR(cr, kInk);
+    TEXT(cr, x, y0 - 4, std::to_string(pc), 0.5);
+  }
+  for (double v = 0; v <= etop + estep / 2; v += estep) {
+    const double x = ex0 + (ex1 - ex0) * v / etop;
+    SET_COLOUR(cr, kGrid);
+    LINE(cr, x, y0, x, y1);
+    SET_COLOUR(cr, kInk);
+    TEXT(cr, x, y0 - 4, NUMBER_TEXT(v), 0.5);
+  }
+
+  for (size_t i = 0; i < f.lessons.size(); i++) {
+    const Trf_lesson_share& l = f.lessons[i];
+    const double y = y0 + kStoreRowHeight * static_cast<double>(i);
+    std::string alias = l.alias.size() > kStoreAliasChars ? l.alias.substr(0, kStoreAliasChars) : l.alias;
+    alias = UTF8_ALIAS(alias);
+    const std::string label = UTF8_ALIAS(l.alias);
+    SET_COLOUR(cr, kInk);
+    SET_FONT(cr, kTextFont, l.ilesson == f.ilesson);
+    TEXT(cr, kMargin, y + 13, alias);
+    const double share = ANSWERED_PERCENT(l);
+    const double mean = MEAN_ERROR(l);
+    BAR(p, kStatPartStore, label, kSeriesAnswered, share, ax0, y + 3, (ax1 - ax0) * share / 100.0,
+        kStoreRowHeight - 6, kAnsweredColour);
+    BAR(p, kStatPartStore, label, kSeriesMeanError, mean, ex0, y + 3, (ex1 - ex0) * mean / etop,
+        kStoreRowHeight - 6, kErrorColour);
+    SET_COLOUR(cr, kInk);
+    SET_FONT(cr, kSmallFont);
+    std::string answered_text = l.readable ? std::to_string(l.answered) + "/" + std::to_string(l.entries)
+                                           : "no statistics";
+    TEXT(cr, ax0 + (ax1 - ax0) * share / 100.0 + 4, y + 13, answered_text);
+    if (l.scores > 0) TEXT(cr, ex0 + (ex1 - ex0) * mean / etop + 4, y + 13, NUMBER_TEXT(mean, 1));
+  }
+  SET_COLOUR(cr, kInk);
+  LINE(cr, ax0, y0, ax0, y1);
+  LINE(cr, ex0, y0, ex0, y1);
+  SET_FONT(cr, kSmallFont);
+  TEXT(cr, kMargin, y1 + 12, "answered: in at least one direction; the mean is over the directions answered");
+}
+
+double LESSON_PART_TOP() { return kTitleHeight; }
+double DAYS_PART_TOP() { return LESSON_PART_TOP() + kLessonPartHeight + kPartGap; }
+double STORE_PART_TOP() { return DAYS_PART_TOP() + kDaysPartHeight + kPartGap; }
+
+// ---- The pane's drawing area ----
+
+gboolean stat_picture_expose(GtkWidget* widget, GdkEventExpose*, gpointer) {
+  const Trf_stat_figures* f = static_cast<const Trf_stat_figures*>(g_object_get_data(G_OBJECT(widget), kFigureKey));
+  if (f == nullptr) return FALSE;
+  cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(widget));
+  auto* bars = new std::vector<Trf_drawn_bar>(DRAW_STAT_FIGURES(cr, *f));
+  cairo_destroy(cr);
+  g_object_set_data_full(G_OBJECT(widget), kBarsKey, bars,
+                         [](gpointer data) { delete static_cast<std::vector<Trf_drawn_bar>*>(data); });
+  return TRUE;
+}
+
+}  // namespace
+
+Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f) {
+  const double height = STORE_PART_TOP() + kStoreHeadHeight +
+                        kStoreRowHeight * static_cast<double>(f.lessons.size()) + kStoreFootHeight + kMargin;
+  return {kPictureWidth, static_cast<int>(std::ceil(height))};
+}
+
+std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f) {
+  Painter p{cr, {}};
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, size.width, size.height);
+  cairo_fill(cr);
+  DRAW_TITLE(p, f);
+  DRAW_LESSON_PART(p, f, LESSON_PART_TOP());
+  DRAW_DAYS_PART(p, f, DAYS_PART_TOP());
+  DRAW_STORE_PART(p, f, STORE_PART_TOP());
+  cairo_restore(cr);
+  return p.bars;
+}
+
+std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const std::string& path,
+                                              std::string& error) {
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+  cairo_t* cr = cairo_create(surface);
+  std::vector<Trf_drawn_bar> bars = DRAW_STAT_FIGURES(cr, f);
+  cairo_destroy(cr);
+  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  error = status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
+  return bars;
+}
+
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book) {
+  if (book->text_view == nullptr) return;
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(book->text_view));
+  GtkTextIter start, end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gtk_text_buffer_delete(buffer, &start, &end);
+
+  GtkWidget* area = gtk_drawing_area_new();
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+  gtk_widget_set_size_request(area, size.width, size.height);
+  g_object_set_data_full(G_OBJECT(area), kFigureKey, new Trf_stat_figures(f),
+                         [](gpointer data) { delete static_cast<Trf_stat_figures*>(data); });
+  g_signal_connect(area, "expose-event", G_CALLBACK(stat_picture_expose), nullptr);
+
+  gtk_text_buffer_get_end_iter(buffer, &end);
+  GtkTextChildAnchor* anchor = gtk_text_buffer_create_child_anchor(buffer, &end);
+  gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(book->text_view), area, anchor);
+  gtk_widget_show(area);
+}
+
+GtkWidget* PANE_STAT_PICTURE(Trf_book* book) {
+  if (book->text_view == nullptr) return nullptr;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(book->text_view));
+  GtkWidget* found = nullptr;
+  for (GList* c = children; c != nullptr; c = c->next) {
+    if (g_object_get_data(G_OBJECT(c->data), kFigureKey) != nullptr) found = GTK_WIDGET(c->data);
+  }
+  g_list_free(children);
+  return found;
+}
+
+const std::vector<Trf_drawn_bar>* STAT_BARS_DRAWN(GtkWidget* picture) {
+  return static_cast<const std::vector<Trf_drawn_bar>*>(g_object_get_data(G_OBJECT(picture), kBarsKey));
+}
+
+void STAT_COMMAND(Trf_book* book) {
+  const Trf_stat_figures f = STAT_FIGURES(book);
+  std::string error;
+  WRITE_STAT_PICTURE(f, kStatPictureFile, error);
+  if (error.empty()) {
+    LOG_LINE(book->fp_log, FMT("STAT_COMMAND picture written to %s \n", kStatPictureFile));
+  } else {
+    LOG_LINE(book->fp_log, FMT("STAT_COMMAND cannot write %s : %s \n", kStatPictureFile, error.c_str()));
+  }
+  SHOW_STAT_PICTURE(f, book);
+}

@@ -1,0 +1,81 @@
+// The progress picture of "!stat": the figures of schedule/store_stats.h
+// drawn with cairo, into "lomek_stat.png" and into the text pane.
+//
+// From top to bottom: a title naming the lesson shown; (1) that lesson's
+// entries per direction, never answered and by band of error score; (2)
+// the answers of the last kStatDays days, right and wrong stacked; (3) one
+// row per lesson of the store, its share of entries answered and its mean
+// error score. Each part has its axes, labels and legend.
+#ifndef LOMEK_COMMANDS_STAT_PICTURE_H
+#define LOMEK_COMMANDS_STAT_PICTURE_H
+
+#include "app/lomek_0.h"
+#include "schedule/store_stats.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+// The picture file, in the working directory.
+constexpr const char* kStatPictureFile = "lomek_stat.png";
+
+// The parts of the picture.
+constexpr int kStatPartLesson = 1;
+constexpr int kStatPartDays = 2;
+constexpr int kStatPartStore = 3;
+
+// Series names of the bars, as the legends show them.
+constexpr const char* kSeriesNever = "never answered";
+constexpr const char* kSeriesRight = "right";
+constexpr const char* kSeriesWrong = "wrong";
+constexpr const char* kSeriesAnswered = "entries answered (%)";
+constexpr const char* kSeriesMeanError = "mean error score";
+
+// One bar as drawn: its part, the label under or beside it (a direction
+// "Q->R" / "R->Q", a day "YYYY-MM-DD", a lesson alias in UTF-8), its
+// series (one of the names above, or a band label of kStatErrorBands) and
+// the value it shows. Part (1) draws every bar, zeros included; part (2)
+// the days with answers (both series); part (3) both bars of every lesson.
+struct Trf_drawn_bar {
+  int part = 0;
+  std::string label;
+  std::string series;
+  double value = 0.0;
+};
+
+// The picture's size in pixels: a fixed width, a height that grows with
+// the number of lessons.
+struct Trf_picture_size {
+  int width = 0;
+  int height = 0;
+};
+Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f);
+
+// Draws the whole picture on `cr` (origin at its top left corner, size
+// STAT_PICTURE_SIZE) and returns the bars drawn, in drawing order.
+std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f);
+
+// Draws the picture into a PNG file at `path`. Returns the bars drawn;
+// `error` receives cairo's text for a file that could not be written
+// (empty on success).
+std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const std::string& path,
+                                              std::string& error);
+
+// Empties the text pane and shows the picture in it: a drawing area at a
+// child anchor, drawn again at every expose, so that "Clr" and "ReDr"
+// remove it as they remove the lesson text.
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book);
+
+// The picture shown in the text pane, or nullptr when the pane holds none.
+GtkWidget* PANE_STAT_PICTURE(Trf_book* book);
+// The bars the picture widget drew at its last expose (nullptr before the
+// first).
+const std::vector<Trf_drawn_bar>* STAT_BARS_DRAWN(GtkWidget* picture);
+
+// "!stat": the figures of today, written to kStatPictureFile and shown in
+// the text pane, with a log line.
+void STAT_COMMAND(Trf_book* book);
+
+#endif  // LOMEK_COMMANDS_STAT_PICTURE_H
