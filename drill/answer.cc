@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "drill/card_display.h"
+#include "drill/drill_journal.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
@@ -178,6 +179,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   if (book->state != 2) {
     if (button == kButtonSkip) {
       if (UNDO_LAST_MARKING(book)) {
+        JOURNAL_UNDO();
         int lblanc = 0;
         SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
       }
@@ -192,6 +194,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   }
 
   MARK_RESPONSE(book, button);
+  JOURNAL_MARKING(book, button);
   SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);
   book->state = 1;
   if (book->nb_line > 0) {
