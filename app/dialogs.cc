@@ -44,6 +44,10 @@ Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text) {
   return ask(book, Dialog_request{Dialog_kind::question_yes_no, text});
 }
 
+Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text) {
+  return ask(book, Dialog_request{Dialog_kind::question_yes_default, text});
+}
+
 Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text) {
   return ask(book, Dialog_request{Dialog_kind::question_record, text});
 }

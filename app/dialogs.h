@@ -18,6 +18,7 @@ enum class Dialog_kind {
   message_error,
   question_yes_no,
   question_record,  // Yes / No / "RAZ ?"
+  question_yes_default,  // Yes / No, Yes the default
 };
 
 enum class Dialog_answer { ok, yes, no, raz, closed };
@@ -56,6 +57,11 @@ void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text);
 // taken to destroy something, so No is the default and has the focus:
 // Return answers no; Escape or closing the box answers closed.
 Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
+
+// A modal question with Yes and No whose Yes keeps something (the answers
+// of a drill): Yes is the default and has the focus, Return answers yes;
+// Escape or closing the box answers closed. Returns yes, no or closed.
+Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text);
 
 // The record question: Yes, No and "RAZ ?". Returns yes, no, raz or closed.
 // Yes is the default and has the focus, so that Return keeps the drill's

@@ -15,9 +15,11 @@ constexpr int kResponseRaz = 1;  // response id of the "RAZ ?" button
 // The answer that Return gives to a question. The record question keeps the
 // drill's answers on Return (Yes records them); a plain yes/no question
 // guards a step that destroys (forgetting a lesson's history), so Return
-// there answers No. Escape and closing the box give "closed" to both.
+// there answers No, while the question whose Yes keeps a drill's answers
+// answers Yes. Escape and closing the box give "closed" to all.
 gint default_response_of(Dialog_kind kind) {
-  return kind == Dialog_kind::question_record ? GTK_RESPONSE_YES : GTK_RESPONSE_NO;
+  return kind == Dialog_kind::question_record || kind == Dialog_kind::question_yes_default ? GTK_RESPONSE_YES
+                                                                                         : GTK_RESPONSE_NO;
 }
 
 // Makes `response` the dialog's default and gives its button the focus, so
@@ -37,6 +39,7 @@ Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
     case Dialog_kind::message_error: type = GTK_MESSAGE_ERROR; break;
     case Dialog_kind::question_yes_no:
     case Dialog_kind::question_record:
+    case Dialog_kind::question_yes_default:
       type = GTK_MESSAGE_QUESTION;
       buttons = GTK_BUTTONS_YES_NO;
       break;

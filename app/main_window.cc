@@ -6,6 +6,7 @@
 
 #include "app/dialogs.h"
 #include "app/dialogs_gtk.h"
+#include "app/journal_recovery.h"
 #include "app/session_state.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
@@ -191,6 +192,7 @@ void OPEN_MAIN_WINDOW(Trf_start* start) {
     MESSAGE_BOX(&start->book, Dialog_kind::message_warning,
                 STALE_COPIES_TEXT(start->stale_copies, &start->G_dozevo));
   }
+  OFFER_JOURNAL_RECOVERY(&start->book);
 }
 
 int START_WINDOW(int* argc, char*** argv, Trf_start* start) {

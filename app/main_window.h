@@ -43,7 +43,8 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
 // (USE_GTK_DIALOGS), the session state file (START_PAGE_NUMBER), then
 // BUILD_MAIN_WINDOW with the records of `start`;
 // then, when start->stale_copies names lessons, one warning message box
-// (STALE_COPIES_TEXT) over the shown window.
+// (STALE_COPIES_TEXT) over the shown window; then the offer to record a
+// drill that the answer journal shows cut short (OFFER_JOURNAL_RECOVERY).
 void OPEN_MAIN_WINDOW(Trf_start* start);
 
 // The start-up from the resource file to the end of the main loop:

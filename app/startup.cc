@@ -16,6 +16,7 @@
 #include "config/furch_set.h"
 #include "store/catalogue.h"
 #include "store/index_build.h"
+#include "store/journal.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
 
@@ -139,6 +140,7 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
 }
 
 void RELEASE_LOCKS(Trf_start* start) {
+  JOURNAL_STOP();
   if (start->fd_lock_idx1 >= 0) close(start->fd_lock_idx1);
   if (start->fd_lock >= 0) close(start->fd_lock);
   start->fd_lock_idx1 = -1;
@@ -209,5 +211,8 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   }
 
   start->stale_copies = CALC_INDEX(fp_log, &start->G_dozevo, &start->t_posit);
+  // The drill's answers are journaled in the working directory, under its
+  // lock, from the first drill on.
+  JOURNAL_START(kJournalFile);
   fflush(fp_log);
 }

@@ -73,8 +73,9 @@ int LOCK_WORK_DIR();
 // instance holds it or it can be neither opened nor created.
 int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created);
 
-// Closes the descriptors of the two locks (as the end of the process
-// would), so that a later start in the same process can take them.
+// Closes the descriptors of the two locks and the answer journal (as the
+// end of the process would), so that a later start in the same process can
+// take them.
 void RELEASE_LOCKS(Trf_start* start);
 
 // The start-up, steps 1 to 8: WORK_DIR(argv0), the lock on the working
@@ -84,8 +85,8 @@ void RELEASE_LOCKS(Trf_start* start);
 // directory, the removal of the temporary files left in the statistics and
 // copy directories by a write cut short (one log line each), then
 // CALC_INDEX, whose lessons with a copy not refreshed go to
-// start->stale_copies. Ends the process on the faults of the functions it
-// calls.
+// start->stale_copies, and the answer journal started (JOURNAL_START).
+// Ends the process on the faults of the functions it calls.
 void START_LOMEK(const char* argv0, Trf_start* start);
 
 // The text of the message box that names the lessons of `stale_copies`

@@ -10,6 +10,7 @@
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
+#include "drill/drill_journal.h"
 #include "drill/lesson_flow.h"
 #include "drill/tag_list_pane.h"
 #include "schedule/special_lessons.h"
@@ -327,6 +328,7 @@ void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
   CLOSE_LESSON_FILES(book);
   // A drill that runs is offered for recording before anything changes.
   OFFER_RECORD_LESSON(book, true);
+  if (row.page == Command_page::generated) JOURNAL_NOTE_COMMAND(text);
   int n = row.run(text, row, book);
   SHOW_PAGE_AFTER_COMMAND(row, n, noted_lesson, book);
 }

@@ -9,6 +9,7 @@
 
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
+#include "drill/drill_journal.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
@@ -179,6 +180,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   if (book->state != kCardResponse) {
     if (button == kButtonSkip) {
       if (UNDO_LAST_MARKING(book)) {
+        JOURNAL_UNDO();
         int lblanc = 0;
         SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
       }
@@ -193,6 +195,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   }
 
   MARK_RESPONSE(book, button);
+  JOURNAL_MARKING(book, button);
   SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);
   book->state = kCardQuestion;
   if (book->nb_line > 0) {

@@ -9,6 +9,7 @@
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
+#include "drill/drill_journal.h"
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/record.h"
@@ -73,6 +74,17 @@ void SHOW_DIRECTION_OF_NEW_LESSON(Trf_book* book) {
 }
 
 int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
+
+// The journal's outcome of a drill left through "RAZ ?": the reset's own
+// question may have recorded it instead, or done nothing.
+const char* RAZ_OUTCOME_NAME(Raz_result result) {
+  switch (result) {
+    case Raz_result::reset: return "reset";
+    case Raz_result::recorded: return "recorded";
+    case Raz_result::nothing: break;
+  }
+  return "discarded";
+}
 
 }  // namespace
 
@@ -196,6 +208,7 @@ void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
     return;
   }
   book->state = kCardQuestion;
+  JOURNAL_DRILL_BEGINS(book);
   DISPLAY_ARTICLE(book);
   book->start_lesson = kStageDrill;
 }
@@ -208,9 +221,12 @@ void OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
   if (book->start_lesson <= kStageSecondPage) return;
   if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return;
   switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson))) {
-    case Dialog_answer::yes: RECORD_LESSON(book); break;
-    case Dialog_answer::raz: RAZ_LESSON(book); break;
-    default: break;
+    case Dialog_answer::yes:
+      RECORD_LESSON(book);
+      JOURNAL_OUTCOME("recorded");
+      break;
+    case Dialog_answer::raz: JOURNAL_OUTCOME(RAZ_OUTCOME_NAME(RAZ_LESSON(book))); break;
+    default: JOURNAL_OUTCOME("discarded"); break;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "store/catalogue.h"
 #include "store/check_corr.h"
 #include "store/gene_file.h"
+#include "store/journal.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
@@ -137,6 +138,13 @@ bool write_pending_file(const Pending_file& pending, Trf_book* book, const char*
     ABORT_REPLACE(rep);
     return false;
   }
+  // Journaled before the rename: a recording cut after it finds the file
+  // holding these bytes, or not, and knows whether it was written.
+  Trf_journal_event c;
+  c.letter = 'C';
+  c.path = pending.path;
+  c.hash = JOURNAL_HASH(bytes);
+  JOURNAL_WRITE(c);
   return COMMIT_REPLACE(rep);
 }
 
@@ -145,9 +153,13 @@ bool write_pending_file(const Pending_file& pending, Trf_book* book, const char*
 // order the walk first named them. Each of them is logged, with what was
 // lost (`lost`).
 std::vector<std::string> write_pending_store(const Pending_store& store, Trf_book* book, const char* who,
-                                             const char* lost) {
+                                             const char* lost, const std::vector<std::string>& already_written = {}) {
   std::vector<std::string> not_written;
   for (const Pending_file& f : store.files) {
+    if (std::find(already_written.begin(), already_written.end(), f.path) != already_written.end()) {
+      LOG_LINE(book->fp_log, FMT("%s file : %s already holds these answers : passed over \n", who, f.path.c_str()));
+      continue;
+    }
     if (f.readable && (f.lines.empty() || write_pending_file(f, book, who))) continue;
     LOG_LINE(book->fp_log, FMT("%s file : %s could not be written : %s \n", who, f.path.c_str(), lost));
     not_written.push_back(f.path);
@@ -322,10 +334,13 @@ void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* boo
 
 bool DAY_NUMBER_IN_RANGE(int64_t day) { return day <= kMaxStoreDay; }
 
-bool RECORD_LESSON(Trf_book* book) {
+bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written) {
   if (book->ilesson < 0) return true;
   const int64_t today = DIFF_JOUR();
   stop_if_day_out_of_range(today, "RECORD_LESSON error 10 \n", book);
+  Trf_journal_event begins;
+  begins.letter = 'B';
+  JOURNAL_WRITE(begins);
 
   const char* gene_path = GENE_FILE_OF(book->ilesson);
   FILE* fp_gene = fopen(gene_path, "rb");
@@ -380,7 +395,8 @@ bool RECORD_LESSON(Trf_book* book) {
   book->fp_gene = nullptr;
 
   const std::vector<std::string> not_written =
-      write_pending_store(pending, book, "RECORD_LESSON", "the answers of its entries are not recorded");
+      write_pending_store(pending, book, "RECORD_LESSON", "the answers of its entries are not recorded",
+                          already_written);
   if (not_written.empty()) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
   } else {
@@ -404,20 +420,20 @@ bool RECORD_LESSON(Trf_book* book) {
   return not_written.empty();
 }
 
-void RAZ_LESSON(Trf_book* book) {
-  if (book->ilesson < 1) return;
+Raz_result RAZ_LESSON(Trf_book* book) {
+  if (book->ilesson < 1) return Raz_result::nothing;
   const std::string lesson = S_LESSON_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
   Dialog_answer answer = QUESTION_BOX(book, FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
   if (answer == Dialog_answer::no) {
     RECORD_LESSON(book);
-    return;
+    return Raz_result::recorded;
   }
-  if (answer != Dialog_answer::yes) return;
+  if (answer != Dialog_answer::yes) return Raz_result::nothing;
 
   FILE* fp_gene = fopen(kGeneFile, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RAZ_LESSON cannot open %s : nothing reset \n", kGeneFile));
-    return;
+    return Raz_result::nothing;
   }
   book->fp_gene = fp_gene;
   Stats_file sf;
@@ -464,6 +480,7 @@ void RAZ_LESSON(Trf_book* book) {
   const std::vector<std::string> not_written =
       write_pending_store(pending, book, "RAZ_LESSON", "the history of its entries is not reset");
   if (!not_written.empty()) report_not_written(book, "History not reset. \n", not_written);
+  return Raz_result::reset;
 }
 
 void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {

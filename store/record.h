@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Day numbers above this are refused before any file is touched: a clock
 // set centuries ahead would otherwise stamp every entry with a date that
@@ -44,14 +46,20 @@ bool DAY_NUMBER_IN_RANGE(int64_t day);
 // generated file cut after a line A (2) or a line B without an offset (1),
 // a session count that is negative or does not fit a statistics field (1),
 // and a session count below the file's (2).
-bool RECORD_LESSON(Trf_book* book);
+// The answer journal gets "B" when the recording begins and, before each
+// statistics file is renamed into place, its "C" line. The files named in
+// `already_written` (a recording cut short has put them in place) are
+// passed over with a log line: their answers are in them already.
+bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written = {});
 
 // Asks "Really forget history of lesson ...?"; Yes empties both statistics
 // lines of every entry of the current plain lesson (the session's answers
 // are not recorded), No records the lesson instead, closing the box does
 // nothing. Does nothing when ilesson is below 1. Files that cannot be
 // written are reported as by RECORD_LESSON and keep their history.
-void RAZ_LESSON(Trf_book* book);
+// Returns what was done.
+enum class Raz_result { reset, recorded, nothing };
+Raz_result RAZ_LESSON(Trf_book* book);
 
 // Compares the in-memory counts of every entry with its statistics lines in
 // the files named by the open generated file `fp_gene`. Returns only when

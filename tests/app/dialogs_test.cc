@@ -106,14 +106,20 @@ TEST(DialogsOnScreen, ReturnAndEscapeAnswerTheQuestions) {
       // The confirmation before a reset: Return does not erase.
       {"reset, Return", Dialog_kind::question_yes_no, GDK_Return, Dialog_answer::no},
       {"reset, Escape", Dialog_kind::question_yes_no, GDK_Escape, Dialog_answer::closed},
+      // The offer to record a drill cut short: Return keeps its answers.
+      {"recovery, Return", Dialog_kind::question_yes_default, GDK_Return, Dialog_answer::yes},
+      {"recovery, Escape", Dialog_kind::question_yes_default, GDK_Escape, Dialog_answer::closed},
   };
   Trf_book book;
   for (const Case& c : cases) {
     Key_to_dialog key{c.keyval};
     g_timeout_add(10, SEND_KEY_TO_DIALOG, &key);
-    Dialog_answer answer = c.kind == Dialog_kind::question_record
-                               ? RECORD_QUESTION(&book, "Voulez-vous enregistrer la le\xE7on 3 ?")
-                               : QUESTION_BOX(&book, "Really forget history of lesson : \n \n les/de.txt ?");
+    Dialog_answer answer =
+        c.kind == Dialog_kind::question_record ? RECORD_QUESTION(&book, "Voulez-vous enregistrer la le\xE7on 3 ?")
+        : c.kind == Dialog_kind::question_yes_no
+            ? QUESTION_BOX(&book, "Really forget history of lesson : \n \n les/de.txt ?")
+            : YES_QUESTION_BOX(&book, "The drill of lesson de of 2025-03-14 09:30:05 ended without being "
+                                      "recorded: 2 answers (1 right, 1 wrong). Record them now?");
     EXPECT_TRUE(key.sent) << c.what;
     EXPECT_EQ(static_cast<int>(c.expected), static_cast<int>(answer)) << c.what;
   }

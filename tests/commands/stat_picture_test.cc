@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,12 @@ TEST_F(StatWindow, StatDuringADrillAsksToRecordThenShowsAndWritesThePicture) {
                    Bar(1, "R->Q", "30+", 0)}),
             PartBars(*drawn, kStatPartLesson))
       << BarsText(*drawn);
-  EXPECT_TRUE(PartBars(*drawn, kStatPartDays).empty()) << BarsText(*drawn);
+  // The answer just marked went into the journal: today's one right answer.
+  char today[16];
+  const time_t now = time(nullptr);
+  strftime(today, sizeof today, "%Y-%m-%d", localtime(&now));
+  EXPECT_EQ(Texts({Bar(2, today, kSeriesRight, 1), Bar(2, today, kSeriesWrong, 0)}), PartBars(*drawn, kStatPartDays))
+      << BarsText(*drawn);
   EXPECT_EQ(Texts({Bar(3, "de", kSeriesAnswered, 100.0 / 3), Bar(3, "de", kSeriesMeanError, 1),
                    Bar(3, "em", kSeriesAnswered, 0), Bar(3, "em", kSeriesMeanError, 0),
                    Bar(3, "es", kSeriesAnswered, 0), Bar(3, "es", kSeriesMeanError, 0)}),

@@ -141,7 +141,8 @@ TEST(StatFigures, ASpecialLessonIsCountedFromTheEntriesInMemory) {
 
 // The journal of the working directory and a kept month: drills with
 // undos, skips, a marking outside the sixty days, damaged lines and a last
-// line torn by a kill.
+// line torn by a kill. An undo takes back the last right or wrong marking,
+// as the drill's undo does: a skip between them is passed over.
 constexpr const char* kJournal =
     "D\t2025-08-21\t10:00:00\t8998\t1\tde\tQR\n"
     "M\t8998\tde\teins \t1\tQR\tR\n"
@@ -186,7 +187,7 @@ TEST(StatFigures, TheLastSixtyDaysComeFromEveryJournalFile) {
   const struct {
     int64_t day;
     int right, wrong;
-  } expected[] = {{8950, 1, 0}, {8998, 1, 1}, {9000, 1, 2}};
+  } expected[] = {{8950, 1, 0}, {8998, 1, 0}, {9000, 1, 2}};
   ASSERT_EQ(3u, f.days.size());
   for (size_t i = 0; i < f.days.size(); i++) {
     EXPECT_EQ(expected[i].day, f.days[i].day);

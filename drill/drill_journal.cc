@@ -1,0 +1,165 @@
+// The drill's events in the answer journal, and the names the journal
+// gives the entries of the lesson in memory.
+#include "drill/drill_journal.h"
+
+#include "drill/lesson_flow.h"
+#include "schedule/lesson_load.h"
+#include "schedule/special_frame.h"
+#include "store/catalogue.h"
+#include "store/gene_file.h"
+#include "util/day_number.h"
+#include "util/line_reader.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+namespace {
+
+constexpr int kButtonRight = 1;
+constexpr int kButtonSkip = 2;
+constexpr int kButtonWrong = 3;
+
+// What the journal needs from one drill to the next event.
+struct Drill_journal_state {
+  std::string command;                      // of the special lesson in memory
+  std::vector<Trf_journal_entry> entries;   // of the drill running, by entry number
+};
+
+Drill_journal_state& state() {
+  static Drill_journal_state s;
+  return s;
+}
+
+// Alias and key of the entry line `line` ("#" key "*" alias " " ...);
+// false for a line without "*".
+bool entry_name_of_line(const std::string& line, std::string& alias, std::string& key) {
+  const size_t star = line.find('*');
+  if (line.empty() || line[0] != '#' || star == std::string::npos) return false;
+  key = line.substr(1, star - 1);
+  const size_t end = line.find(' ', star + 1);
+  alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+  return true;
+}
+
+Trf_journal_event event_of(char letter) {
+  Trf_journal_event e;
+  e.letter = letter;
+  return e;
+}
+
+}  // namespace
+
+std::vector<Trf_stat_entry> STAT_FILE_ENTRIES(const std::string& path) {
+  std::vector<Trf_stat_entry> entries;
+  Trf_stat_walk walk;
+  walk.path = path;
+  walk.fp = fopen(path.c_str(), "rb");
+  if (walk.fp == nullptr) return entries;
+  std::map<std::string, int> seen;  // entries of each key so far
+  if (SKIP_STAT_HEADER(walk)) {
+    while (NEXT_STAT_ENTRY(walk)) {
+      Trf_stat_entry se;
+      if (!entry_name_of_line(walk.line, se.entry.alias, se.entry.key)) continue;
+      se.entry.k = ++seen[se.entry.key];
+      se.line = walk.line;
+      se.nc1 = walk.nc;
+      entries.push_back(se);
+    }
+  }
+  fclose(walk.fp);
+  return entries;
+}
+
+std::vector<Trf_journal_entry> LESSON_JOURNAL_ENTRIES(const char* gene_path, Trf_posit* tp) {
+  std::vector<Trf_journal_entry> names(static_cast<size_t>(tp->nb_posit) + 1);
+  FILE* fp = fopen(gene_path, "rb");
+  if (fp == nullptr) return names;
+  std::map<std::string, std::vector<Trf_stat_entry>> files;  // read once each
+  std::string line;
+  int64_t nbytes = kLineInitialCapacity;
+  for (int i = 1; i <= tp->nb_posit; ++i) {
+    int64_t nc = tp->posit[i];
+    Trf_journal_entry& name = names[i];
+    if (aln_getline(nc, line, nbytes, fp) < 0 || !entry_name_of_line(line, name.alias, name.key)) {
+      name = Trf_journal_entry();
+      continue;
+    }
+    // Line B: " path * offset ".
+    std::string locator;
+    if (aln_getline(nc, locator, nbytes, fp) < 0) continue;
+    const size_t first = locator.find_first_not_of(' ');
+    const size_t star = locator.find('*');
+    if (first == std::string::npos || star == std::string::npos) continue;
+    const std::string path = locator.substr(first, locator.find(' ', first) - first);
+    const int64_t nc1 = std::atoll(locator.c_str() + star + 1);
+    auto found = files.find(path);
+    if (found == files.end()) found = files.emplace(path, STAT_FILE_ENTRIES(path)).first;
+    for (const Trf_stat_entry& se : found->second) {
+      if (se.nc1 == nc1) name.k = se.entry.k;
+    }
+  }
+  fclose(fp);
+  return names;
+}
+
+void JOURNAL_NOTE_COMMAND(const std::string& text) { state().command = text; }
+
+void JOURNAL_DRILL_BEGINS(Trf_book* book) {
+  Drill_journal_state& s = state();
+  s.entries.clear();
+  if (!JOURNAL_ON()) return;
+  const bool special = book->ilesson == 0;
+  s.entries = LESSON_JOURNAL_ENTRIES(GENE_FILE_OF(book->ilesson), book->t_posit);
+
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  char date[16];
+  char clock[16];
+  char month[16];
+  strftime(date, sizeof date, "%Y-%m-%d", &local);
+  strftime(clock, sizeof clock, "%H:%M:%S", &local);
+  strftime(month, sizeof month, "%Y-%m", &local);
+  JOURNAL_ROTATE(month);
+
+  Trf_journal_event d = event_of('D');
+  d.date = date;
+  d.time = clock;
+  d.day = DIFF_JOUR();
+  d.ilesson = book->ilesson;
+  d.name = special ? s.command : S_ALIAS_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
+  if (d.name.empty()) d.name = special ? "?" : std::to_string(book->ilesson);
+  d.sens = book->sens_qr;
+  JOURNAL_WRITE(d);
+  if (!special) return;
+  for (int i = 1; i < static_cast<int>(s.entries.size()); ++i) {
+    Trf_journal_event e = event_of('E');
+    e.entry = s.entries[i];
+    if (!e.entry.alias.empty()) JOURNAL_WRITE(e);
+  }
+}
+
+void JOURNAL_MARKING(Trf_book* book, int button) {
+  const Drill_journal_state& s = state();
+  const int j = book->QR_no;
+  if (!JOURNAL_ON() || j < 1 || j >= static_cast<int>(s.entries.size()) || s.entries[j].alias.empty()) return;
+  Trf_journal_event m = event_of('M');
+  m.day = DIFF_JOUR();
+  m.entry = s.entries[j];
+  m.sens = book->sens_qrm;
+  m.mark = button == kButtonRight ? 'R' : button == kButtonWrong ? 'W' : button == kButtonSkip ? 'S' : 'N';
+  JOURNAL_WRITE(m);
+}
+
+void JOURNAL_UNDO() {
+  Trf_journal_event u = event_of('U');
+  u.day = DIFF_JOUR();
+  JOURNAL_WRITE(u);
+}
+
+void JOURNAL_OUTCOME(const char* outcome) {
+  Trf_journal_event o = event_of('O');
+  o.outcome = outcome;
+  JOURNAL_WRITE(o);
+}
