@@ -37,19 +37,19 @@ Dialog_answer DIALOG_WITHOUT_DISPLAY(const Dialog_request& request) {
 }
 
 void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text) {
-  ask(book, Dialog_request{kind, text});
+  ask(book, Dialog_request{kind, text, ""});
 }
 
 Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text) {
-  return ask(book, Dialog_request{Dialog_kind::question_yes_no, text});
+  return ask(book, Dialog_request{Dialog_kind::question_yes_no, text, ""});
 }
 
 Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text) {
-  return ask(book, Dialog_request{Dialog_kind::question_yes_default, text});
+  return ask(book, Dialog_request{Dialog_kind::question_yes_default, text, ""});
 }
 
-Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text) {
-  return ask(book, Dialog_request{Dialog_kind::question_record, text});
+Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text, const std::string& secondary) {
+  return ask(book, Dialog_request{Dialog_kind::question_record, text, secondary});
 }
 
 void REPORT_LINES_GUARD(FILE* fp_log, Trf_book* book, const std::string& path) {

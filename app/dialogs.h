@@ -25,7 +25,8 @@ enum class Dialog_answer { ok, yes, no, raz, closed };
 
 struct Dialog_request {
   Dialog_kind kind;
-  std::string text;  // CP1252, as the caller gave it
+  std::string text;       // CP1252, as the caller gave it
+  std::string secondary;  // CP1252; shown under the text when not empty
 };
 
 // A responder answers dialogs in place of a person; it sees every request.
@@ -63,11 +64,12 @@ Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
 // Escape or closing the box answers closed. Returns yes, no or closed.
 Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text);
 
-// The record question: Yes, No and "RAZ ?". Returns yes, no, raz or closed.
+// The record question: Yes, No and "RAZ ?", with `secondary` (what the
+// drill holds) under the question. Returns yes, no, raz or closed.
 // Yes is the default and has the focus, so that Return keeps the drill's
 // answers; Escape or closing the box answers closed, which callers take as
 // No (nothing recorded).
-Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text);
+Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text, const std::string& secondary = "");
 
 // A reader stopped at the lines guard (LINES_GUARD) in the file `path`:
 // the log line "LINES_GUARD reached in file : <path> " in `fp_log` (when

@@ -47,6 +47,10 @@ Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
   GtkWindow* parent = (book != nullptr && book->pWindow != nullptr) ? GTK_WINDOW(book->pWindow) : nullptr;
   std::string utf8 = UTF8_FROM_CP1252(request.text);
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", utf8.c_str());
+  if (!request.secondary.empty()) {
+    const std::string secondary = UTF8_FROM_CP1252(request.secondary);
+    gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", secondary.c_str());
+  }
   if (request.kind == Dialog_kind::question_record) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
   }

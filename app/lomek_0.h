@@ -189,6 +189,8 @@ struct Trf_book {
   GtkWidget* wbutton[kCardSlots] = {};
   Trf_string* G_dozevo = nullptr;
   int quit_done = 0;       // 1 once the quit sequence has run (Quit or the window closed)
+  GtkWidget* progress_label = nullptr;  // how the drill is going, under the drill row
+  std::string special_command;  // the command that built the special lesson (CP1252)
 };
 
 #endif  // LOMEK_APP_LOMEK_0_H

@@ -6,10 +6,12 @@
 
 #include "app/dialogs.h"
 #include "app/dialogs_gtk.h"
+#include "app/drill_keys.h"
 #include "app/journal_recovery.h"
 #include "app/session_state.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
+#include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "textpane/text_pane.h"
 
@@ -86,6 +88,8 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   g_signal_connect(G_OBJECT(window), "destroy", G_CALLBACK(cback_destroy_window), nullptr);
   // Closed through the window manager: the same sequence as Quit.
   g_signal_connect(G_OBJECT(window), "delete-event", G_CALLBACK(cback_delete_window), book);
+  // The drill's keys, before the focused widget sees them.
+  g_signal_connect(G_OBJECT(window), "key-press-event", G_CALLBACK(callback_key_book), book);
 
   GtkWidget* hpaned = gtk_hpaned_new();
   gtk_container_add(GTK_CONTAINER(window), hpaned);
@@ -169,12 +173,19 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
     gtk_box_pack_start(GTK_BOX(drill_row), button, TRUE, FALSE, 0);
   }
   gtk_box_pack_start(GTK_BOX(drill_row), book->Button1, FALSE, FALSE, 0);
+  // How the drill is going, under the drill row; filled by every page.
+  book->progress_label = gtk_label_new("");
+  gtk_misc_set_alignment(GTK_MISC(book->progress_label), 0.0f, 0.5f);
 
   CONFIRM0_LESSON(book);
 
   gtk_box_pack_start(GTK_BOX(vbox1), drill_row, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(vbox1), book->progress_label, FALSE, FALSE, kProgressPadding);
   gtk_box_pack_start(GTK_BOX(vbox2), MAKE_TEXT_PANE_BUTTONS(book), FALSE, FALSE, 0);
   gtk_widget_show_all(window);
+  // The keys drive the drill from the start; the entry takes them once
+  // clicked (or after Escape).
+  gtk_widget_grab_focus(book->Button1);
   if (s_state->root_x >= 0 && s_state->root_y >= 0) {
     gtk_window_move(GTK_WINDOW(window), s_state->root_x, s_state->root_y);
   }

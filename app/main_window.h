@@ -27,9 +27,12 @@ constexpr const char* kCommandLabelFont = "helvetica 18";
 constexpr int kFrameMinWidth = 50;
 // Padding around the two separators.
 constexpr int kSeparatorPadding = 5;
+// Padding above and below the progress line, to set it off the buttons.
+constexpr int kProgressPadding = 2;
 
 // Builds the main window into the book (its widgets, style and signal
-// wiring), sets the book's drill defaults (lesson and direction from
+// wiring, the drill's keys, the progress line under the drill row and the
+// title), with the focus on the answer button, sets the book's drill defaults (lesson and direction from
 // `s_state` when it gives them; a lesson outside 1..nbt_lesson gives lesson
 // 1), shows the first confirmation page of book->ilesson, packs and shows
 // the window and moves it to the saved position. Requires gtk_init. Sizes

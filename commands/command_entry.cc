@@ -11,6 +11,7 @@
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
 #include "drill/drill_journal.h"
+#include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "drill/tag_list_pane.h"
 #include "schedule/special_lessons.h"
@@ -330,7 +331,12 @@ void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
   OFFER_RECORD_LESSON(book, true);
   if (row.page == Command_page::generated) JOURNAL_NOTE_COMMAND(text);
   int n = row.run(text, row, book);
+  if (row.page == Command_page::generated) {
+    // The special lesson is named by the command that built it.
+    book->special_command = text.substr(0, text.find_last_not_of(' ') + 1);
+  }
   SHOW_PAGE_AFTER_COMMAND(row, n, noted_lesson, book);
+  SHOW_DRILL_PROGRESS(book);
 }
 
 void DISPLAY_HELP(Trf_book* book) {
@@ -372,6 +378,8 @@ void callback_entry_book(GtkWidget* widget, gpointer data) {
   Trf_book* book = static_cast<Trf_book*>(data);
   std::string text = CP1252_FROM_UTF8(gtk_entry_get_text(GTK_ENTRY(widget)));
   RUN_COMMAND_TEXT(text, book);
+  // The command stays in view, selected, so that typing replaces it.
+  gtk_editable_select_region(GTK_EDITABLE(widget), 0, -1);
 }
 
 gboolean clean_entry_book(GtkWidget* widget, GdkEventButton*, gpointer) {

@@ -89,7 +89,8 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book);
 // Runs the CP1252 text `text` as the command entry does on Enter: "!sound"
 // at once; any other text closes the open lesson files, offers to record a
 // running drill, runs its row and shows the page of its row. Requires the
-// main window.
+// main window. A generated-lesson command is kept as the special lesson's
+// name (special_command); the progress line and the title follow.
 void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book);
 
 // The page after a command of row `row`: start_lesson kStageNothing, the
@@ -102,7 +103,8 @@ void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Tr
 void DISPLAY_HELP(Trf_book* book);
 
 // "activate" handler of the command entry; `data` is the book. Reads the
-// text, brings it from UTF-8 to CP1252 and runs it (RUN_COMMAND_TEXT).
+// text, brings it from UTF-8 to CP1252 and runs it (RUN_COMMAND_TEXT); the
+// text then stays in the entry, selected, so that typing replaces it.
 void callback_entry_book(GtkWidget* widget, gpointer data);
 
 // "button-press-event" handler of the command entry: deletes the text

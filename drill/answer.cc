@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 
 #include "drill/card_display.h"
@@ -50,6 +49,30 @@ int64_t ERROR_PLUS(int64_t err, int64_t cof) {
 
 int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
 
+constexpr double kMillisecondsPerSecond = 1000.0;
+
+gboolean END_PAUSE(gpointer loop) {
+  g_main_loop_quit(static_cast<GMainLoop*>(loop));
+  return FALSE;
+}
+
+// Lays out and paints what the press changed before the pause begins: the
+// pending layout and redraws are run, then every window's update is sent to
+// the display.
+void PAINT_NOW() {
+  if (gdk_display_get_default() == nullptr) return;
+  HANDLE_PENDING_EVENTS();
+  gdk_window_process_all_updates();
+  gdk_flush();
+}
+
+// The tally of the drill, for a marking (+1) or its undo (-1) with `button`.
+void COUNT_MARKING(Trf_drill_tally& tally, int button, int sign) {
+  tally.answered += sign;
+  if (button == kButtonRight) tally.right += sign;
+  if (button == kButtonWrong) tally.wrong += sign;
+}
+
 }  // namespace
 
 Trf_answer_memory& ANSWER_MEMORY() {
@@ -57,13 +80,24 @@ Trf_answer_memory& ANSWER_MEMORY() {
   return memory;
 }
 
+bool IN_RELEASE_PAUSE() { return ANSWER_MEMORY().pausing; }
+
 void RELEASE_PAUSE(Trf_book* book) {
   book->active = 1;
-  const clock_t start = clock();
-  const double ticks = g_release_pause_seconds * CLOCKS_PER_SEC;
-  while (static_cast<double>(clock() - start) < ticks) {
+  Trf_answer_memory& mem = ANSWER_MEMORY();
+  mem.pausing = true;
+  PAINT_NOW();
+  const guint ms = static_cast<guint>(g_release_pause_seconds * kMillisecondsPerSecond);
+  if (ms > 0) {
+    // The window repaints on expose meanwhile; presses and keys that come
+    // are dropped by their handlers (pausing).
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    g_timeout_add(ms, END_PAUSE, loop);
+    g_main_loop_run(loop);
+    g_main_loop_unref(loop);
   }
   HANDLE_PENDING_EVENTS();
+  mem.pausing = false;
   if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
 }
 
@@ -75,6 +109,7 @@ bool UNDO_LAST_MARKING(Trf_book* book) {
   const int m = p->QRord_posit[b];
   if (mem.last_rank < 0 || m < 1 || m > n) return false;
 
+  COUNT_MARKING(mem.tally, mem.last_button, -1);
   p->elem_nevez[0] = std::min(p->elem_nevez[0], 0) - 1;
   p->elem_nevez[m] = p->elem_nevez[b];
   for (std::vector<int64_t>* values : BACKED_UP_ARRAYS(p)) (*values)[m] = (*values)[b];
@@ -113,6 +148,8 @@ void MARK_RESPONSE(Trf_book* book, int button) {
     p->QRord_posit[b] = j;
     p->RQord_posit[b] = j;
     p->elem_nevez[j]++;
+    mem.last_button = button;
+    COUNT_MARKING(mem.tally, button, +1);
   }
 
   Trf_direction_view a = DIRECTION_ARRAYS(p, s);
@@ -156,6 +193,8 @@ void MARK_RESPONSE(Trf_book* book, int button) {
 gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data) {
   (void)widget;
   Trf_book* book = static_cast<Trf_book*>(data);
+  // During the pause its nested loop is running: the press is dropped.
+  if (IN_RELEASE_PAUSE()) return TRUE;
   if (book->active == 0) {
     HANDLE_PENDING_EVENTS();
     return TRUE;
@@ -172,7 +211,9 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
       if (stage == kStageFirstPage && book->ilesson != 0 && button == 1) DISPLAY_TEXT(book);
       CONFIRM_LESSON(event, book);
       // The drill starts with a question (CONFIRM_LESSON set state kCardQuestion).
+      if (stage == kStageSecondPage && book->start_lesson == kStageDrill) ANSWER_MEMORY().tally = Trf_drill_tally();
     }
+    SHOW_DRILL_PROGRESS(book);
     RELEASE_PAUSE(book);
     return TRUE;
   }
@@ -183,6 +224,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
         JOURNAL_UNDO();
         int lblanc = 0;
         SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
+        SHOW_DRILL_PROGRESS(book);
       }
       END_PRESS_WITHOUT_PAUSE(book);
       return TRUE;
@@ -207,6 +249,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
     SHOW_CARD_LINE("Recording of previous Q/R skipped ", lblanc, book);
   }
   DISPLAY_ARTICLE(book);
+  SHOW_DRILL_PROGRESS(book);
   RELEASE_PAUSE(book);
   return TRUE;
 }
@@ -234,6 +277,7 @@ gboolean callback_togqr(GtkWidget* widget, GdkEventButton* event, gpointer data)
   }
   std::printf("callback_togqr sens_qr=%d toggle=%d\n", book->sens_qr, book->toggle_sens_qr);
   if (book->button_qr != nullptr) gtk_button_set_label(GTK_BUTTON(book->button_qr), label);
+  SHOW_DRILL_PROGRESS(book);
   return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #define LOMEK_DRILL_ANSWER_H
 
 #include "app/lomek_0.h"
+#include "drill/drill_progress.h"
 
 #include <gtk/gtk.h>
 
@@ -20,9 +21,9 @@ constexpr const char* kSoundOffLabel = "< XX";
 constexpr const char* kDirectionQRLabel = "Q->R";
 constexpr const char* kDirectionRQLabel = "R->Q";
 
-// Length of the release pause after a press, in seconds of processor
-// time: a third of a second lets a double click end as one press. Tests
-// may shorten it.
+// Length of the release pause after a press, in seconds of wall time: a
+// third of a second lets a double click end as one press. Tests may
+// shorten it.
 extern double g_release_pause_seconds;
 
 // What the answer handler remembers from one press to the next (one set
@@ -32,13 +33,17 @@ struct Trf_answer_memory {
   int last_sens = 0;     // direction of the last marking
   int last_rank = 0;     // rank returned by the last move; -1 after an undo
   int marked_rank = 0;   // rank of the card being marked
+  int last_button = 0;   // button of the last marking that counted, for an undo
+  Trf_drill_tally tally; // the answers of the drill now running
+  bool pausing = false;  // true during the release pause: presses and keys are dropped
 };
 Trf_answer_memory& ANSWER_MEMORY();
 
 // "button-press-event" handler of the answer button; `data` is the book.
 // Before the drill (start_lesson below kStageDrill) it moves through the confirmation
 // pages; during it, it handles the press as the table above says. A press
-// while another is being handled (active 0) is dropped. Returns TRUE.
+// while another is being handled (active 0) or during the release pause is
+// dropped. The progress line follows every press. Returns TRUE.
 gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data);
 
 // "button-press-event" handlers of the direction and sound buttons (the
@@ -52,16 +57,24 @@ gboolean callback_togsound(GtkWidget* widget, GdkEventButton* event, gpointer da
 // Marks the response now shown with mouse button `button` (1 right, 3
 // wrong, 2 skip, others answered without change): the counts, the error
 // and the entry's place in its ordering, the backup of the entry for an
-// undo, a pending direction change. No widget is touched.
+// undo, the drill's tally, a pending direction change. No widget is
+// touched.
 void MARK_RESPONSE(Trf_book* book, int button);
 
-// Undoes the last marking from the backup slot. Returns false, changing
-// nothing, when there is nothing to undo. No widget is touched.
+// Undoes the last marking from the backup slot, and takes it off the
+// drill's tally. Returns false, changing nothing, when there is nothing to
+// undo. No widget is touched.
 bool UNDO_LAST_MARKING(Trf_book* book);
 
-// The pause that ends every press that showed something: active = 1, wait
-// g_release_pause_seconds of processor time, handle pending events (presses
-// meanwhile are dropped), set the answer button sensitive.
+// The pause that ends every press that showed something: active = 1; what
+// the press changed is laid out and painted at once; then
+// g_release_pause_seconds of wall time pass in a nested main loop, without
+// using the processor, while the window still repaints and presses and keys
+// are dropped (pausing); then pending events are handled and the answer
+// button is made sensitive.
 void RELEASE_PAUSE(Trf_book* book);
+
+// True during the release pause.
+bool IN_RELEASE_PAUSE();
 
 #endif  // LOMEK_DRILL_ANSWER_H

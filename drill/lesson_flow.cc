@@ -10,6 +10,7 @@
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
 #include "drill/drill_journal.h"
+#include "drill/drill_progress.h"
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/record.h"
@@ -130,6 +131,7 @@ void CONFIRM0_LESSON(Trf_book* book) {
   SHOW_DIRECTION_OF_NEW_LESSON(book);
   SHOW_CARD_PANE(book);
   book->start_lesson = kStageFirstPage;
+  SHOW_DRILL_PROGRESS(book);
 }
 
 void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
@@ -154,6 +156,7 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
   SHOW_DIRECTION_OF_NEW_LESSON(book);
   SHOW_CARD_PANE(book);
   book->start_lesson = kStageFirstPage;
+  SHOW_DRILL_PROGRESS(book);
 }
 
 void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
@@ -220,7 +223,7 @@ std::string RECORD_QUESTION_TEXT(int ilesson) {
 void OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
   if (book->start_lesson <= kStageSecondPage) return;
   if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return;
-  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson))) {
+  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson), RECORD_TALLY_TEXT(ANSWER_MEMORY().tally))) {
     case Dialog_answer::yes:
       RECORD_LESSON(book);
       JOURNAL_OUTCOME("recorded");

@@ -56,7 +56,8 @@ std::string RECORD_QUESTION_TEXT(int ilesson);
 
 // When a drill runs and 0 <= ilesson <= nbt_lesson (or, with
 // `check_range` false, whenever a drill runs), asks "Voulez-vous enregistrer
-// la lecon %d ?" with Yes, No and "RAZ ?": Yes records the lesson
+// la lecon %d ?", with what the drill holds as its secondary text
+// (RECORD_TALLY_TEXT), and Yes, No and "RAZ ?": Yes records the lesson
 // (RECORD_LESSON), "RAZ ?" resets it (RAZ_LESSON), No or closing records
 // nothing.
 void OFFER_RECORD_LESSON(Trf_book* book, bool check_range);

@@ -39,6 +39,9 @@ constexpr const char* kAliasOfLesson = "*es ";
 constexpr auto kWindowWait = std::chrono::seconds(60);
 constexpr auto kAfterClick = std::chrono::milliseconds(1500);
 constexpr int kMaxAnswerClicks = 8;
+// The progress line under the drill row takes about this many pixels at
+// the bottom of the left half.
+constexpr int kProgressLineHeight = 20;
 
 bool HAVE(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -198,14 +201,15 @@ TEST_F(DemoProcessTest, LessonTypedInTheEntryIsDrilledAfterClicksOnTheAnswerButt
   std::this_thread::sleep_for(kAfterClick);
 
   // The command entry runs along the top of the left half; the answer
-  // button ends the drill row at the bottom right of that half.
+  // button ends the drill row, above the progress line, at the bottom right
+  // of that half.
   Click(geometry["X"] + divider / 2, geometry["Y"] + 16);
   X(std::string("type --delay 50 ") + kLessonTyped);
   X("key Return");
   std::this_thread::sleep_for(kAfterClick);
 
   const int answer_x = geometry["X"] + divider - 40;
-  const int answer_y = geometry["Y"] + geometry["HEIGHT"] - 18;
+  const int answer_y = geometry["Y"] + geometry["HEIGHT"] - 18 - kProgressLineHeight;
   // Two presses take the first page to the drill (a press during the
   // release pause of the previous one is dropped, so press until it runs).
   for (int i = 0; i < kMaxAnswerClicks && Gene().empty(); i++) Click(answer_x, answer_y);

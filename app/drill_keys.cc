@@ -1,0 +1,101 @@
+// The keys of the main window, mapped to the handlers of the drill's
+// buttons.
+#include "app/drill_keys.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include "app/session_state.h"
+#include "drill/answer.h"
+#include "drill/lesson_flow.h"
+
+namespace {
+
+// Presses the answer button with mouse button `button`, as a click would.
+void PRESS_ANSWER(Trf_book* book, int button) {
+  if (book->Button1 == nullptr) return;
+  GdkEventButton event = {};
+  event.type = GDK_BUTTON_PRESS;
+  event.window = gtk_widget_get_window(book->Button1);
+  event.send_event = TRUE;
+  event.time = GDK_CURRENT_TIME;
+  event.button = static_cast<guint>(button);
+  callback_ok_nok(book->Button1, &event, book);
+}
+
+// The window's focus widget, whether or not the window itself has the
+// keyboard focus of the display.
+bool ENTRY_HAS_FOCUS(const Trf_book* book) {
+  if (book->entry_book == nullptr || book->pWindow == nullptr) return false;
+  return gtk_window_get_focus(GTK_WINDOW(book->pWindow)) == book->entry_book;
+}
+
+}  // namespace
+
+Drill_key DRILL_KEY_OF(guint keyval, guint state) {
+  if ((state & GDK_MOD1_MASK) != 0) return Drill_key::none;
+  const guint key = gdk_keyval_to_lower(keyval);
+  if ((state & GDK_CONTROL_MASK) != 0) {
+    switch (key) {
+      case GDK_z: return Drill_key::undo;
+      case GDK_n: return Drill_key::next;
+      case GDK_p: return Drill_key::prev;
+      case GDK_q: return Drill_key::quit;
+      case GDK_l: return Drill_key::to_entry;
+      default: return Drill_key::none;
+    }
+  }
+  switch (key) {
+    case GDK_space:
+    case GDK_Return:
+    case GDK_KP_Enter:
+    case GDK_1:
+    case GDK_KP_1: return Drill_key::answer1;
+    case GDK_2:
+    case GDK_KP_2: return Drill_key::answer2;
+    case GDK_3:
+    case GDK_KP_3: return Drill_key::answer3;
+    case GDK_BackSpace: return Drill_key::undo;
+    case GDK_Page_Down: return Drill_key::next;
+    case GDK_Page_Up: return Drill_key::prev;
+    case GDK_d: return Drill_key::direction;
+    case GDK_s: return Drill_key::sound;
+    case GDK_Escape: return Drill_key::to_entry;
+    default: return Drill_key::none;
+  }
+}
+
+bool RUN_DRILL_KEY(Drill_key key, Trf_book* book) {
+  if (key == Drill_key::none) return false;
+  if (IN_RELEASE_PAUSE()) return true;
+  switch (key) {
+    case Drill_key::answer1: PRESS_ANSWER(book, 1); break;
+    case Drill_key::answer2: PRESS_ANSWER(book, 2); break;
+    case Drill_key::answer3: PRESS_ANSWER(book, 3); break;
+    case Drill_key::undo:
+      // Button 2 skips a response and passes a confirmation page: the undo
+      // key does neither.
+      if (book->start_lesson >= kStageDrill && book->state == 1) PRESS_ANSWER(book, 2);
+      break;
+    case Drill_key::next: cback_next_less(nullptr, book); break;
+    case Drill_key::prev: cback_prev_less(nullptr, book); break;
+    case Drill_key::quit: ON_QUIT(nullptr, book); break;
+    case Drill_key::direction: callback_togqr(book->button_qr, nullptr, book); break;
+    case Drill_key::sound: callback_togsound(book->button_sound, nullptr, book); break;
+    case Drill_key::to_entry:
+      if (book->entry_book != nullptr) gtk_widget_grab_focus(book->entry_book);
+      break;
+    case Drill_key::none: break;
+  }
+  return true;
+}
+
+gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+  (void)widget;
+  Trf_book* book = static_cast<Trf_book*>(data);
+  if (ENTRY_HAS_FOCUS(book)) {
+    if (event->keyval != GDK_Escape || book->Button1 == nullptr) return FALSE;
+    gtk_widget_grab_focus(book->Button1);
+    return TRUE;
+  }
+  return RUN_DRILL_KEY(DRILL_KEY_OF(event->keyval, event->state), book) ? TRUE : FALSE;
+}

@@ -1,0 +1,55 @@
+// The drill from the keyboard: the keys of the main window and the buttons
+// they stand for, while the command entry does not have the focus.
+//
+//   key                     acts as
+//   Space, Return, 1        mouse button 1 on the answer button
+//   2                       mouse button 2 on the answer button
+//   3                       mouse button 3 on the answer button
+//   BackSpace, Ctrl+Z       undo: button 2, at a question of a drill only
+//   Page_Down, Ctrl+N       Next
+//   Page_Up, Ctrl+P         Prev
+//   Ctrl+Q                  Quit
+//   d                       the direction button
+//   s                       the sound button
+//   Escape, Ctrl+L          the focus goes to the command entry
+// In the command entry, Escape gives the focus back to the drill; every
+// other key types text there.
+#ifndef LOMEK_APP_DRILL_KEYS_H
+#define LOMEK_APP_DRILL_KEYS_H
+
+#include "app/lomek_0.h"
+
+#include <gtk/gtk.h>
+
+enum class Drill_key {
+  none,  // not a key of the drill: it goes on to the focused widget
+  answer1,
+  answer2,
+  answer3,
+  undo,
+  next,
+  prev,
+  quit,
+  direction,
+  sound,
+  to_entry,
+};
+
+// The drill key that `keyval` with the modifier mask `state` stands for.
+// Shift does not matter; Alt makes every key none; Ctrl takes only its own
+// letters (z, n, p, q, l).
+Drill_key DRILL_KEY_OF(guint keyval, guint state);
+
+// Runs `key` through the handler of the button it stands for, guard and
+// release pause included; undo only at a question of a running drill.
+// During the release pause every key is dropped. Returns true when the key
+// was the drill's (also when dropped).
+bool RUN_DRILL_KEY(Drill_key key, Trf_book* book);
+
+// "key-press-event" handler of the main window; `data` is the book. While
+// the command entry has the focus only Escape is taken (the focus back to
+// the answer button); otherwise the key goes through RUN_DRILL_KEY. Returns
+// TRUE when the key was taken.
+gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data);
+
+#endif  // LOMEK_APP_DRILL_KEYS_H

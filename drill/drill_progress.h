@@ -1,0 +1,49 @@
+// How the drill is going: the progress line under the drill row and the
+// window's title, and the tally of the answers marked in the drill.
+#ifndef LOMEK_DRILL_DRILL_PROGRESS_H
+#define LOMEK_DRILL_DRILL_PROGRESS_H
+
+#include "app/lomek_0.h"
+
+#include <string>
+
+// The window's title begins with this; the lesson shown follows it.
+constexpr const char* kTitlePrefix = "lomek \xE2\x80\x94 ";  // "lomek — " in UTF-8
+
+// The answers marked in the drill now running: every marking that counts
+// (right, wrong or another button; a skip is none), less the one an undo
+// took back. Reset when a drill starts.
+struct Trf_drill_tally {
+  int answered = 0;
+  int right = 0;
+  int wrong = 0;
+};
+
+// The name of the lesson shown (CP1252): the alias of lesson ilesson (its
+// number as "lesson N" when it has none), or for the special lesson the
+// command that built it.
+std::string SHOWN_LESSON_NAME(const Trf_book* book);
+
+// The number of entries of lesson `num` (entry and reference lines of its
+// statistics file), or -1 when the file cannot be read.
+int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo);
+
+// The progress line (UTF-8). While a drill runs:
+//   "this drill: A answered, R right, W wrong · N never answered"
+// with N the entries of the lesson never answered in the direction sens_qr;
+// before it: "<name>: N entries" (SHOWN_LESSON_NAME), or the name alone
+// when the entries cannot be counted.
+std::string DRILL_PROGRESS_TEXT(const Trf_book* book, const Trf_drill_tally& tally);
+
+// The secondary text of the record question (CP1252):
+// "A answered: R right, W wrong".
+std::string RECORD_TALLY_TEXT(const Trf_drill_tally& tally);
+
+// The window's title (UTF-8): kTitlePrefix and SHOWN_LESSON_NAME.
+std::string WINDOW_TITLE_TEXT(const Trf_book* book);
+
+// Shows the progress line and the window's title for the book as it now
+// is (each only when its widget exists).
+void SHOW_DRILL_PROGRESS(Trf_book* book);
+
+#endif  // LOMEK_DRILL_DRILL_PROGRESS_H
