@@ -350,7 +350,8 @@ int IMPORT_WORD_LIST(const std::string& list_path, const std::string& lesson_pat
   mode_t mask = umask(0);
   umask(mask);
   chmod(lesson_path.c_str(), 0666 & ~mask);
-  fprintf(out, "lomek-import: %zu entries written to %s\n", list.rows.size(), lesson_path.c_str());
+  fprintf(out, "lomek-import: %zu %s written to %s\n", list.rows.size(), list.rows.size() == 1 ? "entry" : "entries",
+          lesson_path.c_str());
   fprintf(out, "Add this line to the Which_lesson list of lomek.conf:\n");
   fprintf(out, "   %s\n", lesson_path.c_str());
   return 0;
