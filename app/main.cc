@@ -1,9 +1,18 @@
 // lomek.x: the program's entry point.
+#include <cstdio>
+
+#include "app/command_line.h"
 #include "app/lomek_0.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
+  // --help and --version are answered before the working directory is
+  // looked for, so that they read and write nothing.
+  if (std::optional<std::string> answer = COMMAND_LINE_ANSWER(argc, argv)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
   // The records of the whole run; the window's signal handlers reach them
   // through the book.
   static Trf_start start;

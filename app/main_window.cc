@@ -9,6 +9,7 @@
 #include "app/drill_keys.h"
 #include "app/journal_recovery.h"
 #include "app/session_state.h"
+#include "app/window_icon.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
 #include "drill/drill_progress.h"
@@ -85,6 +86,7 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
   gtk_window_set_default_size(GTK_WINDOW(window), width, height);
   gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+  SET_WINDOW_ICON(window);
   g_signal_connect(G_OBJECT(window), "destroy", G_CALLBACK(cback_destroy_window), nullptr);
   // Closed through the window manager: the same sequence as Quit.
   g_signal_connect(G_OBJECT(window), "delete-event", G_CALLBACK(cback_delete_window), book);

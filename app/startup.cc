@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/dialogs.h"
+#include "app/dialogs_gtk.h"
 #include "config/furch_set.h"
 #include "store/catalogue.h"
 #include "store/index_build.h"
@@ -29,6 +32,23 @@ constexpr const char* kConfUnreachable = "file ./lomek.conf unreachable stop \n"
 [[noreturn]] void STOP_ON_STDERR(const std::string& text) {
   fputs(text.c_str(), stderr);
   fflush(stderr);
+  STOP_PROCESS(kExitData, std::string());
+}
+
+// A start refused because another instance holds the store: the line on
+// standard error as for every fault of the start, and, when a display can
+// be opened, the same text in a message box, so that a start from the
+// desktop's menu is not refused unseen. Without a display nothing more is
+// shown.
+[[noreturn]] void REFUSE_SECOND_START(const std::string& text) {
+  fputs(text.c_str(), stderr);
+  fflush(stderr);
+  if (gtk_init_check(nullptr, nullptr)) {
+    USE_GTK_DIALOGS();
+    std::string box = text;
+    while (!box.empty() && box.back() == '\n') box.pop_back();
+    MESSAGE_BOX(nullptr, Dialog_kind::message_error, box);
+  }
   STOP_PROCESS(kExitData, std::string());
 }
 
@@ -92,7 +112,7 @@ int LOCK_WORK_DIR() {
     int err = errno;
     close(fd);
     if (err == EWOULDBLOCK) {
-      STOP_ON_STDERR(FMT("lomek is already running in %s; this second start is refused and "
+      REFUSE_SECOND_START(FMT("lomek is already running in %s; this second start is refused and "
                          "nothing was changed\n",
                          CURRENT_DIR().c_str()));
     }
@@ -133,6 +153,7 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
             : FMT("lomek: cannot lock the statistics directory %s (%s); nothing was changed\n",
                   resolved.c_str(), strerror(err));
     LOG_LINE(fp_log, line);
+    if (err == EWOULDBLOCK) REFUSE_SECOND_START(line);
     STOP_ON_STDERR(line);
   }
   printf("statistics directory %s locked\n", resolved.c_str());

@@ -10,18 +10,19 @@
 # The layers, from the ground up. "ground" is the chief header and the
 # dialogs' interface: app/ files that every layer may include, built as the
 # library lomek_ground. Every other app/ file (the GTK dialogs among them) is
-# the top layer.
+# the top layer of the drill program; import/ (lomek-import) stands beside
+# it, above everything.
 set -eu
 cd "$(dirname "$0")/.."
 
-LAYERS="util ground store config schedule sound textpane drill commands app"
+LAYERS="util ground store config schedule sound textpane drill commands app import"
 GROUND_FILES="app/lomek_0.h app/dialogs.h app/dialogs.cc"
 
 check=0
 [ "${1:-}" = "--check" ] && check=1
 
 # One "file included" pair a line, for every quoted include of a source file.
-pairs=$(for dir in util config store schedule drill commands textpane sound app; do
+pairs=$(for dir in util config store schedule drill commands textpane sound app import; do
     for f in "$dir"/*.cc "$dir"/*.h; do
         [ -f "$f" ] || continue
         sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f" |

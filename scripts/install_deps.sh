@@ -1,12 +1,31 @@
 #!/bin/sh
-# Installs with apt-get whatever lomek's build, tests and program need and is
-# missing. Quick when everything is present: it asks dpkg first and only runs
-# apt-get when a package is absent.
+# Installs with apt-get whatever lomek needs and is missing. Quick when
+# everything is present: it asks dpkg first and only runs apt-get when a
+# package is absent.
+#
+#   sh scripts/install_deps.sh         building and running lomek (and the
+#                                      demo's sound, made with espeak-ng)
+#   sh scripts/install_deps.sh --test  the same, and the test tools
 set -e
 
-PACKAGES="g++ cmake make pkg-config libgtk2.0-dev libglib2.0-dev libsndfile1-dev \
-libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev libbenchmark-dev \
-xvfb xauth xdotool x11-apps espeak-ng"
+# Building lomek.x and running it; espeak-ng makes the demo's sound files
+# (lomek itself runs without it).
+RUN_PACKAGES="g++ cmake make pkg-config libgtk2.0-dev libglib2.0-dev libsndfile1-dev \
+libasound2-dev libasound2-plugins alsa-utils espeak-ng"
+
+# The tests: GoogleTest, the benchmarks, the virtual X server and the tools
+# that drive and photograph it, and the checks of the Debian package, the
+# menu entry and the manual.
+TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps \
+dpkg-dev desktop-file-utils man-db groff-base"
+
+# The fuzzing and fault-injection tools (test only).
+FUZZ_PACKAGES=""
+
+PACKAGES=$RUN_PACKAGES
+if [ "${1:-}" = "--test" ]; then
+    PACKAGES="$RUN_PACKAGES $TEST_PACKAGES $FUZZ_PACKAGES"
+fi
 
 missing=""
 for p in $PACKAGES; do

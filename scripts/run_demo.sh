@@ -11,12 +11,14 @@ set -e
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-"$HOME/lomek-demo"}
-build=${LOMEK_DEMO_BUILD:-"$src/build"}
+build=${LOMEK_DEMO_BUILD:-"$src/build-demo"}
 
 "$src/scripts/install_deps.sh"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Only the program: the tests and benchmarks need packages that the demo
+# does not install.
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_TESTS=OFF -DLOMEK_BENCH=OFF >/dev/null
 cmake --build "$build" --target lomek.x -j "$jobs"
 
 inside_source() {
@@ -53,28 +55,10 @@ else
     cp -R "$src/demo/." "$target/"
 fi
 
-# Sound files: one a line of sounds.txt, name|voice|text. A file that
-# espeak-ng cannot make is left out; its card or button stays silent.
-mkdir -p "$target/SOUND"
+# Sound files: made by the script that the installed launcher uses too.
 manifest="$target/sounds.txt"
 [ -f "$manifest" ] || manifest="$src/demo/sounds.txt"
-if command -v espeak-ng >/dev/null 2>&1; then
-    made=0
-    failed=0
-    while IFS='|' read -r name voice text; do
-        case "$name" in ''|'#'*) continue ;; esac
-        [ -s "$target/SOUND/$name" ] && continue
-        if espeak-ng -v "$voice" -s 140 -w "$target/SOUND/$name" "$text" 2>/dev/null; then
-            made=$((made + 1))
-        else
-            rm -f "$target/SOUND/$name"
-            failed=$((failed + 1))
-        fi
-    done < "$manifest"
-    echo "run_demo: sound files made: $made, failed: $failed"
-else
-    echo "run_demo: espeak-ng is missing; the demo runs without sound files"
-fi
+sh "$src/scripts/make_sounds.sh" "$target" "$manifest" run_demo
 
 # Copied beside and renamed, so that a lomek.x still running there is not
 # touched.

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Installs what is missing, builds lomek twice (plain, and with the address
+# Installs what is missing (with the test tools), builds lomek twice (plain, and with the address
 # and undefined-behaviour sanitizers) and runs every test of both builds
-# under a virtual X server. Exits non-zero on any failure.
+# under a virtual X server, then checks the Debian package made of the
+# plain build. Exits non-zero on any failure.
 set -e
 cd "$(dirname "$0")/.."
 
-./scripts/install_deps.sh
+./scripts/install_deps.sh --test
 
 # Every include runs down the layers; checked first, as it fails fast.
 sh scripts/include_graph.sh --check
@@ -23,6 +24,8 @@ build_and_test() {
 }
 
 build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The menu entry, the manual and the Debian package of the plain build.
+sh scripts/check_package.sh build
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DLOMEK_SANITIZE=ON -DLOMEK_BENCH=OFF
 echo "test.sh: every test passed"

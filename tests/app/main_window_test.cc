@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <ctime>
 
@@ -114,6 +115,26 @@ TEST_F(MainWindow, WithoutAStateFileItOpensAtTheConfiguredSize) {
   EXPECT_EQ(1, book().start_lesson);
   EXPECT_EQ(1, book().active);
   EXPECT_TRUE(GTK_WIDGET_VISIBLE(book().pWindow));
+}
+
+// The window carries lomek's icon, the same picture as the PNG that is
+// installed for the menu.
+TEST_F(MainWindow, TheWindowShowsLomeksIcon) {
+  StartLomek();
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(book().pWindow));
+  ASSERT_NE(nullptr, icon);
+  const char* src = std::getenv("LOMEK_SOURCE_DIR");
+  ASSERT_NE(nullptr, src);
+  GdkPixbuf* file = gdk_pixbuf_new_from_file((std::string(src) + "/packaging/lomek.png").c_str(), nullptr);
+  ASSERT_NE(nullptr, file);
+  EXPECT_EQ(48, gdk_pixbuf_get_width(icon));
+  EXPECT_EQ(48, gdk_pixbuf_get_height(icon));
+  ASSERT_EQ(gdk_pixbuf_get_rowstride(file), gdk_pixbuf_get_rowstride(icon));
+  ASSERT_EQ(gdk_pixbuf_get_height(file), gdk_pixbuf_get_height(icon));
+  const size_t bytes = static_cast<size_t>(gdk_pixbuf_get_rowstride(icon)) * gdk_pixbuf_get_height(icon);
+  EXPECT_TRUE(SameBytes(std::string(reinterpret_cast<const char*>(gdk_pixbuf_get_pixels(file)), bytes),
+                        std::string(reinterpret_cast<const char*>(gdk_pixbuf_get_pixels(icon)), bytes)));
+  g_object_unref(file);
 }
 
 TEST_F(MainWindow, TheConfigurationGivesTheSizeAndTheDivider) {

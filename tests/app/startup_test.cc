@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "support/test_support.h"
 
 namespace {
@@ -29,7 +30,8 @@ struct RunResult {
 // Runs the start-up that lomek.x runs before its window opens (steps 1 to
 // 8), with the given argv[0], in a child process started in `cwd`; the child
 // ends with status 0 when the start-up returns, or with the status of the
-// stop it met.
+// stop it met. A message box it shows is answered OK and named on standard
+// output as "message box: <text>".
 RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   RunResult result;
   TempDir outputs;
@@ -44,6 +46,10 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
     if (out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(126);
     dup2(out, 1);
     dup2(err, 2);
+    SET_DIALOG_RESPONDER([](const Dialog_request& request) {
+      printf("message box: %s\n", request.text.c_str());
+      return Dialog_answer::ok;
+    });
     static Trf_start start;
     START_LOMEK(argv0.c_str(), &start);
     fflush(stdout);
@@ -55,6 +61,22 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   result.out = ReadFileBytes(out_path);
   result.err = ReadFileBytes(err_path);
+  return result;
+}
+
+// The built lomek.x started in `cwd` without DISPLAY, as from a terminal
+// without X; status -1 when it is not built.
+RunResult RunProgramWithoutDisplay(const std::string& cwd) {
+  RunResult result;
+  const char* bin = std::getenv("LOMEK_BINARY_DIR");
+  if (bin == nullptr || !FileExists(std::string(bin) + "/lomek.x")) return result;
+  TempDir outputs;
+  int raw = std::system(("cd '" + cwd + "' && env -u DISPLAY '" + bin + "/lomek.x' >'" + outputs.file("out") +
+                         "' 2>'" + outputs.file("err") + "'")
+                            .c_str());
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+  result.out = ReadFileBytes(outputs.file("out"));
+  result.err = ReadFileBytes(outputs.file("err"));
   return result;
 }
 
@@ -236,15 +258,30 @@ TEST(Startup, ASecondInstanceInTheSameDirectoryIsRefused) {
   int fd = open(work.file("lomek.lock").c_str(), O_RDWR | O_CREAT, 0666);
   ASSERT_LE(0, fd);
   ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
-  RunResult r = RunLomek("./lomek.x", w);
-  EXPECT_EQ(1, r.status) << r.out << r.err;
-  EXPECT_NE(std::string::npos, r.err.find("lomek is already running in " + w)) << r.err;
+  const std::string refusal =
+      "lomek is already running in " + w + "; this second start is refused and nothing was changed";
+  // From a terminal without X the line alone; on a desktop the same text in
+  // a message box too, so that a start from the menu is not refused unseen.
+  // (The program itself, as a fresh process: a child of this test program
+  // would find GTK set up by the window tests before it.)
+  RunResult bare = RunProgramWithoutDisplay(w);
+  if (bare.status != -1) {
+    EXPECT_EQ(1, bare.status) << bare.out << bare.err;
+    EXPECT_EQ(refusal + "\n", bare.err);
+    EXPECT_EQ(std::string::npos, bare.out.find("dialog")) << bare.out;
+  }
+  if (std::getenv("DISPLAY") != nullptr) {
+    RunResult boxed = RunLomek("./lomek.x", w);
+    EXPECT_EQ(1, boxed.status) << boxed.out << boxed.err;
+    EXPECT_EQ(refusal + "\n", boxed.err);
+    EXPECT_NE(std::string::npos, boxed.out.find("message box: " + refusal + "\n")) << boxed.out;
+  }
   EXPECT_EQ("log of the running instance\n", ReadFileBytes(work.file("lomek_log")));
   EXPECT_FALSE(FileExists(work.file("CPY"))) << "nothing is changed";
   close(fd);
 
   // Once it has ended, a start goes through.
-  r = RunLomek("./lomek.x", w);
+  RunResult r = RunLomek("./lomek.x", w);
   EXPECT_EQ(0, r.status) << r.out << r.err;
   EXPECT_TRUE(FileExists(work.file("IDX1/idx1_de.txt")));
 }
@@ -302,6 +339,9 @@ TEST(Startup, ASecondInstanceOnTheSameStatisticsDirectoryIsRefused) {
                              "; this second start is refused and nothing was changed\n";
     EXPECT_NE(std::string::npos, run.err.find(line)) << w.path_idx1 << "\n" << run.err;
     EXPECT_NE(std::string::npos, ReadFileBytes(w.dir + "/lomek_log").find(line)) << w.path_idx1;
+    if (std::getenv("DISPLAY") != nullptr) {
+      EXPECT_NE(std::string::npos, run.out.find("message box: " + line)) << w.path_idx1 << "\n" << run.out;
+    }
     EXPECT_FALSE(FileExists(r + "/store/CPY")) << w.path_idx1 << ": nothing is changed";
     EXPECT_FALSE(FileExists(stats + "/idx1_de.txt")) << w.path_idx1;
   }

@@ -1,0 +1,118 @@
+// lomek installed under a prefix of the test's own: the files it installs,
+// the launcher's --version, and the launcher laying out a starter store in
+// a new directory (and nothing over what a directory already holds) before
+// it starts lomek.x there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lomek_version.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Shell_run {
+  int status;
+  std::string out;
+};
+
+Shell_run Shell(const std::string& command) {
+  TempDir outputs;
+  int raw = std::system((command + " >'" + outputs.file("out") + "' 2>&1").c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(outputs.file("out"))};
+}
+
+class Installed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("LOMEK_BINARY_DIR");
+    const char* src = std::getenv("LOMEK_SOURCE_DIR");
+    ASSERT_NE(nullptr, bin);
+    ASSERT_NE(nullptr, src);
+    source = src;
+    if (!FileExists(std::string(bin) + "/lomek.x")) GTEST_SKIP() << "lomek.x is not built";
+    Shell_run install = Shell("cmake --install '" + std::string(bin) + "' --prefix '" + prefix.path() + "'");
+    ASSERT_EQ(0, install.status) << install.out;
+    // The tools the launcher uses, and no espeak-ng: the starter store is
+    // laid out silent, quickly.
+    Shell_run tools = Shell("mkdir -p '" + home.file("tools") + "' && for t in sh readlink dirname mkdir cp cat; do ln -s \"$(command -v $t)\" '" +
+                      home.file("tools") + "'/$t; done");
+    ASSERT_EQ(0, tools.status) << tools.out;
+  }
+
+  // The installed launcher with `args`, without a display (lomek.x then
+  // stops once the store is up to date, where the window would open).
+  Shell_run Launch(const std::string& args) {
+    return Shell("env -u DISPLAY HOME='" + home.path() + "' PATH='" + home.file("tools") + "' '" + prefix.path() +
+                 "/bin/lomek' " + args);
+  }
+
+  std::string source;
+  TempDir prefix;
+  TempDir home;
+};
+
+TEST_F(Installed, TheProgramsTheMenuEntryTheManualAndTheStarterStore) {
+  for (const char* file :
+       {"bin/lomek", "bin/lomek.x", "bin/lomek-import", "share/applications/lomek.desktop",
+        "share/icons/hicolor/scalable/apps/lomek.svg", "share/icons/hicolor/48x48/apps/lomek.png",
+        "share/man/man1/lomek.1", "share/lomek/make_sounds.sh", "share/lomek/demo/lomek.conf",
+        "share/lomek/demo/lomek.rc", "share/lomek/demo/lomek_list.txt", "share/lomek/demo/sounds.txt",
+        "share/lomek/demo/lessons/german.txt", "share/lomek/demo/lessons/spanish.txt",
+        "share/lomek/demo/lessons/french.txt"}) {
+    EXPECT_TRUE(FileExists(prefix.file(file))) << file;
+  }
+  Shell_run version = Launch("--version");
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(std::string("lomek ") + kLomekVersion + "\n", version.out);
+  Shell_run help = Launch("--help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("Usage: lomek [DIR]\n")) << help.out;
+  Shell_run import = Shell("'" + prefix.path() + "/bin/lomek-import' --version");
+  EXPECT_EQ(std::string("lomek-import ") + kLomekVersion + "\n", import.out);
+}
+
+TEST_F(Installed, TheLauncherLaysOutAStarterStoreAndStartsLomekInIt) {
+  Shell_run first = Launch("");
+  const std::string store = home.file("lomek");
+  EXPECT_NE(std::string::npos,
+            first.out.find("lomek: made a starter store in " + store +
+                           ": lomek.conf lomek.rc lomek_list.txt lessons sounds.txt\n"))
+      << first.out;
+  EXPECT_NE(std::string::npos, first.out.find("lomek: espeak-ng is missing; the lessons run without sound files\n"))
+      << first.out;
+  for (const char* file : {"lomek.conf", "lomek.rc", "lomek_list.txt", "sounds.txt", "lessons/german.txt"}) {
+    EXPECT_TRUE(SameBytes(ReadFileBytes(source + "/demo/" + file), ReadFileBytes(store + "/" + file))) << file;
+  }
+  // lomek.x ran with the store as its working directory: its log and
+  // statistics are there. Without a display it then stops.
+  EXPECT_TRUE(FileExists(store + "/lomek_log")) << first.out;
+  EXPECT_TRUE(FileExists(store + "/IDX1/idx1_german.txt")) << first.out;
+  EXPECT_NE(0, first.status);
+
+  // A store that is there is used as it is.
+  WriteFileBytes(store + "/lomek.conf", ReadFileBytes(store + "/lomek.conf") + "# mine\n");
+  const std::string conf = ReadFileBytes(store + "/lomek.conf");
+  Shell_run again = Launch("'" + store + "'");
+  EXPECT_EQ(std::string::npos, again.out.find("starter store")) << again.out;
+  EXPECT_EQ(conf, ReadFileBytes(store + "/lomek.conf"));
+}
+
+TEST_F(Installed, WhatADirectoryHoldsIsNotReplaced) {
+  const std::string store = home.file("words");
+  ASSERT_EQ(0, Shell("mkdir -p '" + store + "/lessons'").status);
+  WriteFileBytes(store + "/lomek.rc", "my styles\n");
+  WriteFileBytes(store + "/lessons/mine.txt", "!# mine\n");
+  Shell_run run = Launch("'" + store + "'");
+  EXPECT_NE(std::string::npos,
+            run.out.find("lomek: made a starter store in " + store + ": lomek.conf lomek_list.txt sounds.txt\n"))
+      << run.out;
+  EXPECT_EQ("my styles\n", ReadFileBytes(store + "/lomek.rc"));
+  EXPECT_EQ("!# mine\n", ReadFileBytes(store + "/lessons/mine.txt"));
+  EXPECT_FALSE(FileExists(store + "/lessons/german.txt"));
+}
+
+}  // namespace
