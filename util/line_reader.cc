@@ -153,11 +153,17 @@ constexpr Trf_cp1252_tables MAKE_CP1252_TABLES() {
 
 constexpr Trf_cp1252_tables kCp1252Tables = MAKE_CP1252_TABLES();
 
+// The Unicode tag characters U+E0000..U+E007F, written F3 A0 80..81 xx,
+// are dropped by the converter rather than refused.
+constexpr unsigned char kTagLead = 0xF3;
+constexpr unsigned char kTagSecond = 0xA0;
+constexpr unsigned char kTagThirdFirst = 0x80;  // 0x80 or 0x81
+
 inline bool IS_CONTINUATION(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // Walks UTF-8 text and gives, through `put`, the CP1252 byte of each
 // character; false at the first byte that is not well-formed UTF-8 of a
-// character that CP1252 holds.
+// character that CP1252 holds or of a tag character.
 template <typename Put>
 inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
   size_t i = 0;
@@ -178,6 +184,13 @@ inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
       if (byte == 0) return false;
       put(byte);
       i += 3;
+    } else if (c == kTagLead) {
+      // Tag characters carry no text; the converter skips them.
+      if (i + 3 >= n || s[i + 1] != kTagSecond || (s[i + 2] & 0xFEu) != kTagThirdFirst ||
+          !IS_CONTINUATION(s[i + 3])) {
+        return false;
+      }
+      i += 4;
     } else {
       return false;
     }

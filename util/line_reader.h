@@ -104,11 +104,11 @@ inline bool MARKED_FOR_CONVERSION(const Trf_line_marks& marks) {
 
 // UTF-8 text as CP1252, by table: ASCII as it is, and each character that
 // CP1252 holds (U+00A0..U+00FF and the 27 characters of its bytes
-// 0x80..0x9F, such as U+20AC for 0x80) as its byte. It accepts and refuses
-// exactly what g_convert from "UTF-8" to "CP1252" accepts and refuses, and
-// gives the same bytes: a character that CP1252 lacks, a malformed,
-// overlong or cut sequence refuses the whole text. Nothing is replaced or
-// dropped.
+// 0x80..0x9F, such as U+20AC for 0x80) as its byte; the Unicode tag
+// characters U+E0000..U+E007F are dropped. It accepts and refuses exactly
+// what g_convert from "UTF-8" to "CP1252" accepts and refuses, and gives
+// the same bytes: a character that CP1252 lacks, a malformed, overlong or
+// cut sequence refuses the whole text. Nothing is replaced.
 
 // Converts `text` in place and returns true; false when refused, with
 // `text` as it was.
