@@ -3,6 +3,7 @@
 #include "util/line_reader.h"
 
 #include <stdio_ext.h>
+#include <sys/single_threaded.h>
 #include <sys/types.h>
 
 #include <cstring>
@@ -32,6 +33,24 @@ int64_t SKIP_CR_LINE_END(FILE* fp, int64_t pos) {
   if (c != EOF) ungetc(c, fp);
   return pos;
 }
+
+// Holds the stream's lock from construction to RELEASE or the end of the
+// scope; takes none while the process has a single thread, where locking
+// would cost as much as reading a short line.
+struct Trf_stream_lock {
+  FILE* fp;
+  bool held;
+  explicit Trf_stream_lock(FILE* f) : fp(f), held(__libc_single_threaded == 0) {
+    if (held) flockfile(fp);
+  }
+  void RELEASE() {
+    if (held) funlockfile(fp);
+    held = false;
+  }
+  ~Trf_stream_lock() { RELEASE(); }
+  Trf_stream_lock(const Trf_stream_lock&) = delete;
+  Trf_stream_lock& operator=(const Trf_stream_lock&) = delete;
+};
 
 // The bytes that the (locked) stream has buffered and not yet handed out,
 // as [begin, end); refills the buffer when it is empty. False at end of
@@ -64,49 +83,65 @@ inline int64_t STREAM_OFFSET(FILE* fp) {
   return static_cast<int64_t>(fp->_offset) - (fp->_IO_read_end - fp->_IO_read_ptr);
 }
 
-// Bytes that the reader stores as they are and that mark nothing outside a
-// sequence: ASCII but NUL, TAB, LF and CR.
-constexpr bool IS_PLAIN_BYTE(unsigned char c) {
-  return c < 0x80 && c != '\0' && c != '\t' && c != kLf && c != kCr;
-}
+// Bytes that end a run of bytes stored as they are: NUL (dropped), TAB
+// (expanded), LF and CR (line ends).
+constexpr bool ENDS_RUN(unsigned char c) { return c == '\0' || c == '\t' || c == kLf || c == kCr; }
 
-struct Trf_plain_bytes {
-  bool plain[256] = {};
+struct Trf_run_enders {
+  bool ends[256] = {};
 };
 
-constexpr Trf_plain_bytes MAKE_PLAIN_BYTES() {
-  Trf_plain_bytes t;
-  for (int c = 0; c < 256; c++) t.plain[c] = IS_PLAIN_BYTE(static_cast<unsigned char>(c));
+constexpr Trf_run_enders MAKE_RUN_ENDERS() {
+  Trf_run_enders t;
+  for (int c = 0; c < 256; c++) t.ends[c] = ENDS_RUN(static_cast<unsigned char>(c));
   return t;
 }
 
-constexpr Trf_plain_bytes kPlainBytes = MAKE_PLAIN_BYTES();
+constexpr Trf_run_enders kRunEnders = MAKE_RUN_ENDERS();
 
-// Eight bytes at a time: zero when each of them is plain for certain; else
-// at least one is 0x00..0x0D or 0x80..0xFF and the bytes are looked at one
-// by one.
+// Eight bytes at a time. BELOW_RUN_LIMIT is zero when none of the eight
+// bytes lies below 0x0E, so that none ends a run; HIGH_BYTES when none is
+// 0x80 or above, so that none can touch the encoding marks.
 constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr uint64_t kBelowCrLimit = 0x0E;  // NUL, TAB, LF and CR all lie below it
+constexpr uint64_t kRunLimit = 0x0E;  // NUL, TAB, LF and CR all lie below it
+constexpr size_t kWord = sizeof(uint64_t);
 
-inline uint64_t MAYBE_SPECIAL(uint64_t x) {
-  return ((x - kEveryByte * kBelowCrLimit) & ~x & kHighBits) | (x & kHighBits);
+inline uint64_t LOAD_WORD(const unsigned char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
 }
 
-// End of the run of plain bytes that starts at `p`.
-inline const unsigned char* PLAIN_RUN_END(const unsigned char* p, const unsigned char* end) {
+inline uint64_t BELOW_RUN_LIMIT(uint64_t x) { return (x - kEveryByte * kRunLimit) & ~x & kHighBits; }
+
+inline uint64_t HIGH_BYTES(uint64_t x) { return x & kHighBits; }
+
+// End of the run of bytes stored as they are that starts at `p`; `high`
+// is set when the run holds a byte 0x80 or above.
+inline const unsigned char* RUN_END(const unsigned char* p, const unsigned char* end, bool& high) {
+  uint64_t high_bits = 0;
   while (p < end) {
-    if (end - p >= 8) {
-      uint64_t x;
-      std::memcpy(&x, p, sizeof x);
-      if (MAYBE_SPECIAL(x) == 0) {
-        p += 8;
+    if (static_cast<size_t>(end - p) >= kWord) {
+      uint64_t x = LOAD_WORD(p);
+      if (BELOW_RUN_LIMIT(x) == 0) {
+        high_bits |= HIGH_BYTES(x);
+        p += kWord;
         continue;
       }
     }
-    if (!kPlainBytes.plain[*p]) break;
+    if (kRunEnders.ends[*p]) break;
+    high_bits |= *p & 0x80u;
     p++;
   }
+  high = high_bits != 0;
+  return p;
+}
+
+// End of the ASCII bytes that start at `p`.
+inline const unsigned char* ASCII_END(const unsigned char* p, const unsigned char* end) {
+  while (static_cast<size_t>(end - p) >= kWord && HIGH_BYTES(LOAD_WORD(p)) == 0) p += kWord;
+  while (p < end && *p < 0x80) p++;
   return p;
 }
 
@@ -213,11 +248,15 @@ std::string LINES_GUARD_TEXT(const std::string& path) {
 
 bool CP1252_FROM_UTF8_IN_PLACE(std::string& text) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+  // ASCII before the first other byte is its own CP1252 already.
+  size_t first = static_cast<size_t>(ASCII_END(s, s + text.size()) - s);
+  const unsigned char* rest = s + first;
+  size_t n = text.size() - first;
   // The first walk only judges, so that a refused text stays as it was;
   // the second writes each byte over the text, never ahead of the walk.
-  if (!WALK_UTF8_AS_CP1252(s, text.size(), [](unsigned char) {})) return false;
-  size_t out = 0;
-  WALK_UTF8_AS_CP1252(s, text.size(), [&](unsigned char byte) { text[out++] = static_cast<char>(byte); });
+  if (!WALK_UTF8_AS_CP1252(rest, n, [](unsigned char) {})) return false;
+  size_t out = first;
+  WALK_UTF8_AS_CP1252(rest, n, [&](unsigned char byte) { text[out++] = static_cast<char>(byte); });
   text.resize(out);
   return true;
 }
@@ -240,18 +279,15 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   bool already_there = nc > 0 && __freading(fp) != 0 && !feof(fp) && STREAM_OFFSET(fp) == nc;
   if (!already_there && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
 
-  flockfile(fp);
+  // The lock only matters once a second thread exists.
+  Trf_stream_lock lock(fp);
   const unsigned char* p = nullptr;
   const unsigned char* end = nullptr;
-  if (!BUFFERED_BYTES(fp, p, end)) {
-    funlockfile(fp);
-    return kGetlineEof;
-  }
+  if (!BUFFERED_BYTES(fp, p, end)) return kGetlineEof;
   if (*p == kLf || *p == kCr) {
     bool cr = *p == kCr;
     TAKE_BYTES(fp, p + 1);
     nc = cr ? SKIP_CR_LINE_END(fp, nc + 1) : nc + 1;
-    funlockfile(fp);
     return 0;
   }
 
@@ -266,11 +302,13 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
         break;
       }
     }
-    const unsigned char* run_end = PLAIN_RUN_END(p, end);
+    bool high = false;
+    const unsigned char* run_end = RUN_END(p, end, high);
     if (run_end != p) {
-      // Only the first byte of a plain run can end an open sequence; the
-      // others mark nothing.
-      if (marks.pending > 0) MARK_ENCODING_BYTE(marks, *p);
+      // Outside an open sequence only bytes 0x80 and above mark anything.
+      if (high || marks.pending > 0) {
+        for (const unsigned char* q = p; q < run_end; q++) MARK_ENCODING_BYTE(marks, *q);
+      }
       ss.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run_end - p));
       nul_last = false;
       pos += run_end - p;
@@ -294,15 +332,12 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
       nul_last = true;
       continue;
     }
+    // A TAB, the one byte left that is stored, though not as it is.
     MARK_ENCODING_BYTE(marks, c);
-    if (c == '\t') {
-      ss.append(kTabWidth, ' ');
-    } else {
-      ss.push_back(static_cast<char>(c));
-    }
+    ss.append(kTabWidth, ' ');
     nul_last = false;
   }
-  funlockfile(fp);
+  lock.RELEASE();
   MARK_ENCODING_BREAK(marks);
 
   // The capacity rule met its highest count at the last byte taken: the
