@@ -17,7 +17,7 @@ namespace {
 constexpr int kLf = '\n';
 constexpr int kCr = '\r';
 
-// Reads one byte with the stream already locked by the caller.
+// Reads one byte; the caller holds the stream's lock where one is needed.
 inline int NEXT_BYTE(FILE* fp) { return getc_unlocked(fp); }
 
 // After a CR at offset `pos` - 1: skips further CRs and the LF that may
@@ -34,23 +34,18 @@ int64_t SKIP_CR_LINE_END(FILE* fp, int64_t pos) {
   return pos;
 }
 
-// Holds the stream's lock from construction to RELEASE or the end of the
-// scope; takes none while the process has a single thread, where locking
+// Locks the stream for the reading of one line and says whether it did:
+// while the process has a single thread no lock is needed, and taking one
 // would cost as much as reading a short line.
-struct Trf_stream_lock {
-  FILE* fp;
-  bool held;
-  explicit Trf_stream_lock(FILE* f) : fp(f), held(__libc_single_threaded == 0) {
-    if (held) flockfile(fp);
-  }
-  void RELEASE() {
-    if (held) funlockfile(fp);
-    held = false;
-  }
-  ~Trf_stream_lock() { RELEASE(); }
-  Trf_stream_lock(const Trf_stream_lock&) = delete;
-  Trf_stream_lock& operator=(const Trf_stream_lock&) = delete;
-};
+inline bool LOCK_STREAM(FILE* fp) {
+  bool lock = __libc_single_threaded == 0;
+  if (lock) flockfile(fp);
+  return lock;
+}
+
+inline void UNLOCK_STREAM(FILE* fp, bool locked) {
+  if (locked) funlockfile(fp);
+}
 
 // The bytes that the (locked) stream has buffered and not yet handed out,
 // as [begin, end); refills the buffer when it is empty. False at end of
@@ -279,15 +274,18 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   bool already_there = nc > 0 && __freading(fp) != 0 && !feof(fp) && STREAM_OFFSET(fp) == nc;
   if (!already_there && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
 
-  // The lock only matters once a second thread exists.
-  Trf_stream_lock lock(fp);
+  bool locked = LOCK_STREAM(fp);
   const unsigned char* p = nullptr;
   const unsigned char* end = nullptr;
-  if (!BUFFERED_BYTES(fp, p, end)) return kGetlineEof;
+  if (!BUFFERED_BYTES(fp, p, end)) {
+    UNLOCK_STREAM(fp, locked);
+    return kGetlineEof;
+  }
   if (*p == kLf || *p == kCr) {
     bool cr = *p == kCr;
     TAKE_BYTES(fp, p + 1);
     nc = cr ? SKIP_CR_LINE_END(fp, nc + 1) : nc + 1;
+    UNLOCK_STREAM(fp, locked);
     return 0;
   }
 
@@ -337,7 +335,7 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
     ss.append(kTabWidth, ' ');
     nul_last = false;
   }
-  lock.RELEASE();
+  UNLOCK_STREAM(fp, locked);
   MARK_ENCODING_BREAK(marks);
 
   // The capacity rule met its highest count at the last byte taken: the
