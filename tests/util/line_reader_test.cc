@@ -433,4 +433,28 @@ TEST(LineReader, LinesAcrossEveryBufferBoundary) {
   }
 }
 
+// A byte that the caller pushed back leaves the stream reading from a side
+// buffer; the next call still reads the line at the offset it is given.
+TEST(LineReader, AfterAPushedBackByte) {
+  TempDir dir;
+  string path = dir.file("pushed.txt");
+  WriteFileBytes(path, "ab\ncd\nef\n");
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+  int64_t nc = 0;
+  ASSERT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  ASSERT_EQ(nc, 3);
+  EXPECT_EQ(fgetc(fp), 'c');
+  EXPECT_EQ(fgetc(fp), 'd');
+  EXPECT_EQ(ungetc('X', fp), 'X');  // the stream now stands at 4, reading X
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "cd");
+  EXPECT_EQ(nc, 6);
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "ef");
+  fclose(fp);
+}
+
 }  // namespace
