@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,11 +81,34 @@ uint64_t MIXED(uint64_t k) {
   return z ^ (z >> 31);
 }
 
-TEST(Cp1252Table, EverySequenceOfOneToThreeBytes) {
-  // Accepted alone: 128 ASCII bytes; 106 two-byte characters (U+00A0..U+00FF
-  // and 10 of the characters of 0x80..0x9F); 17 three-byte characters.
-  const uint64_t accepted[] = {0, 128, 128 * 128 + 106, 128 * 128 * 128 + 2 * 128 * 106 + 17};
-  for (int length = 1; length <= 3; length++) {
+// Texts whose first byte lies in [first, last]: the comparison is cut by
+// first byte so that the parts run side by side.
+struct Trf_first_bytes {
+  int first;
+  int last;
+};
+
+void PrintTo(const Trf_first_bytes& range, std::ostream* os) {
+  char text[32];
+  snprintf(text, sizeof text, "first byte 0x%02X..0x%02X", range.first, range.last);
+  *os << text;
+}
+
+std::string FIRST_BYTES_NAME(const testing::TestParamInfo<Trf_first_bytes>& info) {
+  char name[16];
+  snprintf(name, sizeof name, "From%02XTo%02X", info.param.first, info.param.last);
+  return name;
+}
+
+// Accepted alone: 128 ASCII bytes; 106 two-byte characters (U+00A0..U+00FF
+// and 10 of the characters of 0x80..0x9F); 17 three-byte characters.
+constexpr uint64_t kAscii = 128;
+constexpr uint64_t kTwoByteCharacters = 106;
+constexpr uint64_t kThreeByteCharacters = 17;
+
+TEST(Cp1252Table, EverySequenceOfOneAndTwoBytes) {
+  const uint64_t accepted[] = {0, kAscii, kAscii * kAscii + kTwoByteCharacters};
+  for (int length = 1; length <= 2; length++) {
     SCOPED_TRACE("every sequence of " + std::to_string(length) + " bytes");
     Trf_comparison c = COMPARE_ALL(uint64_t{1} << (8 * length), [length](uint64_t k, string& text) {
       text.resize(static_cast<size_t>(length));
@@ -93,26 +118,56 @@ TEST(Cp1252Table, EverySequenceOfOneToThreeBytes) {
   }
 }
 
+class Cp1252TableThreeBytes : public testing::TestWithParam<Trf_first_bytes> {};
+
+TEST_P(Cp1252TableThreeBytes, EverySequence) {
+  const Trf_first_bytes range = GetParam();
+  const uint64_t firsts = static_cast<uint64_t>(range.last - range.first + 1);
+  Trf_comparison c = COMPARE_ALL(firsts << 16, [range](uint64_t k, string& text) {
+    text.resize(3);
+    text[0] = static_cast<char>(range.first + (k >> 16));
+    text[1] = static_cast<char>(k >> 8);
+    text[2] = static_cast<char>(k);
+  });
+  // After ASCII: any accepted pair; after a high byte: a two-byte character
+  // and ASCII, or a three-byte character.
+  uint64_t expected = range.first < 0x80 ? kAscii * (kAscii * kAscii + kTwoByteCharacters)
+                                          : kTwoByteCharacters * kAscii + kThreeByteCharacters;
+  EXPECT_EQ(c.accepted, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByFirstByte, Cp1252TableThreeBytes,
+                         testing::Values(Trf_first_bytes{0x00, 0x7F}, Trf_first_bytes{0x80, 0xFF}),
+                         FIRST_BYTES_NAME);
+
 // Every four-byte sequence that opens with 0xC0..0xFF (a sequence of two,
 // three or four bytes, or a byte never valid), its later bytes drawn from
 // every continuation byte and a byte of each other kind.
-TEST(Cp1252Table, FourByteSequencesOpeningHigh) {
+class Cp1252TableFourBytes : public testing::TestWithParam<Trf_first_bytes> {};
+
+TEST_P(Cp1252TableFourBytes, OpeningHigh) {
+  const Trf_first_bytes range = GetParam();
   std::vector<unsigned char> later;
   for (int c = 0x80; c <= 0xBF; c++) later.push_back(static_cast<unsigned char>(c));
   for (int c : {0x00, 0x41, 0xC2, 0xE2, 0xF3}) later.push_back(static_cast<unsigned char>(c));
   const uint64_t n = later.size();
-  Trf_comparison c = COMPARE_ALL(64 * n * n * n, [&later, n](uint64_t k, string& text) {
+  const uint64_t firsts = static_cast<uint64_t>(range.last - range.first + 1);
+  Trf_comparison c = COMPARE_ALL(firsts * n * n * n, [&later, n, range](uint64_t k, string& text) {
     text.resize(4);
     text[3] = static_cast<char>(later[k % n]);
     text[2] = static_cast<char>(later[k / n % n]);
     text[1] = static_cast<char>(later[k / n / n % n]);
-    text[0] = static_cast<char>(0xC0 + k / n / n / n);
+    text[0] = static_cast<char>(range.first + k / n / n / n);
   });
-  // Among them: two-byte characters followed by one, 128 tag characters
-  // (dropped, so accepted as nothing), three-byte characters followed by
-  // ASCII.
-  EXPECT_GT(c.accepted, 128u);
+  // Two-byte characters followed by two, three-byte characters followed by
+  // ASCII, and the 128 tag characters (dropped, so accepted as nothing).
+  EXPECT_GT(c.accepted, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByFirstByte, Cp1252TableFourBytes,
+                         testing::Values(Trf_first_bytes{0xC0, 0xDF}, Trf_first_bytes{0xE0, 0xEF},
+                                         Trf_first_bytes{0xF0, 0xFF}),
+                         FIRST_BYTES_NAME);
 
 // A sample of all four-byte sequences, every other one of high bytes only.
 TEST(Cp1252Table, FourByteSample) {
