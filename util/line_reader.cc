@@ -47,7 +47,7 @@ inline void UNLOCK_STREAM(FILE* fp, bool locked) {
   if (locked) funlockfile(fp);
 }
 
-// The bytes that the (locked) stream has buffered and not yet handed out,
+// The bytes that the stream has buffered and not yet handed out,
 // as [begin, end); refills the buffer when it is empty. False at end of
 // file or on a read error. Taking the bytes a run at a time instead of one
 // getc each is what makes the reader cost little more than the read itself.
