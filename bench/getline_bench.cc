@@ -1,8 +1,9 @@
 // Times the line reader over a large lesson-like file against a plain fgets
-// loop over the same file, in the same run, and prints the ratio.
+// loop over the same file, in the same run, and prints the ratio of their
+// medians.
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "util/line_reader.h"
 
 namespace {
 
 constexpr size_t kFileBytes = 50u * 1000u * 1000u;  // the size the figures are quoted for
 constexpr int kFgetsBuffer = 4096;                   // longer than any line written
+constexpr int kRounds = 3;                           // each loop runs this often; medians count
+constexpr double kGoal = 2.5;
 
 // Lines like those of lessons and statistics files: ASCII, CP1252 and UTF-8
 // text, a tab, empty lines, ended by LF or CR LF.
@@ -32,8 +36,46 @@ const std::vector<std::string> kLines = {
     "\n",
 };
 
-double SECONDS_SINCE(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+struct Loop {
+  double seconds;
+  size_t lines;
+  size_t bytes;
+};
+
+Loop FGETS_LOOP(const std::string& path) {
+  FILE* fp = fopen(path.c_str(), "rb");
+  auto start = Clock::now();
+  char buf[kFgetsBuffer];
+  Loop loop{0, 0, 0};
+  while (fgets(buf, sizeof buf, fp) != nullptr) {
+    loop.lines++;
+    loop.bytes += strlen(buf);
+  }
+  loop.seconds = Seconds(start, Clock::now());
+  fclose(fp);
+  return loop;
+}
+
+Loop READER_LOOP(const std::string& path) {
+  FILE* fp = fopen(path.c_str(), "rb");
+  auto start = Clock::now();
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string ss;
+  Loop loop{0, 0, 0};
+  int64_t r;
+  while ((r = aln_getline(nc, ss, nbytes, fp)) != kGetlineEof && r != kGetlineBadSeek) {
+    loop.lines++;
+    loop.bytes += static_cast<size_t>(r);
+  }
+  loop.seconds = Seconds(start, Clock::now());
+  fclose(fp);
+  return loop;
+}
+
+double MEDIAN(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -65,40 +107,26 @@ int main() {
     fclose(fp);
   }
 
-  FILE* fp = fopen(path.c_str(), "rb");
-  auto start = std::chrono::steady_clock::now();
-  char buf[kFgetsBuffer];
-  size_t fgets_lines = 0;
-  size_t fgets_bytes = 0;
-  while (fgets(buf, sizeof buf, fp) != nullptr) {
-    fgets_lines++;
-    fgets_bytes += strlen(buf);
+  std::vector<double> fgets_seconds;
+  std::vector<double> reader_seconds;
+  Loop fgets_loop{};
+  Loop reader_loop{};
+  for (int round = 0; round < kRounds; round++) {
+    fgets_loop = FGETS_LOOP(path);
+    reader_loop = READER_LOOP(path);
+    fgets_seconds.push_back(fgets_loop.seconds);
+    reader_seconds.push_back(reader_loop.seconds);
   }
-  double fgets_seconds = SECONDS_SINCE(start);
-  fclose(fp);
-
-  fp = fopen(path.c_str(), "rb");
-  start = std::chrono::steady_clock::now();
-  int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
-  std::string ss;
-  size_t reader_lines = 0;
-  size_t reader_bytes = 0;
-  int64_t r;
-  while ((r = aln_getline(nc, ss, nbytes, fp)) != kGetlineEof && r != kGetlineBadSeek) {
-    reader_lines++;
-    reader_bytes += static_cast<size_t>(r);
-  }
-  double reader_seconds = SECONDS_SINCE(start);
-  fclose(fp);
   remove(path.c_str());
 
+  double fgets_median = MEDIAN(fgets_seconds);
+  double reader_median = MEDIAN(reader_seconds);
   printf("file: %.1f MB, %zu lines (fgets saw %zu, aln_getline %zu)\n", written / 1e6, lines_written,
-         fgets_lines, reader_lines);
-  printf("fgets loop:       %8.3f s  %8.1f MB/s  (%zu bytes with line ends)\n", fgets_seconds,
-         written / 1e6 / fgets_seconds, fgets_bytes);
-  printf("aln_getline loop: %8.3f s  %8.1f MB/s  (%zu bytes of CP1252 text)\n", reader_seconds,
-         written / 1e6 / reader_seconds, reader_bytes);
-  printf("ratio aln_getline / fgets: %.2f\n", reader_seconds / fgets_seconds);
+         fgets_loop.lines, reader_loop.lines);
+  printf("fgets loop:       %8.3f s  %8.1f MB/s  (%zu bytes with line ends)\n", fgets_median,
+         written / 1e6 / fgets_median, fgets_loop.bytes);
+  printf("aln_getline loop: %8.3f s  %8.1f MB/s  (%zu bytes of CP1252 text)\n", reader_median,
+         written / 1e6 / reader_median, reader_loop.bytes);
+  printf("getline: ratio %.2f (goal %.1f)\n", reader_median / fgets_median, kGoal);
   return 0;
 }

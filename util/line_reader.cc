@@ -2,16 +2,22 @@
 // expansion and the UTF-8 to CP1252 conversion of lines written in UTF-8.
 #include "util/line_reader.h"
 
-#include <glib.h>
 #include <stdio_ext.h>
+#include <sys/single_threaded.h>
 #include <sys/types.h>
+
+#include <cstring>
+
+#if !defined(__GLIBC__)
+#error "the line reader takes its bytes straight from the glibc stream buffer"
+#endif
 
 namespace {
 
 constexpr int kLf = '\n';
 constexpr int kCr = '\r';
 
-// Reads one byte with the stream already locked by the caller.
+// Reads one byte; the caller holds the stream's lock where one is needed.
 inline int NEXT_BYTE(FILE* fp) { return getc_unlocked(fp); }
 
 // After a CR at offset `pos` - 1: skips further CRs and the LF that may
@@ -28,6 +34,200 @@ int64_t SKIP_CR_LINE_END(FILE* fp, int64_t pos) {
   return pos;
 }
 
+// Locks the stream for the reading of one line and says whether it did:
+// while the process has a single thread no lock is needed, and taking one
+// would cost as much as reading a short line.
+inline bool LOCK_STREAM(FILE* fp) {
+  bool lock = __libc_single_threaded == 0;
+  if (lock) flockfile(fp);
+  return lock;
+}
+
+inline void UNLOCK_STREAM(FILE* fp, bool locked) {
+  if (locked) funlockfile(fp);
+}
+
+// The bytes that the stream has buffered and not yet handed out,
+// as [begin, end); refills the buffer when it is empty. False at end of
+// file or on a read error. Taking the bytes a run at a time instead of one
+// getc each is what makes the reader cost little more than the read itself.
+inline bool BUFFERED_BYTES(FILE* fp, const unsigned char*& begin, const unsigned char*& end) {
+  if (fp->_IO_read_ptr >= fp->_IO_read_end) {
+    if (NEXT_BYTE(fp) == EOF) return false;
+    fp->_IO_read_ptr--;  // the byte that refilled the buffer is still in it
+  }
+  begin = reinterpret_cast<const unsigned char*>(fp->_IO_read_ptr);
+  end = reinterpret_cast<const unsigned char*>(fp->_IO_read_end);
+  return true;
+}
+
+// Hands the buffered bytes before `upto` out of the stream: the next read
+// starts at `upto`.
+inline void TAKE_BYTES(FILE* fp, const unsigned char* upto) {
+  fp->_IO_read_ptr = reinterpret_cast<char*>(const_cast<unsigned char*>(upto));
+}
+
+// The offset at which a reading stream stands, told the way ftello tells
+// it but without its lock and call: the file offset that the stream last
+// read up to, less the bytes it still holds. When the stream does not know
+// that offset, or reads from bytes pushed back into a side buffer (which
+// lies outside its main buffer), ftello itself is asked.
+inline int64_t STREAM_OFFSET(FILE* fp) {
+  bool main_buffer = fp->_IO_read_base >= fp->_IO_buf_base && fp->_IO_read_end <= fp->_IO_buf_end;
+  if (fp->_offset < 0 || !main_buffer) return static_cast<int64_t>(ftello(fp));
+  return static_cast<int64_t>(fp->_offset) - (fp->_IO_read_end - fp->_IO_read_ptr);
+}
+
+// Bytes that end a run of bytes stored as they are: NUL (dropped), TAB
+// (expanded), LF and CR (line ends).
+constexpr bool ENDS_RUN(unsigned char c) { return c == '\0' || c == '\t' || c == kLf || c == kCr; }
+
+struct Trf_run_enders {
+  bool ends[256] = {};
+};
+
+constexpr Trf_run_enders MAKE_RUN_ENDERS() {
+  Trf_run_enders t;
+  for (int c = 0; c < 256; c++) t.ends[c] = ENDS_RUN(static_cast<unsigned char>(c));
+  return t;
+}
+
+constexpr Trf_run_enders kRunEnders = MAKE_RUN_ENDERS();
+
+// Eight bytes at a time. BELOW_RUN_LIMIT is zero when none of the eight
+// bytes lies below 0x0E, so that none ends a run; HIGH_BYTES when none is
+// 0x80 or above, so that none can touch the encoding marks.
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kRunLimit = 0x0E;  // NUL, TAB, LF and CR all lie below it
+constexpr size_t kWord = sizeof(uint64_t);
+
+inline uint64_t LOAD_WORD(const unsigned char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, sizeof x);
+  return x;
+}
+
+inline uint64_t BELOW_RUN_LIMIT(uint64_t x) { return (x - kEveryByte * kRunLimit) & ~x & kHighBits; }
+
+inline uint64_t HIGH_BYTES(uint64_t x) { return x & kHighBits; }
+
+// End of the run of bytes stored as they are that starts at `p`; `high`
+// is set when the run holds a byte 0x80 or above.
+inline const unsigned char* RUN_END(const unsigned char* p, const unsigned char* end, bool& high) {
+  uint64_t high_bits = 0;
+  while (p < end) {
+    if (static_cast<size_t>(end - p) >= kWord) {
+      uint64_t x = LOAD_WORD(p);
+      if (BELOW_RUN_LIMIT(x) == 0) {
+        high_bits |= HIGH_BYTES(x);
+        p += kWord;
+        continue;
+      }
+    }
+    if (kRunEnders.ends[*p]) break;
+    high_bits |= *p & 0x80u;
+    p++;
+  }
+  high = high_bits != 0;
+  return p;
+}
+
+// End of the ASCII bytes that start at `p`.
+inline const unsigned char* ASCII_END(const unsigned char* p, const unsigned char* end) {
+  while (static_cast<size_t>(end - p) >= kWord && HIGH_BYTES(LOAD_WORD(p)) == 0) p += kWord;
+  while (p < end && *p < 0x80) p++;
+  return p;
+}
+
+// CP1252 bytes 0x80..0x9F and the characters they stand for; 0 where
+// CP1252 leaves the byte undefined. 0xA0..0xFF stand for U+00A0..U+00FF.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80..0x87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88..0x8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90..0x97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98..0x9F
+};
+
+// Every character that CP1252 holds beyond ASCII is written in UTF-8 with
+// two bytes (U+0080..U+07FF) or with three bytes that open with 0xE2
+// (U+2000..U+2FFF). These tables give its CP1252 byte by code point, 0 for
+// a character that CP1252 lacks.
+constexpr char32_t kTwoByteLimit = 0x800;      // first code point that takes three bytes
+constexpr char32_t kE2First = 0x2000;          // first code point written after 0xE2
+constexpr char32_t kE2Count = 0x1000;          // code points written after 0xE2
+constexpr unsigned char kE2Lead = 0xE2;
+constexpr unsigned char kTwoByteLeadFirst = 0xC2;  // 0xC0 and 0xC1 only open overlong forms
+constexpr unsigned char kTwoByteLeadLast = 0xDF;
+
+struct Trf_cp1252_tables {
+  unsigned char two_byte[kTwoByteLimit] = {};
+  unsigned char after_e2[kE2Count] = {};
+};
+
+constexpr Trf_cp1252_tables MAKE_CP1252_TABLES() {
+  Trf_cp1252_tables t;
+  for (char32_t cp = 0xA0; cp <= 0xFF; cp++) t.two_byte[cp] = static_cast<unsigned char>(cp);
+  for (int k = 0; k < 32; k++) {
+    char32_t cp = kCp1252High[k];
+    unsigned char byte = static_cast<unsigned char>(0x80 + k);
+    if (cp == 0) continue;
+    if (cp < kTwoByteLimit) {
+      t.two_byte[cp] = byte;
+    } else {
+      t.after_e2[cp - kE2First] = byte;
+    }
+  }
+  return t;
+}
+
+constexpr Trf_cp1252_tables kCp1252Tables = MAKE_CP1252_TABLES();
+
+// The Unicode tag characters U+E0000..U+E007F, written F3 A0 80..81 xx,
+// are dropped by the converter rather than refused.
+constexpr unsigned char kTagLead = 0xF3;
+constexpr unsigned char kTagSecond = 0xA0;
+constexpr unsigned char kTagThirdFirst = 0x80;  // 0x80 or 0x81
+
+inline bool IS_CONTINUATION(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Walks UTF-8 text and gives, through `put`, the CP1252 byte of each
+// character; false at the first byte that is not well-formed UTF-8 of a
+// character that CP1252 holds or of a tag character.
+template <typename Put>
+inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
+  size_t i = 0;
+  while (i < n) {
+    unsigned char c = s[i];
+    if (c < 0x80) {
+      put(c);
+      i++;
+    } else if (c >= kTwoByteLeadFirst && c <= kTwoByteLeadLast) {
+      if (i + 1 >= n || !IS_CONTINUATION(s[i + 1])) return false;
+      unsigned char byte = kCp1252Tables.two_byte[((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu)];
+      if (byte == 0) return false;
+      put(byte);
+      i += 2;
+    } else if (c == kE2Lead) {
+      if (i + 2 >= n || !IS_CONTINUATION(s[i + 1]) || !IS_CONTINUATION(s[i + 2])) return false;
+      unsigned char byte = kCp1252Tables.after_e2[((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu)];
+      if (byte == 0) return false;
+      put(byte);
+      i += 3;
+    } else if (c == kTagLead) {
+      // Tag characters carry no text; the converter skips them.
+      if (i + 3 >= n || s[i + 1] != kTagSecond || (s[i + 2] & 0xFEu) != kTagThirdFirst ||
+          !IS_CONTINUATION(s[i + 3])) {
+        return false;
+      }
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 int lines_guard = kMaxLinesGuard;
 
 }  // namespace
@@ -41,27 +241,24 @@ std::string LINES_GUARD_TEXT(const std::string& path) {
          " lines: the lines after them are not read.\n";
 }
 
+bool CP1252_FROM_UTF8_IN_PLACE(std::string& text) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data());
+  // ASCII before the first other byte is its own CP1252 already.
+  size_t first = static_cast<size_t>(ASCII_END(s, s + text.size()) - s);
+  const unsigned char* rest = s + first;
+  size_t n = text.size() - first;
+  // The first walk only judges, so that a refused text stays as it was;
+  // the second writes each byte over the text, never ahead of the walk.
+  if (!WALK_UTF8_AS_CP1252(rest, n, [](unsigned char) {})) return false;
+  size_t out = first;
+  WALK_UTF8_AS_CP1252(rest, n, [&](unsigned char byte) { text[out++] = static_cast<char>(byte); });
+  text.resize(out);
+  return true;
+}
+
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8) {
-  // One converter for the whole run: opening one for every UTF-8 line
-  // would cost more than reading the line.
-  static GIConv converter = g_iconv_open("CP1252", "UTF-8");
-  gsize written = 0;
-  GError* error = nullptr;
-  gchar* converted = nullptr;
-  if (converter != reinterpret_cast<GIConv>(-1)) {
-    g_iconv(converter, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-    converted = g_convert_with_iconv(utf8.data(), static_cast<gssize>(utf8.size()), converter, nullptr,
-                                     &written, &error);
-  } else {
-    converted = g_convert(utf8.data(), static_cast<gssize>(utf8.size()), "CP1252", "UTF-8", nullptr,
-                          &written, &error);
-  }
-  if (converted == nullptr) {
-    if (error != nullptr) g_error_free(error);
-    return std::nullopt;
-  }
-  std::string out(converted, written);
-  g_free(converted);
+  std::string out = utf8;
+  if (!CP1252_FROM_UTF8_IN_PLACE(out)) return std::nullopt;
   return out;
 }
 
@@ -73,71 +270,82 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   // skipped only while the stream is reading (after a write it is required)
   // and has not seen end of file, and never at offset 0, where every
   // reading loop starts: that first real seek lets the stream know its
-  // offset, so that the later ftello calls need no system call either.
-  bool already_there = nc > 0 && __freading(fp) != 0 && !feof(fp) &&
-                       ftello(fp) == static_cast<off_t>(nc);
+  // offset, so that its position can be told from its buffer alone.
+  bool already_there = nc > 0 && __freading(fp) != 0 && !feof(fp) && STREAM_OFFSET(fp) == nc;
   if (!already_there && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
 
-  flockfile(fp);
-  int64_t pos = nc;  // offset of the byte about to be read
-  int c = NEXT_BYTE(fp);
-  if (c == EOF) {
-    funlockfile(fp);
+  bool locked = LOCK_STREAM(fp);
+  const unsigned char* p = nullptr;
+  const unsigned char* end = nullptr;
+  if (!BUFFERED_BYTES(fp, p, end)) {
+    UNLOCK_STREAM(fp, locked);
     return kGetlineEof;
   }
-  pos++;
-  if (c == kLf) {
-    funlockfile(fp);
-    nc = pos;
-    return 0;
-  }
-  if (c == kCr) {
-    nc = SKIP_CR_LINE_END(fp, pos);
-    funlockfile(fp);
+  if (*p == kLf || *p == kCr) {
+    bool cr = *p == kCr;
+    TAKE_BYTES(fp, p + 1);
+    nc = cr ? SKIP_CR_LINE_END(fp, nc + 1) : nc + 1;
+    UNLOCK_STREAM(fp, locked);
     return 0;
   }
 
   Trf_line_marks marks;
-  int64_t stored = 0;
+  int64_t pos = nc;       // offset of the byte at p
+  bool nul_last = false;  // the last byte taken was a NUL
   for (;;) {
-    int room = (c == '\t') ? kTabWidth : 1;
-    if (stored + room >= nbytes) {
-      while (stored + room >= nbytes) nbytes += kLineCapacityStep;
-      ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
-    }
-    if (c == '\0') {
-      MARK_ENCODING_BREAK(marks);
-    } else {
-      MARK_ENCODING_BYTE(marks, static_cast<unsigned char>(c));
-      if (c == '\t') {
-        ss.append(kTabWidth, ' ');
-      } else {
-        ss.push_back(static_cast<char>(c));
+    if (p == end) {
+      TAKE_BYTES(fp, p);
+      if (!BUFFERED_BYTES(fp, p, end)) {
+        nc = pos + 1;  // one past the end: the next call finds end of file
+        break;
       }
-      stored += room;
     }
-
-    c = NEXT_BYTE(fp);
-    if (c == EOF) {
-      nc = pos + 1;  // one past the end: the next call finds end of file
-      break;
+    bool high = false;
+    const unsigned char* run_end = RUN_END(p, end, high);
+    if (run_end != p) {
+      // Outside an open sequence only bytes 0x80 and above mark anything.
+      if (high || marks.pending > 0) {
+        for (const unsigned char* q = p; q < run_end; q++) MARK_ENCODING_BYTE(marks, *q);
+      }
+      ss.append(reinterpret_cast<const char*>(p), static_cast<size_t>(run_end - p));
+      nul_last = false;
+      pos += run_end - p;
+      p = run_end;
+      continue;
     }
+    unsigned char c = *p++;
     pos++;
     if (c == kLf) {
+      TAKE_BYTES(fp, p);
       nc = pos;
       break;
     }
     if (c == kCr) {
+      TAKE_BYTES(fp, p);
       nc = SKIP_CR_LINE_END(fp, pos);
       break;
     }
+    if (c == '\0') {
+      MARK_ENCODING_BREAK(marks);
+      nul_last = true;
+      continue;
+    }
+    // A TAB, the one byte left that is stored, though not as it is.
+    MARK_ENCODING_BYTE(marks, c);
+    ss.append(kTabWidth, ' ');
+    nul_last = false;
   }
-  funlockfile(fp);
+  UNLOCK_STREAM(fp, locked);
   MARK_ENCODING_BREAK(marks);
 
-  if (MARKED_FOR_CONVERSION(marks)) {
-    std::optional<std::string> converted = CP1252_FROM_UTF8_STRICT(ss);
-    if (converted) ss.assign(*converted);
+  // The capacity rule met its highest count at the last byte taken: the
+  // count stored, plus the room of a NUL that was taken but not stored.
+  int64_t highest = static_cast<int64_t>(ss.size()) + (nul_last ? 1 : 0);
+  if (highest >= nbytes) {
+    nbytes += kLineCapacityStep * ((highest - nbytes) / kLineCapacityStep + 1);
+    ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
   }
+
+  if (MARKED_FOR_CONVERSION(marks)) CP1252_FROM_UTF8_IN_PLACE(ss);
   return static_cast<int64_t>(ss.size());
 }

@@ -102,9 +102,19 @@ inline bool MARKED_FOR_CONVERSION(const Trf_line_marks& marks) {
   return marks.utf8 && !marks.single_byte;
 }
 
-// The whole text converted with g_convert from "UTF-8" to "CP1252", or
-// nullopt when g_convert refuses it (a character that CP1252 lacks, a
-// malformed sequence). Nothing is replaced or dropped.
+// UTF-8 text as CP1252, by table: ASCII as it is, and each character that
+// CP1252 holds (U+00A0..U+00FF and the 27 characters of its bytes
+// 0x80..0x9F, such as U+20AC for 0x80) as its byte; the Unicode tag
+// characters U+E0000..U+E007F are dropped. It accepts and refuses exactly
+// what g_convert from "UTF-8" to "CP1252" accepts and refuses, and gives
+// the same bytes: a character that CP1252 lacks, a malformed, overlong or
+// cut sequence refuses the whole text. Nothing is replaced.
+
+// Converts `text` in place and returns true; false when refused, with
+// `text` as it was.
+bool CP1252_FROM_UTF8_IN_PLACE(std::string& text);
+
+// The whole text converted, or nullopt when refused.
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8);
 
 #endif  // LOMEK_UTIL_LINE_READER_H

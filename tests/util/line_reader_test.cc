@@ -371,4 +371,90 @@ TEST(LineReader, StrictConversion) {
   EXPECT_EQ(CP1252_FROM_UTF8_STRICT("a\xC3"), std::nullopt);
 }
 
+// The reader takes bytes from the stream's buffer a run at a time; with
+// buffers of a few bytes every line end, TAB, NUL and UTF-8 sequence falls
+// across a refill somewhere, and the lines, offsets and capacities are
+// those of a stream read whole.
+TEST(LineReader, LinesAcrossEveryBufferBoundary) {
+  struct Line {
+    string bytes;     // as in the file, line end included
+    string expected;  // as returned
+    int64_t capacity;  // after the line, the reader starting at 100
+  };
+  const string long_utf8 = [] {
+    string t;
+    for (int k = 0; k < 150; k++) t += "\xC3\xA9";
+    return t;
+  }();
+  const std::vector<Line> lines = {
+      {"Le\xC3\xA7on : \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n", "Le\xE7on : \xE9t\xE9 \x80", 100},
+      {"\r\r\n", "", 100},
+      {"a\tb\xC3\xA9\r", "a        b\xE9", 100},
+      {B("x\0y\xC3\0\xA9\n"), "xy\xC3\xA9", 100},
+      {"\xC3\xA9 \xE9t\r\r\r", "\xC3\xA9 \xE9t", 100},
+      {"\xD0\x96\xD0\xB8\n", "\xD0\x96\xD0\xB8", 100},
+      {"tag\xF3\xA0\x80\x81\xC3\xA9\n", "tag\xE9", 100},
+      {long_utf8 + "\n", string(150, '\xE9'), 316},  // 300 bytes as read
+      {string(315, 'x') + "\r\n", string(315, 'x'), 316},  // 314 + 1 stays below 316
+      {string(315, 'x') + string(1, '\0') + "\r\n", string(315, 'x'), 424},  // the NUL reaches it
+      {"\n", "", 424},
+      {"last \xC3", "last \xC3", 424},
+  };
+  string file;
+  for (const Line& l : lines) file += l.bytes;
+  TempDir dir;
+  string path = dir.file("lines.txt");
+  WriteFileBytes(path, file);
+
+  const int buffer_sizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 13, 64};  // 0: unbuffered
+  for (int size : buffer_sizes) {
+    SCOPED_TRACE("buffer of " + std::to_string(size) + " bytes");
+    FILE* fp = fopen(path.c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    std::vector<char> buffer(static_cast<size_t>(size > 0 ? size : 1));
+    ASSERT_EQ(setvbuf(fp, size > 0 ? buffer.data() : nullptr, size > 0 ? _IOFBF : _IONBF,
+                      static_cast<size_t>(size)),
+              0);
+    int64_t nc = 0;
+    int64_t nbytes = kLineInitialCapacity;
+    string ss;
+    int64_t begins = 0;
+    for (size_t k = 0; k < lines.size(); k++) {
+      SCOPED_TRACE("line " + std::to_string(k) + ": " + Printable(lines[k].bytes));
+      EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), static_cast<int64_t>(lines[k].expected.size()));
+      EXPECT_TRUE(SameBytes(lines[k].expected, ss));
+      EXPECT_EQ(nbytes, lines[k].capacity);
+      begins += static_cast<int64_t>(lines[k].bytes.size());
+      // The last line has no line end: the next offset is one past the end.
+      EXPECT_EQ(nc, k + 1 < lines.size() ? begins : begins + 1);
+    }
+    EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof);
+    fclose(fp);
+  }
+}
+
+// A byte that the caller pushed back leaves the stream reading from a side
+// buffer; the next call still reads the line at the offset it is given.
+TEST(LineReader, AfterAPushedBackByte) {
+  TempDir dir;
+  string path = dir.file("pushed.txt");
+  WriteFileBytes(path, "ab\ncd\nef\n");
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+  int64_t nc = 0;
+  ASSERT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  ASSERT_EQ(nc, 3);
+  EXPECT_EQ(fgetc(fp), 'c');
+  EXPECT_EQ(fgetc(fp), 'd');
+  EXPECT_EQ(ungetc('X', fp), 'X');  // the stream now stands at 4, reading X
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "cd");
+  EXPECT_EQ(nc, 6);
+  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(ss, "ef");
+  fclose(fp);
+}
+
 }  // namespace
