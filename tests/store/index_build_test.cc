@@ -841,4 +841,28 @@ TEST(CalcIndex, AStartKilledAtAnyByteLeavesEachFileOldOrNew) {
   EXPECT_LT(killed, static_cast<int>(kLastLimit / kStep) + 1) << "the last limits let the start end";
 }
 
+// A start that stops on a damaged statistics file still replaces the
+// copies and the statistics files it finished before the stop.
+TEST(CalcIndex, AStopKeepsTheFilesFinishedBeforeIt) {
+  TempDir dir(true);
+  Store st;
+  MakeEditedStore(st);
+  const std::string damaged = "./IDX1/idx1_c.txt c1 \r\n#vier *c1 7 * \r\n" + kE + kE;
+  WriteFileBytes("IDX1/idx1_c.txt", damaged);
+  SetMtime("IDX1/idx1_c.txt", time(nullptr) - 2000);
+  std::map<std::string, std::string> before = StoreFiles();
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        FILE* log = fopen("lomek_log", "w");
+        CALC_INDEX(log, &st.cat, &st.posit);
+      },
+      ::testing::ExitedWithCode(1), "no separator line");
+  for (const char* f : {"CPY/a.txt", "CPY/b.txt", "CPY/c.txt", "IDX1/idx1_a.txt", "IDX1/idx1_b.txt"}) {
+    EXPECT_NE(before[f], ReadFileBytes(f)) << f << " replaced";
+  }
+  EXPECT_TRUE(SameBytes(damaged, ReadFileBytes("IDX1/idx1_c.txt")));
+  EXPECT_EQ((std::vector<std::string>{"idx1_a.txt", "idx1_b.txt", "idx1_c.txt"}), DirEntries("IDX1"));
+}
+
 }  // namespace
