@@ -86,6 +86,18 @@ int64_t STREAM_SIZE(FILE* fp) {
   return size < 0 ? 0 : static_cast<int64_t>(size);
 }
 
+// True when the old statistics file `fp` has its separator line, the first
+// line of a text block (read from the start, as CLASS_OLD_WORDS reads it).
+bool HAS_SEPARATOR_LINE(FILE* fp) {
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  while (aln_getline(nc, s, nbytes, fp) >= 0) {
+    if (IS_TEXT_BLOCK_LINE(s)) return true;
+  }
+  return false;
+}
+
 // Reads the next line of an old statistics file for IDX1_DICO; false when
 // the file ends or reaches "END_OF_FILE" there.
 bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
@@ -274,8 +286,12 @@ bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
       STOP_PROCESS_LOG(kExitData, "sub IDX1_EACH_DICO error fp_class STOP \n", fp_log);
     }
     // ./idx1_old is only the scratch copy: the stop names the statistics
-    // file itself and the line to repair.
-    std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_class);
+    // file itself and the line to repair. Of the faults that the check
+    // finds, only a missing separator stops the rebuild here (an entry cut
+    // short stops it when its history is taken); the whole check is read
+    // only for a file without one.
+    std::optional<Trf_old_damage> damage;
+    if (!HAS_SEPARATOR_LINE(fp_class)) damage = CHECK_OLD_STAT_FILE(fp_class);
     if (damage && damage->status == kExitData) {
       fclose(fp);
       fclose(fp_class);
