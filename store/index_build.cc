@@ -86,6 +86,18 @@ int64_t STREAM_SIZE(FILE* fp) {
   return size < 0 ? 0 : static_cast<int64_t>(size);
 }
 
+// True when the old statistics file `fp` has its separator line, the first
+// line of a text block (read from the start, as CLASS_OLD_WORDS reads it).
+bool HAS_SEPARATOR_LINE(FILE* fp) {
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  while (aln_getline(nc, s, nbytes, fp) >= 0) {
+    if (IS_TEXT_BLOCK_LINE(s)) return true;
+  }
+  return false;
+}
+
 // Reads the next line of an old statistics file for IDX1_DICO; false when
 // the file ends or reaches "END_OF_FILE" there.
 bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
@@ -142,18 +154,45 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
   return 0;
 }
 
+// UPDATE_IDX1_FILE; with a `batch`, the new file is added to it with `tag`
+// instead of replacing `s_idx1` at once.
+bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
+                       Trf_book* book, Trf_replace_batch* batch, int tag);
+
 }  // namespace
 
 std::vector<int> CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit) {
-  std::vector<int> stale = CPY_ALL_LESSONS(fp_log, G_dico);
+  // One sync for all the copies and one for all the statistics files,
+  // rather than one per file. The copies take their places before the
+  // alias list and the rebuilds read them.
+  Trf_replace_batch batch;
+  HOLD_BATCH_AT_EXIT(&batch);
+  std::vector<int> stale = CPY_ALL_LESSONS(fp_log, G_dico, &batch);
+  HOLD_BATCH_AT_EXIT(nullptr);
+  for (const Trf_replace_batch::Pending& p : COMMIT_BATCH(batch)) {
+    LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS lesson=%d  copy %s cannot be replaced, "
+                         "the old copy is kept \n",
+                         p.tag, p.target.c_str()));
+    stale.insert(std::upper_bound(stale.begin(), stale.end(), p.tag), p.tag);
+  }
   MAKE_ST_ALIAS(fp_log, G_dico);
-  IDX1_ALL_LESSONS(fp_log, G_dico);
+  HOLD_BATCH_AT_EXIT(&batch);
+  IDX1_ALL_LESSONS(fp_log, G_dico, &batch);
+  HOLD_BATCH_AT_EXIT(nullptr);
+  std::vector<Trf_replace_batch::Pending> unwritten = COMMIT_BATCH(batch);
+  if (!unwritten.empty()) {
+    STOP_PROCESS_LOG(kExitData,
+                     FMT("UPDATE_IDX1_FILE %s cannot be written, the old file is kept stop \n",
+                         unwritten.front().target.c_str()),
+                     fp_log);
+  }
   INIT_CUM_ERR(t_posit);
   INIT_ORDERING_POSIT(t_posit);
   return stale;
 }
 
-std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson,
+                                 Trf_replace_batch* batch) {
   std::vector<int> stale;
   gchar* cwd = g_get_current_dir();
   LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS current_dir=%s@@@ \n", cwd));
@@ -180,7 +219,7 @@ std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
       printf("lesson %d: copy %s is up to date\n", n, copy->c_str());
       continue;
     }
-    if (!WRITE_LESSON_COPY(*lesson, *copy)) {
+    if (!WRITE_LESSON_COPY(*lesson, *copy, batch, n)) {
       LOG_LINE(fp_log, FMT("CPY_ALL_LESSONS lesson=%d  %s cannot be copied to %s, "
                            "the old copy is kept \n",
                            n, lesson->c_str(), copy->c_str()));
@@ -194,7 +233,7 @@ std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
   return stale;
 }
 
-void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
+void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson, Trf_replace_batch* batch) {
   MAKE_STORE_DIR(fp_log, G_lesson->spath_idx1);
   for (int n = 1; n <= G_lesson->nb_lesson; n++) {
     std::optional<std::string> copy = S_CPY_LESSON_FROM_NUM(n, G_lesson);
@@ -208,7 +247,7 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
       continue;
     }
     if (DIFF_TIME_FILE(*copy, *idx1) < 0) {
-      if (!UPDATE_IDX1_FILE(fp_log, *copy, *idx1)) continue;  // kept whole, and said so
+      if (!REBUILD_IDX1_FILE(fp_log, *copy, *idx1, nullptr, batch, n)) continue;  // kept whole, and said so
       LOG_LINE(fp_log, FMT("IDX1_ALL_LESSONS updated lesson=%d  s_idx1=%s \n", n, idx1->c_str()));
     } else {
       LOG_LINE(fp_log, kLogStarBanner);
@@ -220,6 +259,13 @@ void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson) {
 
 bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
                       Trf_book* book) {
+  return REBUILD_IDX1_FILE(fp_log, scpy_lesson, s_idx1, book, nullptr, 0);
+}
+
+namespace {
+
+bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::string& s_idx1,
+                       Trf_book* book, Trf_replace_batch* batch, int tag) {
   FILE* fp = fopen(scpy_lesson.c_str(), "rb");
   if (fp == nullptr) {
     STOP_PROCESS(kExitNoCopy,
@@ -240,8 +286,12 @@ bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
       STOP_PROCESS_LOG(kExitData, "sub IDX1_EACH_DICO error fp_class STOP \n", fp_log);
     }
     // ./idx1_old is only the scratch copy: the stop names the statistics
-    // file itself and the line to repair.
-    std::optional<Trf_old_damage> damage = CHECK_OLD_STAT_FILE(fp_class);
+    // file itself and the line to repair. Of the faults that the check
+    // finds, only a missing separator stops the rebuild here (an entry cut
+    // short stops it when its history is taken); the whole check is read
+    // only for a file without one.
+    std::optional<Trf_old_damage> damage;
+    if (!HAS_SEPARATOR_LINE(fp_class)) damage = CHECK_OLD_STAT_FILE(fp_class);
     if (damage && damage->status == kExitData) {
       fclose(fp);
       fclose(fp_class);
@@ -290,7 +340,7 @@ bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
   }
   bool written = ferror(rep.fp) == 0;
   if (!written) ABORT_REPLACE(rep);
-  if (!written || !COMMIT_REPLACE(rep)) {
+  if (!written || !(batch != nullptr ? ADD_TO_BATCH(*batch, rep, tag) : COMMIT_REPLACE(rep))) {
     STOP_PROCESS_LOG(kExitData,
                      FMT("UPDATE_IDX1_FILE %s cannot be written, the old file is kept stop \n",
                          s_idx1.c_str()),
@@ -300,6 +350,8 @@ bool UPDATE_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::s
   printf("statistics %s rebuilt: %d lines of entries and references\n", s_idx1.c_str(), nb);
   return true;
 }
+
+}  // namespace
 
 void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log) {
   trf_classmt->fp_class = fp_class;

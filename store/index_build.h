@@ -30,6 +30,7 @@
 
 #include "app/lomek_0.h"
 #include "util/line_reader.h"  // LINES_GUARD
+#include "util/replace_file.h"
 
 // The builder reads every line of a lesson copy and of an old statistics
 // file (up to the lines guard, LINES_GUARD), and the first kIndexLineCut
@@ -52,9 +53,13 @@ constexpr unsigned kStoreDirMode = 0777;
 
 // The start sequence: CPY_ALL_LESSONS, MAKE_ST_ALIAS, IDX1_ALL_LESSONS,
 // then the first small arrays of t_posit (INIT_CUM_ERR,
-// INIT_ORDERING_POSIT). Returns the numbers of the lessons whose copy could
-// not be refreshed (CPY_ALL_LESSONS). Ends the process on the faults of the
-// functions it calls.
+// INIT_ORDERING_POSIT). The copies that the start writes go into one batch
+// (Trf_replace_batch), synced once and renamed when all are written, before
+// the alias list is built; the rebuilt statistics files into a second. A
+// stop on the way replaces the files finished before it. Returns the numbers of the lessons whose copy could not be refreshed
+// (CPY_ALL_LESSONS, or its rename at the end). Ends the process on the
+// faults of the functions it calls, and with status 1 when a rebuilt
+// statistics file cannot take its place.
 std::vector<int> CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit);
 
 // Writes a fresh lesson copy (CP1252, CR LF) for every lesson whose copy is
@@ -66,14 +71,19 @@ std::vector<int> CALC_INDEX(FILE* fp_log, Trf_string* G_dico, Trf_posit* t_posit
 // stays. Returns the numbers of the lessons whose copy was due and could not
 // be written, and of those whose file cannot be read, in lesson order.
 // Creates the copy directory when it cannot be opened. Ends the process with
-// status 1 when a lesson file is missing (DIFF_TIME_FILE).
-std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
+// status 1 when a lesson file is missing (DIFF_TIME_FILE). With a `batch`,
+// each new copy is added to it (tagged with its lesson number) and replaces
+// the old one when the batch is committed.
+std::vector<int> CPY_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson,
+                                 Trf_replace_batch* batch = nullptr);
 
 // Rebuilds (UPDATE_IDX1_FILE) every statistics file that is missing or older
 // than its lesson copy; creates the statistics directory when it cannot be
 // opened. A lesson without a copy (its file could not be read) is passed
-// over with a log line, its statistics file left as it is.
-void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson);
+// over with a log line, its statistics file left as it is. With a `batch`,
+// each rebuilt statistics file is added to it (tagged with its lesson
+// number) and replaces the old one when the batch is committed.
+void IDX1_ALL_LESSONS(FILE* fp_log, const Trf_string* G_lesson, Trf_replace_batch* batch = nullptr);
 
 // Rebuilds the statistics file `s_idx1` from the lesson copy `scpy_lesson`,
 // carrying the history of the present `s_idx1` through the scratch copy

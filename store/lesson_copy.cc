@@ -1,6 +1,9 @@
 // Writing a lesson copy again from its lesson file.
 #include "store/lesson_copy.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,17 +11,20 @@
 #include "util/replace_file.h"
 #include "util/stop.h"
 
-bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy) {
+bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy,
+                       Trf_replace_batch* batch, int tag) {
   Trf_replace rep;
   if (!BEGIN_REPLACE(copy, rep)) return false;
   // win_file writes to a path of its own: hand it the temporary path, then
-  // reopen it so that COMMIT_REPLACE can sync and rename it.
+  // (without a batch, which syncs by file system) reopen it so that
+  // COMMIT_REPLACE can sync and rename it.
   fclose(rep.fp);
   rep.fp = nullptr;
   if (win_file(lesson, rep.temp) < 0) {
     ABORT_REPLACE(rep);
     return false;
   }
+  if (batch != nullptr) return ADD_TO_BATCH(*batch, rep, tag);
   rep.fp = fopen(rep.temp.c_str(), "ab");
   if (rep.fp == nullptr) {
     ABORT_REPLACE(rep);
@@ -35,11 +41,9 @@ bool REWRITE_LESSON_COPY(FILE* fp_log, const std::string& lesson, const std::str
 }
 
 std::optional<std::string> LESSON_READ_FAULT(const std::string& lesson) {
-  FILE* fp = fopen(lesson.c_str(), "rb");
-  if (fp != nullptr) {
-    fclose(fp);
-    return std::nullopt;
-  }
+  // Asked of the file system rather than by opening the file: the copy
+  // opens it once, to read it.
+  if (faccessat(AT_FDCWD, lesson.c_str(), R_OK, AT_EACCESS) == 0) return std::nullopt;
   int err = errno;
   if (err == ENOENT || err == ENOTDIR) return std::nullopt;
   return std::string(strerror(err));

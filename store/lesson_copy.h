@@ -7,11 +7,16 @@
 #include <optional>
 #include <string>
 
+#include "util/replace_file.h"
+
 // Writes the CP1252, CR LF copy `copy` of the lesson file `lesson`
 // (win_file) through a temporary file in the copy's directory, synced and
-// renamed over `copy` once complete. Returns false, with the old copy
-// untouched, when any step fails.
-bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy);
+// renamed over `copy` once complete. With a `batch`, the complete temporary
+// file is added to it with `tag` instead, and replaces `copy` when the
+// batch is committed. Returns false, with the old copy untouched, when any
+// step fails.
+bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy,
+                       Trf_replace_batch* batch = nullptr, int tag = 0);
 
 // Writes the CP1252, CR LF copy `copy` of the lesson file `lesson` again
 // (WRITE_LESSON_COPY), whether or not the lesson changed. Returns false, with

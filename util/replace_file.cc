@@ -3,9 +3,11 @@
 #include "util/replace_file.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -13,6 +15,32 @@ namespace {
 
 // The permission bits that a replacement carries over from the old file.
 constexpr mode_t kKeptModeBits = 07777;
+
+// The batch that a stop commits before the process ends.
+Trf_replace_batch* held_batch = nullptr;
+
+void COMMIT_HELD_BATCH() {
+  Trf_replace_batch* batch = held_batch;
+  held_batch = nullptr;
+  if (batch != nullptr) COMMIT_BATCH(*batch);
+}
+
+std::string DIR_OF(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Syncs what was written to the file system of `dir` (syncfs), or the
+// directory itself once its renames are done (fsync).
+bool SYNC_DIR(const std::string& dir, bool whole_file_system) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = (whole_file_system ? syncfs(fd) : fsync(fd)) == 0;
+  close(fd);
+  return ok;
+}
 
 }  // namespace
 
@@ -57,6 +85,71 @@ void ABORT_REPLACE(Trf_replace& rep) {
   if (rep.fp != nullptr) fclose(rep.fp);
   rep.fp = nullptr;
   unlink(rep.temp.c_str());
+}
+
+bool ADD_TO_BATCH(Trf_replace_batch& batch, Trf_replace& rep, int tag) {
+  bool ok = true;
+  if (rep.fp != nullptr) {
+    ok = fflush(rep.fp) == 0 && ferror(rep.fp) == 0;
+    ok = (fclose(rep.fp) == 0) && ok;
+    rep.fp = nullptr;
+  }
+  // As in COMMIT_REPLACE: the new file keeps the old one's permissions.
+  struct stat old_st;
+  if (ok && stat(rep.target.c_str(), &old_st) == 0) {
+    ok = chmod(rep.temp.c_str(), old_st.st_mode & kKeptModeBits) == 0;
+  }
+  if (!ok) {
+    unlink(rep.temp.c_str());
+    return false;
+  }
+  batch.files.push_back({rep.target, rep.temp, tag});
+  return true;
+}
+
+std::vector<Trf_replace_batch::Pending> COMMIT_BATCH(Trf_replace_batch& batch) {
+  std::vector<Trf_replace_batch::Pending> failed;
+  std::vector<Trf_replace_batch::Pending> files;
+  files.swap(batch.files);
+  if (files.empty()) return failed;
+
+  // One sync for each file system: every temporary is on disk, whole,
+  // before any of them takes its target's name.
+  std::vector<std::string> dirs;
+  std::vector<dev_t> devices;
+  bool synced = true;
+  for (const Trf_replace_batch::Pending& p : files) {
+    std::string dir = DIR_OF(p.temp);
+    if (std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) continue;
+    dirs.push_back(dir);
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) {
+      synced = false;
+      continue;
+    }
+    if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
+    devices.push_back(st.st_dev);
+    synced = SYNC_DIR(dir, true) && synced;
+  }
+  for (const Trf_replace_batch::Pending& p : files) {
+    if (!synced || rename(p.temp.c_str(), p.target.c_str()) != 0) {
+      unlink(p.temp.c_str());
+      failed.push_back(p);
+    }
+  }
+  // The renames themselves last through a crash once their directories
+  // are synced.
+  for (const std::string& dir : dirs) SYNC_DIR(dir, false);
+  return failed;
+}
+
+void HOLD_BATCH_AT_EXIT(Trf_replace_batch* batch) {
+  static bool registered = false;
+  if (!registered && batch != nullptr) {
+    atexit(COMMIT_HELD_BATCH);
+    registered = true;
+  }
+  held_batch = batch;
 }
 
 bool IS_REPLACE_TEMP_NAME(const std::string& name) {

@@ -35,6 +35,39 @@ bool COMMIT_REPLACE(Trf_replace& rep);
 // Closes and removes the temporary file; the target stays as it was.
 void ABORT_REPLACE(Trf_replace& rep);
 
+// The files that one start-up replaces, replaced together: each is written
+// whole to its temporary file and added here; COMMIT_BATCH then syncs them
+// all at once, renames each over its target in the order added and syncs
+// their directories. After a crash each target is still old or new, whole;
+// a temporary that was never renamed is a leftover that the next start
+// removes (REMOVE_REPLACE_LEFTOVERS).
+struct Trf_replace_batch {
+  struct Pending {
+    std::string target;
+    std::string temp;
+    int tag = 0;  // the caller's mark, given back with a target not replaced
+  };
+  std::vector<Pending> files;
+};
+
+// Flushes and closes the temporary file of `rep` (when still open), gives
+// it the permission bits of an existing target and adds it to `batch` with
+// `tag`. Returns false (the temporary removed, the target untouched) when
+// the file could not be written whole.
+bool ADD_TO_BATCH(Trf_replace_batch& batch, Trf_replace& rep, int tag = 0);
+
+// Syncs every temporary file of `batch` (one syncfs for each file system
+// they are on), renames each over its target in the order added, then syncs
+// each directory that changed. Empties the batch. Returns the files that
+// could not be replaced (their temporaries removed, their targets as they
+// were).
+std::vector<Trf_replace_batch::Pending> COMMIT_BATCH(Trf_replace_batch& batch);
+
+// While `batch` is held here, a process that ends through exit (a stop on
+// bad data) first commits it, so that the files finished before the stop
+// are replaced as if each had been replaced at once. Null releases it.
+void HOLD_BATCH_AT_EXIT(Trf_replace_batch* batch);
+
 // True when the file name `name` (no directory part) has the form that
 // BEGIN_REPLACE gives its temporary files: a non-empty target name, then
 // kReplaceTempMark and kReplaceTempRandom ASCII letters or digits, nothing

@@ -5,15 +5,20 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "support/test_support.h"
+#include "util/replace_file.h"
 
 namespace {
 
@@ -735,6 +740,129 @@ TEST(CalcIndex, ARewrittenFileKeepsTheModeOfTheOldOne) {
     ASSERT_EQ(0, stat(c.file, &after));
     EXPECT_EQ(c.mode, after.st_mode & 07777);
   }
+}
+
+// ---------------------------------------------------------------------------
+// A start killed at any byte it writes: every lesson copy and statistics
+// file is still the old one or the new one, whole, nothing else is left but
+// temporary files, and the next start brings the store to the same end.
+
+// Three edited lessons over a store built from their first versions, whose
+// statistics carry a history; every file is older than the edited lessons.
+void MakeEditedStore(Store& st) {
+  const std::string recorded = "     2      ;     1      ;     5      ;     4      ;\r\n";
+  WriteFileBytes("a.txt", "!# a1\n# eins *\nQ> one\n# zwei *\nQ> two\n");
+  WriteFileBytes("b.txt", "!# b1\n# drei *\nQ> three\nR> drei\n");
+  WriteFileBytes("c.txt", "!# c1\n# vier *\nQ> four\n");
+  InitStore(st, "./a.txt &/b.txt &/c.txt", 3);
+  RunCalcIndex(st);
+  time_t now = time(nullptr);
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+    std::string idx1 = std::string("IDX1/idx1_") + name;
+    std::string stats = ReadFileBytes(idx1);
+    for (size_t at; (at = stats.find(kE)) != std::string::npos;) stats.replace(at, kE.size(), recorded);
+    WriteFileBytes(idx1, stats);
+    SetMtime(idx1, now - 2000);
+    SetMtime(std::string("CPY/") + name, now - 2000);
+  }
+  WriteFileBytes("a.txt", "!# a1\n# null *\nQ> zero\n# eins *\nQ> one\n# zwei *\nQ> two\n");
+  WriteFileBytes("b.txt", "!# b1\n# drei *\nQ> three, a longer question\nR> drei\n# f\xC3\xBCnf *\n");
+  WriteFileBytes("c.txt", "!# c1\n# vier *\nQ> four\n# sechs *\nQ> six\n");
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) SetMtime(name, now - 1000);
+}
+
+const char* const kStoreFiles[] = {"CPY/a.txt", "CPY/b.txt", "CPY/c.txt",
+                                   "IDX1/idx1_a.txt", "IDX1/idx1_b.txt", "IDX1/idx1_c.txt"};
+
+std::map<std::string, std::string> StoreFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* f : kStoreFiles) files[f] = ReadFileBytes(f);
+  return files;
+}
+
+TEST(CalcIndex, AStartKilledAtAnyByteLeavesEachFileOldOrNew) {
+  std::map<std::string, std::string> before, after;
+  {
+    TempDir dir(true);
+    Store st;
+    MakeEditedStore(st);
+    before = StoreFiles();
+    RunCalcIndex(st);
+    after = StoreFiles();
+  }
+  for (const char* f : kStoreFiles) ASSERT_NE(before[f], after[f]) << f;
+
+  // Kill points this many bytes apart reach every file the start writes.
+  constexpr rlim_t kStep = 23;
+  constexpr rlim_t kLastLimit = 700;
+  int killed = 0;
+  for (rlim_t limit = 0; limit <= kLastLimit; limit += kStep) {
+    SCOPED_TRACE("killed at byte " + std::to_string(limit));
+    TempDir dir(true);
+    Store st;
+    MakeEditedStore(st);
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      // The trace and the log go where the limit does not reach.
+      if (freopen("/dev/null", "w", stdout) == nullptr) _exit(99);
+      FILE* log = fopen("/dev/null", "w");
+      signal(SIGXFSZ, SIG_DFL);
+      struct rlimit fsize = {limit, limit};
+      setrlimit(RLIMIT_FSIZE, &fsize);
+      CALC_INDEX(log, &st.cat, &st.posit);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    if (WIFSIGNALED(status)) {
+      ASSERT_EQ(SIGXFSZ, WTERMSIG(status));
+      ++killed;
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_EQ(0, WEXITSTATUS(status));
+    }
+    for (const char* f : kStoreFiles) {
+      std::string now = ReadFileBytes(f);
+      EXPECT_TRUE(now == before[f] || now == after[f]) << f << ": " << Printable(now);
+    }
+    for (const char* d : {"CPY", "IDX1"}) {
+      for (const std::string& name : DirEntries(d)) {
+        std::string path = std::string(d) + "/" + name;
+        if (std::find(std::begin(kStoreFiles), std::end(kStoreFiles), path) == std::end(kStoreFiles)) {
+          EXPECT_TRUE(IS_REPLACE_TEMP_NAME(name)) << path;
+        }
+      }
+    }
+    RunCalcIndex(st);
+    for (const char* f : kStoreFiles) EXPECT_TRUE(SameBytes(after[f], ReadFileBytes(f))) << f;
+  }
+  EXPECT_GT(killed, 0);
+  EXPECT_LT(killed, static_cast<int>(kLastLimit / kStep) + 1) << "the last limits let the start end";
+}
+
+// A start that stops on a damaged statistics file still replaces the
+// copies and the statistics files it finished before the stop.
+TEST(CalcIndex, AStopKeepsTheFilesFinishedBeforeIt) {
+  TempDir dir(true);
+  Store st;
+  MakeEditedStore(st);
+  const std::string damaged = "./IDX1/idx1_c.txt c1 \r\n#vier *c1 7 * \r\n" + kE + kE;
+  WriteFileBytes("IDX1/idx1_c.txt", damaged);
+  SetMtime("IDX1/idx1_c.txt", time(nullptr) - 2000);
+  std::map<std::string, std::string> before = StoreFiles();
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        FILE* log = fopen("lomek_log", "w");
+        CALC_INDEX(log, &st.cat, &st.posit);
+      },
+      ::testing::ExitedWithCode(1), "no separator line");
+  for (const char* f : {"CPY/a.txt", "CPY/b.txt", "CPY/c.txt", "IDX1/idx1_a.txt", "IDX1/idx1_b.txt"}) {
+    EXPECT_NE(before[f], ReadFileBytes(f)) << f << " replaced";
+  }
+  EXPECT_TRUE(SameBytes(damaged, ReadFileBytes("IDX1/idx1_c.txt")));
+  EXPECT_EQ((std::vector<std::string>{"idx1_a.txt", "idx1_b.txt", "idx1_c.txt"}), DirEntries("IDX1"));
 }
 
 }  // namespace
