@@ -51,9 +51,11 @@ constexpr Stop_texts kIndirectTexts = {
 // Reads the QR and the RQ statistics line that follow an entry line at
 // offset `nc` of `fp` into slot `icont`, with the log lines and stops of
 // `texts`.
+// `fields` is the parser's work array, kept by the caller from one entry to
+// the next.
 void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
-                      const std::string& path, int icont, const Stop_texts& texts, Trf_book* book) {
-  std::vector<int64_t> fields(5, 0);
+                      const std::string& path, int icont, const Stop_texts& texts, Trf_book* book,
+                      std::vector<int64_t>& fields) {
   const Trf_slot_read read = READ_SLOT_LINES(fp, nc, line, nbytes, today, book->t_posit, icont, fields);
   for (int sens : {kSensQR, kSensRQ}) {
     if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
@@ -125,7 +127,8 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   ROOM_FOR_SLOT(tp, jcont);
   nbmx_posit = tp->nbmx_posit;
   tp->posit[jcont] = pos;
-  read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book);
+  std::vector<int64_t> fields(5, 0);
+  read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book, fields);
   fclose(fp);
 }
 
@@ -175,6 +178,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   int nbmx = kLoadInitialCapacity;
   RESET_POSIT_ARRAYS(tp, nbmx);
   int icont = 0;
+  std::vector<int64_t> fields(5, 0);
   // Length of the generated file so far, counted rather than asked of the
   // stream once a line.
   int64_t pos = 0;
@@ -212,7 +216,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     // The pair is written before the statistics lines are read into `line`;
     // line B needs only where they begin (nc).
     pos += WRITE_GENE_ENTRY(fp_gene, line, path, nc);
-    read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
+    read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book, fields);
   }
   tp->nb_posit = icont;
 
