@@ -178,6 +178,27 @@ void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add
   Trf_words_file words = OPEN_WORDS_FILE(fp_words);
   printf("MERGESORT_ABC_FILE %lld entries, work file %s\n", static_cast<long long>(right0 - left0 + 1),
          words.map != nullptr ? "mapped" : "read through its stream");
+  // Every line's key, formed once: a merge sort changes the head of a run
+  // about n log2 n times.
+  words.key_of.assign(static_cast<size_t>(right0) + kArraySpare, 0);
+  words.key_of_temp.assign(words.key_of.size(), 0);
+  words.key_table.reserve(static_cast<size_t>(right0 - left0 + 1));
+  std::string key;
+  for (int64_t p = left0; p <= right0; p++) {
+    Trf_abc_key entry;
+    std::string_view line;
+    entry.readable = WORDS_LINE_AT(words, add[p], line);
+    if (entry.readable) {
+      ABC_KEY_INTO(line, key);
+      entry.start = words.keys.size();
+      entry.length = key.size();
+      entry.blank = IS_BLANK_KEY(key);
+      words.keys += key;
+    }
+    words.key_of[p] = static_cast<int64_t>(words.key_table.size());
+    words.key_table.push_back(entry);
+  }
+  words.cached = true;
   MSORT_ABC_FILE(add, temp, words, left0, right0);
   CLOSE_WORDS_FILE(words);
 }
@@ -191,16 +212,78 @@ void MSORT_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_w
   MERGE_ABC_FILE(add, temp, fp_words, left, mid + 1, right);
 }
 
+namespace {
+
+[[noreturn]] void STOP_NO_ENTRY_LINE(int run, int64_t offset) {
+  const int status = run == 0 ? kExitDico13 : kExitDico14;
+  STOP_PROCESS(status, FMT("MERGE_ABC_FILE no entry line at offset %lld of %s stop %d\n",
+                           static_cast<long long>(offset), kDicoWorkFile, status));
+}
+
+// The merge over the keys formed beforehand: key_of moves with add.
+void MERGE_CACHED_KEYS(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& words,
+                       int64_t left, int64_t mid, int64_t right) {
+  std::vector<int64_t>& key_of = words.key_of;
+  std::vector<int64_t>& key_temp = words.key_of_temp;
+  const char* keys = words.keys.data();
+  auto head = [&](int run, int64_t pos) -> const Trf_abc_key& {
+    const Trf_abc_key& entry = words.key_table[static_cast<size_t>(key_of[pos])];
+    if (!entry.readable) STOP_NO_ENTRY_LINE(run, add[pos]);
+    return entry;
+  };
+  int64_t i = left;
+  int64_t j = mid;
+  int64_t k = left;
+  const Trf_abc_key* first = nullptr;
+  const Trf_abc_key* second = nullptr;
+  if (i < mid && j <= right) {
+    first = &head(0, i);
+    second = &head(1, j);
+  }
+  while (i < mid && j <= right) {
+    bool second_first;
+    if (first->blank || second->blank) {
+      second_first = second->blank && !first->blank;
+    } else {
+      second_first = std::string_view(keys + second->start, second->length)
+                         .compare(std::string_view(keys + first->start, first->length)) < 0;
+    }
+    if (second_first) {
+      key_temp[k] = key_of[j];
+      temp[k++] = add[j++];
+      if (j <= right) second = &head(1, j);
+    } else {
+      key_temp[k] = key_of[i];
+      temp[k++] = add[i++];
+      if (i < mid) first = &head(0, i);
+    }
+  }
+  for (; i < mid; i++, k++) {
+    key_temp[k] = key_of[i];
+    temp[k] = add[i];
+  }
+  for (; j <= right; j++, k++) {
+    key_temp[k] = key_of[j];
+    temp[k] = add[j];
+  }
+  for (int64_t p = left; p <= right; p++) {
+    add[p] = temp[p];
+    key_of[p] = key_temp[p];
+  }
+}
+
+}  // namespace
+
 void MERGE_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
                     int64_t left, int64_t mid, int64_t right) {
+  if (fp_words.cached) {
+    MERGE_CACHED_KEYS(add, temp, fp_words, left, mid, right);
+    return;
+  }
   // The key of the head of each run is formed once, when the head changes.
   auto load = [&](int run, int64_t pos) {
     std::string_view line;
-    if (!WORDS_LINE_AT(fp_words, add[pos], line)) {
-      STOP_PROCESS(run == 0 ? kExitDico13 : kExitDico14,
-                   FMT("MERGE_ABC_FILE no entry line at offset %lld of %s stop %d\n",
-                       static_cast<long long>(add[pos]), kDicoWorkFile, run == 0 ? kExitDico13 : kExitDico14));
-    }
+    if (!WORDS_LINE_AT(fp_words, add[pos], line)) STOP_NO_ENTRY_LINE(run, add[pos]);
     ABC_KEY_INTO(line, fp_words.key[run]);
   };
   int64_t i = left;

@@ -24,8 +24,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -60,24 +60,97 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, con
   return true;
 }
 
-// The lines of one statistics file that a recording or a reset rewrites,
-// by offset, each already brought to the length of the line it replaces.
-// The file is written whole once the walk is over.
+// Capacity of a pending file's offset table when it gets its first line; it
+// doubles whenever it is half full, so that probes stay short.
+constexpr size_t kPendingTableStart = 64;
+
+// One line of a statistics file that a recording or a reset rewrites: its
+// offset, its new text (in the file's text store, already brought to the
+// length of the line it replaces) and, for a recording, whether its right
+// count was raised.
+struct Pending_line {
+  int64_t offset = 0;
+  size_t text_start = 0;
+  size_t text_length = 0;
+  bool raised = false;
+};
+
+// The lines of one statistics file that a walk rewrites, found by offset
+// through a flat open-addressing table. The file is written whole once the
+// walk is over.
 struct Pending_file {
   std::string path;
   bool readable = true;  // false: it could not be opened, its entries were passed over
-  std::map<int64_t, std::string> lines = {};
+  std::vector<Pending_line> lines = {};
+  std::string texts = {};           // the new texts, one after another
+  std::vector<int32_t> table = {};  // index into lines, -1 for a free slot
+
+  static size_t slot_of(int64_t offset, size_t mask) {
+    // Offsets of consecutive lines differ by about a line's length: a
+    // multiplicative hash spreads them over the table.
+    return static_cast<size_t>((static_cast<uint64_t>(offset) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  }
+
+  // The pending line at `offset`, or nullptr.
+  Pending_line* find(int64_t offset) {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t k = slot_of(offset, mask);; k = (k + 1) & mask) {
+      if (table[k] < 0) return nullptr;
+      Pending_line& line = lines[static_cast<size_t>(table[k])];
+      if (line.offset == offset) return &line;
+    }
+  }
+
+  void grow_table() {
+    table.assign(table.empty() ? kPendingTableStart : 2 * table.size(), -1);
+    const size_t mask = table.size() - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      size_t k = slot_of(lines[i].offset, mask);
+      while (table[k] >= 0) k = (k + 1) & mask;
+      table[k] = static_cast<int32_t>(i);
+    }
+  }
+
+  // Sets the new text of the line at `offset`, adding the line when it is
+  // not pending yet; returns it.
+  Pending_line& put(int64_t offset, std::string_view text) {
+    Pending_line* line = find(offset);
+    if (line == nullptr) {
+      if (2 * (lines.size() + 1) > table.size()) grow_table();
+      const size_t mask = table.size() - 1;
+      size_t k = slot_of(offset, mask);
+      while (table[k] >= 0) k = (k + 1) & mask;
+      table[k] = static_cast<int32_t>(lines.size());
+      lines.push_back(Pending_line{offset});
+      line = &lines.back();
+    }
+    line->text_start = texts.size();
+    line->text_length = text.size();
+    texts.append(text);
+    return *line;
+  }
+
+  std::string_view text_of(const Pending_line& line) const {
+    return std::string_view(texts).substr(line.text_start, line.text_length);
+  }
 };
 
 // Every statistics file a walk named, in the order it first named them.
 struct Pending_store {
   std::vector<Pending_file> files;
+  size_t last = 0;  // the file named last: consecutive entries mostly share it
 
   Pending_file& of(const std::string& path) {
-    for (Pending_file& f : files) {
-      if (f.path == path) return f;
+    if (last < files.size() && files[last].path == path) return files[last];
+    for (size_t k = 0; k < files.size(); ++k) {
+      if (files[k].path == path) {
+        last = k;
+        return files[k];
+      }
     }
     files.push_back(Pending_file{path});
+    last = files.size() - 1;
     return files.back();
   }
 };
@@ -88,16 +161,17 @@ struct Pending_store {
 int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& line, int64_t& nbytes) {
   const int64_t start = nc;
   int64_t got = aln_getline(nc, line, nbytes, sf.fp);
-  auto done = pending.lines.find(start);
-  if (got >= 0 && done != pending.lines.end()) line = done->second;
+  if (got >= 0) {
+    if (const Pending_line* done = pending.find(start)) line = pending.text_of(*done);
+  }
   return got;
 }
 
 // Keeps `text`, brought to `length` characters, as the new line at `offset`
-// of the pending file; its line end stays.
-void overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
+// of the pending file; its line end stays. Returns the pending line.
+Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
   if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  pending.lines[offset] = std::move(text);
+  return pending.put(offset, text);
 }
 
 // Writes the pending file whole: the file as it is now with each pending
@@ -124,9 +198,16 @@ bool write_pending_file(const Pending_file& pending, Trf_book* book, const char*
   const bool read_ok = ferror(in) == 0;
   fclose(in);
   if (!read_ok) return false;
-  for (const auto& [offset, text] : pending.lines) {
-    if (offset < 0 || static_cast<size_t>(offset) + text.size() > bytes.size()) return false;
-    bytes.replace(static_cast<size_t>(offset), text.size(), text);
+  // In the order of their offsets, as the lines stand in the file.
+  std::vector<const Pending_line*> by_offset;
+  by_offset.reserve(pending.lines.size());
+  for (const Pending_line& line : pending.lines) by_offset.push_back(&line);
+  std::sort(by_offset.begin(), by_offset.end(),
+            [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; });
+  for (const Pending_line* line : by_offset) {
+    const std::string_view text = pending.text_of(*line);
+    if (line->offset < 0 || static_cast<size_t>(line->offset) + text.size() > bytes.size()) return false;
+    bytes.replace(static_cast<size_t>(line->offset), text.size(), text);
   }
   Trf_replace rep;
   if (!BEGIN_REPLACE(pending.path, rep)) {
@@ -339,13 +420,12 @@ bool RECORD_LESSON(Trf_book* book) {
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
   std::string last_error_alias;  // the last alias added to error_aliases
-  // Statistics lines rewritten so far by this recording, by file and
-  // offset, each with whether its right count was raised. A lesson may name
-  // one entry twice (a reference line to an entry of the lesson itself, or
-  // two references to one entry): the later copy then finds the line
-  // already holding the earlier copy's answers, and its own answers are
-  // those beyond the values it was loaded with.
-  std::map<std::pair<std::string, int64_t>, bool> rewritten;
+  // The statistics lines rewritten so far by this recording are the pending
+  // lines of their files, each with whether its right count was raised. A
+  // lesson may name one entry twice (a reference line to an entry of the
+  // lesson itself, or two references to one entry): the later copy then
+  // finds the line already holding the earlier copy's answers, and its own
+  // answers are those beyond the values it was loaded with.
 
   auto faulty = [&](const Entry_place& place, const std::string& path) {
     // Each faulty lesson is counted, and its file backed up, once.
@@ -356,10 +436,9 @@ bool RECORD_LESSON(Trf_book* book) {
     back_up_file(path);
   };
   auto record = [&](const Stat_visit& at) {
-    const std::pair<std::string, int64_t> key(at.file.path, at.start);
-    auto done = rewritten.find(key);
-    const bool again = done != rewritten.end();
-    bool raised = again && done->second;
+    const Pending_line* done = at.file.find(at.start);
+    const bool again = done != nullptr;
+    bool raised = again && done->raised;
     const int64_t base_nb = again ? at.v.nb0[at.i] : at.fields[1];
     const int64_t base_nok = again ? at.v.nok0[at.i] : at.fields[2];
     switch (update_stat_fields(at.fields, base_nb, base_nok, at.v.nb[at.i], at.v.nok[at.i], at.v.err[at.i],
@@ -371,9 +450,9 @@ bool RECORD_LESSON(Trf_book* book) {
       case Line_update::rewritten:
         break;
     }
-    rewritten[key] = raised;
     overwrite_line(at.file, at.start,
-                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size());
+                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size())
+        .raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, pending, book, faulty, record);
   fclose(fp_gene);
