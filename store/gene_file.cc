@@ -33,7 +33,14 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const st
 Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator) {
   int64_t nbytes = kLineInitialCapacity;
   locator = Trf_gene_locator();
-  if (aln_getline(nc, locator.line, nbytes, fp_gene) == kGetlineEof) return Gene_locator_read::missing;
+  const int64_t got = aln_getline(nc, locator.line, nbytes, fp_gene);
+  return GENE_LOCATOR_OF_LINE(got, locator);
+}
+
+Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator) {
+  locator.path.clear();
+  locator.qr_offset = 0;
+  if (got == kGetlineEof) return Gene_locator_read::missing;
   const std::string& line = locator.line;
   const size_t first = line.find_first_not_of(' ');
   if (first != std::string::npos) {
