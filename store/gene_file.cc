@@ -8,6 +8,7 @@
 #include "util/strings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,18 @@ int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std
                          int64_t qr_offset) {
   fputs(entry_line.c_str(), fp_gene);
   fputc('\n', fp_gene);
-  const std::string locator = FMT(" %s * %ld \n", stats_path.c_str(), static_cast<long>(qr_offset));
-  fputs(locator.c_str(), fp_gene);
+  // Line B, " %s * %ld \n", put together by hand: it is written for every
+  // entry of every load.
+  char number[24];
+  const std::to_chars_result end = std::to_chars(number, number + sizeof number, qr_offset);
+  std::string locator;
+  locator.reserve(stats_path.size() + 32);
+  locator += ' ';
+  locator.append(stats_path.c_str());  // as "%s" prints it: up to a NUL
+  locator += " * ";
+  locator.append(number, end.ptr);
+  locator += " \n";
+  fwrite(locator.data(), 1, locator.size(), fp_gene);
   return static_cast<int64_t>(entry_line.size()) + 1 + static_cast<int64_t>(locator.size());
 }
 
