@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -53,6 +54,9 @@ void ABC_KEY_INTO(std::string_view line, std::string& key) {
   // RM_ACCENTS changes only bytes above 0x7F and the notation.
   if (!plain) RM_ACCENTS(key);
 }
+
+// A key formed ahead holds its length in 30 bits.
+constexpr size_t kAbcKeyLengthLimit = size_t{1} << 30;
 
 bool IS_BLANK_KEY(std::string_view key) { return key.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -179,26 +183,35 @@ void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add
   printf("MERGESORT_ABC_FILE %lld entries, work file %s\n", static_cast<long long>(right0 - left0 + 1),
          words.map != nullptr ? "mapped" : "read through its stream");
   // Every line's key, formed once: a merge sort changes the head of a run
-  // about n log2 n times.
+  // about n log2 n times. Keys that would not fit the table's 32-bit
+  // places are not formed ahead; the merges then form them as they go.
   words.key_of.assign(static_cast<size_t>(right0) + kArraySpare, 0);
   words.key_of_temp.assign(words.key_of.size(), 0);
   words.key_table.reserve(static_cast<size_t>(right0 - left0 + 1));
+  bool fits = static_cast<uint64_t>(right0 - left0 + 1) < UINT32_MAX;
   std::string key;
-  for (int64_t p = left0; p <= right0; p++) {
-    Trf_abc_key entry;
+  for (int64_t p = left0; p <= right0 && fits; p++) {
+    Trf_abc_key entry{};
     std::string_view line;
-    entry.readable = WORDS_LINE_AT(words, add[p], line);
+    entry.readable = WORDS_LINE_AT(words, add[p], line) ? 1 : 0;
     if (entry.readable) {
       ABC_KEY_INTO(line, key);
-      entry.start = words.keys.size();
-      entry.length = key.size();
-      entry.blank = IS_BLANK_KEY(key);
+      fits = words.keys.size() + key.size() < UINT32_MAX && key.size() < kAbcKeyLengthLimit;
+      entry.start = static_cast<uint32_t>(words.keys.size());
+      entry.length = static_cast<uint32_t>(key.size()) & (kAbcKeyLengthLimit - 1);
+      entry.blank = IS_BLANK_KEY(key) ? 1 : 0;
       words.keys += key;
     }
-    words.key_of[p] = static_cast<int64_t>(words.key_table.size());
+    words.key_of[p] = static_cast<uint32_t>(words.key_table.size());
     words.key_table.push_back(entry);
   }
-  words.cached = true;
+  words.cached = fits;
+  if (!fits) {
+    words.keys = std::string();
+    words.key_table = std::vector<Trf_abc_key>();
+    words.key_of = std::vector<uint32_t>();
+    words.key_of_temp = std::vector<uint32_t>();
+  }
   MSORT_ABC_FILE(add, temp, words, left0, right0);
   CLOSE_WORDS_FILE(words);
 }
@@ -223,8 +236,8 @@ namespace {
 // The merge over the keys formed beforehand: key_of moves with add.
 void MERGE_CACHED_KEYS(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& words,
                        int64_t left, int64_t mid, int64_t right) {
-  std::vector<int64_t>& key_of = words.key_of;
-  std::vector<int64_t>& key_temp = words.key_of_temp;
+  std::vector<uint32_t>& key_of = words.key_of;
+  std::vector<uint32_t>& key_temp = words.key_of_temp;
   const char* keys = words.keys.data();
   auto head = [&](int run, int64_t pos) -> const Trf_abc_key& {
     const Trf_abc_key& entry = words.key_table[static_cast<size_t>(key_of[pos])];

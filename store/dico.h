@@ -69,11 +69,12 @@ int COMPARE_ABC_KEYS(std::string_view key1, std::string_view key2);
 // moved with the offsets by the merges), so that a merge compares keys
 // without reading a line again. Without that table (a sort started on
 // MSORT_ABC_FILE directly) each head's key is formed from its line.
+// Eight bytes a key; the table is used only while every key fits 32 bits.
 struct Trf_abc_key {
-  size_t start = 0;      // in Trf_words_file::keys
-  size_t length = 0;
-  bool blank = false;    // only blanks, or empty
-  bool readable = true;  // the offset points at an entry line
+  uint32_t start = 0;         // in Trf_words_file::keys
+  uint32_t length : 30;
+  uint32_t blank : 1;         // only blanks, or empty
+  uint32_t readable : 1;      // the offset points at an entry line
 };
 
 struct Trf_words_file {
@@ -85,8 +86,8 @@ struct Trf_words_file {
   bool cached = false;  // key_of and keys hold the key of every position
   std::string keys;     // every key, one after another
   std::vector<Trf_abc_key> key_table;
-  std::vector<int64_t> key_of;       // per position of add: its key in key_table
-  std::vector<int64_t> key_of_temp;  // work array of the merges for key_of
+  std::vector<uint32_t> key_of;       // per position of add: its key in key_table
+  std::vector<uint32_t> key_of_temp;  // work array of the merges for key_of
 };
 
 // Flushes `fp_words` and maps it; on failure (or an empty file) the words
