@@ -11,6 +11,7 @@
 
 #include "app/dialogs.h"
 #include "store/catalogue.h"
+#include "store/held_file.h"
 #include "store/index_build.h"
 #include "store/lesson_lines.h"
 #include "store/posit_slots.h"
@@ -82,11 +83,15 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
                      int64_t& count, Trf_posit* t_posit, Trf_book* book) {
   FILE* fp = fopen(s_idx1.c_str(), "rb");
   if (fp == nullptr) return false;
+  // Read from its start to its end: held whole, its plain lines taken from
+  // memory.
+  Trf_held_file held;
+  HOLD_FILE(fp, held);
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
   bool separator = false;
-  for (int lines = 0; lines < LINES_GUARD() && aln_getline(nc, s, nbytes, fp) >= 0; lines++) {
+  for (int lines = 0; lines < LINES_GUARD() && HELD_GETLINE(held, nc, s, nbytes, fp) >= 0; lines++) {
     if (IS_TEXT_BLOCK_LINE(s)) {
       separator = true;
       break;
@@ -99,7 +104,7 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", s_idx1.c_str()), fp_log);
   }
   for (int lines = 0;; lines++) {
-    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
     if (lines == LINES_GUARD()) {
       REPORT_LINES_GUARD(fp_log, book, s_idx1);
       break;

@@ -24,6 +24,11 @@ void HOLD_FILE(FILE* fp, Trf_held_file& held) {
   clearerr(fp);
 }
 
+const Trf_held_file& NOTHING_HELD() {
+  static const Trf_held_file nothing;
+  return nothing;
+}
+
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   const std::string& b = held.bytes;
   if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return aln_getline(nc, ss, nbytes, fp);

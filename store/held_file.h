@@ -19,6 +19,9 @@ struct Trf_held_file {
 // stays open for those lines.
 void HOLD_FILE(FILE* fp, Trf_held_file& held);
 
+// A held file that holds nothing: every line goes to the line reader.
+const Trf_held_file& NOTHING_HELD();
+
 // The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
 // on `nc`, `ss` and the result. A line made only of printable ASCII bytes
 // (0x20 to 0x7E) and ended by LF or CR is taken from the held bytes, since

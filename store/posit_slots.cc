@@ -102,12 +102,12 @@ void FILL_SLOT_DIRECTION(Trf_posit* tp, int sens_qr, int k, const std::vector<in
   v.date_nok[k] = fields[4];
 }
 
-Trf_slot_read READ_SLOT_LINES(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
+Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
                               Trf_posit* tp, int k, std::vector<int64_t>& fields) {
   Trf_slot_read result;
   // The QR line comes first in a statistics file.
   for (int sens : {kSensQR, kSensRQ}) {
-    if (aln_getline(nc, line, nbytes, fp) < 0) {
+    if (HELD_GETLINE(held, nc, line, nbytes, fp) < 0) {
       result.missing = sens;
       return result;
     }
