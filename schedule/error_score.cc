@@ -41,7 +41,7 @@ void MERGE(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
   while (i <= mid && j <= right) {
     // The right run goes first only when it ranks strictly above: ties keep
     // their previous order.
-    if (COMPARE_ERR(cum_err[num[i]], cum_err[num[j]]) == 1) {
+    if (RANK_KEY(cum_err[num[j]]) > RANK_KEY(cum_err[num[i]])) {
       temp[k++] = num[j++];
     } else {
       temp[k++] = num[i++];

@@ -2,6 +2,7 @@
 // lines, and the error score.
 #include "store/posit_slots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -67,15 +68,26 @@ void FORGET_ORDERING_CHECKS(Trf_posit* tp) {
   tp->RQcheck = Trf_ordering_check{};
 }
 
+namespace {
+
+// Gives `v` n elements. The capacity at least doubles when it must grow:
+// a lesson grows by kArrayGrowth entries at a time, and copying every
+// array at each step would cost the square of its size.
+template <typename T>
+void GROW_TO(std::vector<T>& v, size_t n) {
+  if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
+  v.resize(n, 0);
+}
+
+}  // namespace
+
 void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
   FORGET_ORDERING_CHECKS(tp);
   const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
-    v->resize(n, 0);
-  }
-  tp->QRord_posit.resize(n, 0);
-  tp->RQord_posit.resize(n, 0);
-  if (!tp->elem_nevez.empty()) tp->elem_nevez.resize(n, 0);
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) GROW_TO(*v, n);
+  GROW_TO(tp->QRord_posit, n);
+  GROW_TO(tp->RQord_posit, n);
+  if (!tp->elem_nevez.empty()) GROW_TO(tp->elem_nevez, n);
   tp->nbmx_posit = nbmx_posit;
 }
 
