@@ -3,6 +3,8 @@
 
 #include "util/line_reader.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr size_t kHoldChunk = 65536;  // bytes read at a time
@@ -16,9 +18,17 @@ void HOLD_FILE(FILE* fp, Trf_held_file& held) {
   held.held = false;
   held.bytes.clear();
   if (fp == nullptr || fseeko(fp, 0, SEEK_SET) != 0) return;
-  char chunk[kHoldChunk];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, fp)) > 0) held.bytes.append(chunk, got);
+  // Read straight into the buffer, sized by the file as it stands; a file
+  // that grows meanwhile is read on to its end.
+  struct stat st;
+  size_t size = fstat(fileno(fp), &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  held.bytes.resize(size);
+  size_t got = size > 0 ? fread(held.bytes.data(), 1, size, fp) : 0;
+  held.bytes.resize(got);
+  if (got == size) {
+    char chunk[kHoldChunk];
+    while ((got = fread(chunk, 1, sizeof chunk, fp)) > 0) held.bytes.append(chunk, got);
+  }
   held.held = ferror(fp) == 0;
   if (!held.held) held.bytes.clear();
   clearerr(fp);

@@ -286,8 +286,14 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 }
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
-  return LNB_12CHAR(nb) + ";" + LNB_12CHAR(nok) + ";" + LNB_12CHAR(date_ok) + ";" +
-         LNB_12CHAR(date_nok) + ";";
+  // Built in one buffer: a recording writes two of these per entry.
+  std::string line;
+  line.reserve(kStatLineLength);
+  for (int64_t value : {nb, nok, date_ok, date_nok}) {
+    line += LNB_12CHAR(value);
+    line += ';';
+  }
+  return line;
 }
 
 std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }
