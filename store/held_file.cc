@@ -5,11 +5,14 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 
-// Bytes that the reader takes as they are and that mark no encoding.
+// Bytes that the reader takes as they are and that mark no encoding (LF,
+// CR, TAB and NUL are not among them).
 bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
 }  // namespace
@@ -42,21 +45,21 @@ const Trf_held_file& NOTHING_HELD() {
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   const std::string& b = held.bytes;
   if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return aln_getline(nc, ss, nbytes, fp);
-  size_t end = static_cast<size_t>(nc);
-  while (end < b.size() && IS_PLAIN_BYTE(static_cast<unsigned char>(b[end]))) end++;
-  if (end >= b.size() || (b[end] != '\n' && b[end] != '\r')) return aln_getline(nc, ss, nbytes, fp);
-  const size_t length = end - static_cast<size_t>(nc);
-  ss.assign(b, static_cast<size_t>(nc), length);
+  const size_t start = static_cast<size_t>(nc);
+  // The common line ends with LF or CR LF: find the LF, then test the
+  // bytes before it in one pass without an early exit.
+  const void* lf = memchr(b.data() + start, '\n', b.size() - start);
+  if (lf == nullptr) return aln_getline(nc, ss, nbytes, fp);
+  const size_t lf_at = static_cast<size_t>(static_cast<const char*>(lf) - b.data());
+  size_t end = lf_at;
+  if (end > start && b[end - 1] == '\r') end--;
+  bool plain = true;
+  for (size_t k = start; k < end; k++) plain &= IS_PLAIN_BYTE(static_cast<unsigned char>(b[k]));
+  if (!plain) return aln_getline(nc, ss, nbytes, fp);
+  const size_t length = end - start;
+  ss.assign(b, start, length);
   // The capacity grows as the reader grows it while storing the bytes.
   while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
-  // After a CR: any further CRs and the LF that may follow them.
-  size_t next = end;
-  if (b[next] == '\r') {
-    while (next < b.size() && b[next] == '\r') next++;
-    if (next < b.size() && b[next] == '\n') next++;
-  } else {
-    next++;
-  }
-  nc = static_cast<int64_t>(next);
+  nc = static_cast<int64_t>(lf_at + 1);
   return static_cast<int64_t>(length);
 }

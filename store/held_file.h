@@ -24,9 +24,10 @@ const Trf_held_file& NOTHING_HELD();
 
 // The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
 // on `nc`, `ss` and the result. A line made only of printable ASCII bytes
-// (0x20 to 0x7E) and ended by LF or CR is taken from the held bytes, since
-// the reader returns such a line as it is; every other line, an offset
-// outside the held bytes, and a file not held go to aln_getline on `fp`.
+// (0x20 to 0x7E) and ended by LF or CR LF is taken from the held bytes,
+// since the reader returns such a line as it is; every other line (other
+// line ends included), an offset outside the held bytes, and a file not
+// held go to aln_getline on `fp`.
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 
 #endif  // LOMEK_STORE_HELD_FILE_H
