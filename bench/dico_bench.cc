@@ -210,6 +210,8 @@ int main() {
   printf("  ru_maxrss of the whole run  %ld kB\n", usage.ru_maxrss);
   printf("  bound: two offsets per entry %ld kB, plus the mapped work file %ld kB (page cache, shared)\n",
          offsets_kb, work_bytes / 1024);
+  printf("  plus the keys formed ahead: 16 bytes per entry %ld kB and the key texts (at most the work file)\n",
+         16 * entries / 1024);
 
   PrintRatioResult("!dico", Median(ratios), 3);
   fclose(book.fp_log);
