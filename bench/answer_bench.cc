@@ -1,6 +1,7 @@
 // Cost of one marked answer on a large lesson: the ordering check, the move
-// of the entry to its new place and the check again, compared with reading a
-// statistics file of the same lesson once with plain buffered reads.
+// of the entry to its new place and the check again (median of the samples),
+// beside the cost of reading a statistics file of the same lesson once with
+// plain buffered reads.
 #include <unistd.h>
 
 #include <algorithm>
@@ -180,9 +181,14 @@ int main() {
     return 1;
   }
 
-  // Both runs start from the same lesson.
+  // Every run starts from the same lesson.
   const Trf_posit first_lesson = lesson;
-  const double answer_s = RunAnswers(&book, answers, true);
+  std::vector<double> answer_runs;
+  for (int sample = 0; sample < kSamples; ++sample) {
+    lesson = first_lesson;
+    answer_runs.push_back(RunAnswers(&book, answers, true));
+  }
+  const double answer_s = Median(answer_runs);
   lesson = first_lesson;
   const double move_s = RunAnswers(&book, answers, false);
 
@@ -192,12 +198,13 @@ int main() {
 
   const double per_answer = answer_s / kAnswers;
   const double per_move = move_s / kAnswers;
-  printf("lesson of %d entries, %d marked answers\n", kEntries, kAnswers);
+  printf("lesson of %d entries, %d marked answers, median of %d runs\n", kEntries, kAnswers, kSamples);
   printf("one marked answer (check, move, check): %.3f us\n", per_answer * 1e6);
   printf("  of which the move alone:              %.3f us\n", per_move * 1e6);
   printf("reading the statistics file once (%ld bytes, fgets): %.3f us\n", bytes, read_s * 1e6);
   printf("ratio answer / file read: %.4f\n", per_answer / read_s);
   printf("ratio move / file read:   %.4f\n", per_move / read_s);
+  PrintValueResult("answer", per_answer * 1e6, "us", 10);
 
   fclose(book.fp_log);
   std::error_code ec;

@@ -6,13 +6,34 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using Clock = std::chrono::steady_clock;
 
 inline double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
+}
+
+// Each benchmark takes this many samples and reports their median.
+constexpr int kSamples = 3;
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The last line of a benchmark: "<name>: ratio <R> (goal <G>)".
+inline void PrintRatioResult(const char* name, double ratio, double goal) {
+  printf("%s: ratio %.2f (goal %g)\n", name, ratio, goal);
+}
+
+// The last line of a benchmark that measures a value: "<name>: <V> <unit> (goal <G>)".
+inline void PrintValueResult(const char* name, double value, const char* unit, double goal) {
+  printf("%s: %.2f %s (goal %g)\n", name, value, unit, goal);
 }
 
 // While it lives, standard output goes to the null device.

@@ -147,22 +147,30 @@ int main() {
   }
   const bool peak_reset = ResetPeak();
   const long rss_before = StatusKb("VmRSS:");
+  // The export and sort -f take turns, so that both see the same load of
+  // the machine; the figure is the median of the samples' ratios.
   double dico = 1e9;
-  for (int r = 0; r < kRuns; r++) {
-    QuietStdout quiet;
-    const Clock::time_point start = Clock::now();
-    if (!LOMEK_DICO(&book)) {
-      fprintf(stderr, "LOMEK_DICO failed\n");
-      return 1;
+  double sort_f = 1e9;
+  std::vector<double> ratios;
+  for (int r = 0; r < kSamples; r++) {
+    double once = 0;
+    {
+      QuietStdout quiet;
+      const Clock::time_point start = Clock::now();
+      if (!LOMEK_DICO(&book)) {
+        fprintf(stderr, "LOMEK_DICO failed\n");
+        return 1;
+      }
+      once = Seconds(start, Clock::now());
     }
-    dico = std::min(dico, Seconds(start, Clock::now()));
+    const double sort_once = TimeSortF();
+    ratios.push_back(once / sort_once);
+    dico = std::min(dico, once);
+    sort_f = std::min(sort_f, sort_once);
   }
   const long peak = StatusKb("VmHWM:");
   struct rusage usage;
   getrusage(RUSAGE_SELF, &usage);
-
-  double sort_f = 1e9;
-  for (int r = 0; r < kRuns; r++) sort_f = std::min(sort_f, TimeSortF());
 
   // The sort alone, on the offsets of the work file's lines.
   double sort_only = 1e9;
@@ -189,8 +197,8 @@ int main() {
   const long work_bytes = static_cast<long>(std::filesystem::file_size(kDicoWorkFile));
   const long offsets_kb = 2 * entries * static_cast<long>(sizeof(int64_t)) / 1024;
   printf("dico_bench: %ld entries in %d lessons, work file %ld bytes\n", entries, kLessons, work_bytes);
-  printf("  LOMEK_DICO (best of %d)      %8.3f s\n", kRuns, dico);
-  printf("  sort -f of the same lines   %8.3f s  (LC_ALL=C, best of %d)\n", sort_f, kRuns);
+  printf("  LOMEK_DICO (best of %d)      %8.3f s\n", kSamples, dico);
+  printf("  sort -f of the same lines   %8.3f s  (LC_ALL=C, best of %d)\n", sort_f, kSamples);
   printf("  ratio LOMEK_DICO / sort -f  %8.2f\n", dico / sort_f);
   printf("  of which MERGESORT_ABC_FILE %8.3f s, ratio to sort -f %.2f\n", sort_only, sort_only / sort_f);
   if (peak_reset) {
@@ -202,7 +210,10 @@ int main() {
   printf("  ru_maxrss of the whole run  %ld kB\n", usage.ru_maxrss);
   printf("  bound: two offsets per entry %ld kB, plus the mapped work file %ld kB (page cache, shared)\n",
          offsets_kb, work_bytes / 1024);
+  printf("  plus the keys formed ahead: 16 bytes per entry %ld kB and the key texts (at most the work file)\n",
+         16 * entries / 1024);
 
+  PrintRatioResult("!dico", Median(ratios), 3);
   fclose(book.fp_log);
   std::filesystem::current_path(previous);
   std::error_code ec;

@@ -2,7 +2,9 @@
 // answer and the check that an ordering is in order.
 #include "schedule/error_score.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -39,7 +41,7 @@ void MERGE(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
   while (i <= mid && j <= right) {
     // The right run goes first only when it ranks strictly above: ties keep
     // their previous order.
-    if (COMPARE_ERR(cum_err[num[i]], cum_err[num[j]]) == 1) {
+    if (RANK_KEY(cum_err[num[j]]) > RANK_KEY(cum_err[num[i]])) {
       temp[k++] = num[j++];
     } else {
       temp[k++] = num[i++];
@@ -124,34 +126,79 @@ int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_po
   }
   ord[i0] = e;
   cum[e] = new_err;
+  // Ranks old_ord..i0 (or i0..old_ord) changed; the next check looks there.
+  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens_qr);
+  if (check.in_order) {
+    check.lo = std::min({check.lo, old_ord, i0});
+    check.hi = std::max({check.hi, old_ord, i0});
+  }
   return i0;
 }
+
+namespace {
+
+// True when ranks first..last of the ordering (1 <= first, last <= n) name
+// entries of the lesson and each ranks at or below the rank before it
+// (rank first - 1 included when first > 1).
+bool RANKS_IN_ORDER(const std::vector<int>& ord, const std::vector<int64_t>& cum, int n, int first,
+                    int last) {
+  uint64_t previous = std::numeric_limits<uint64_t>::max();
+  if (first > 1) {
+    const int e = ord[first - 1];
+    if (e < 1 || e > n) return false;
+    previous = RANK_KEY(cum[e]);
+  }
+  for (int r = first; r <= last; ++r) {
+    const int e = ord[r];
+    if (e < 1 || e > n) return false;
+    const uint64_t key = RANK_KEY(cum[e]);
+    if (key > previous) return false;
+    previous = key;
+  }
+  return true;
+}
+
+// Whether the ordering of direction `sens` is in order. An ordering that
+// a full walk found in order and that only moves changed since is checked
+// where the moves were, with the ranks next to them; any other ordering is
+// walked whole. Either way it is then known in order up to the next move.
+bool ORDERING_IN_ORDER(Trf_posit* t_posit, int sens) {
+  const int n = t_posit->nb_posit;
+  const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
+  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens);
+  const bool known = check.in_order && check.ord == view.ord.data() &&
+                     check.err == view.err.data() && check.n == n;
+  bool in_order = false;
+  if (known && check.lo > check.hi) {
+    in_order = true;  // nothing moved since the last check
+  } else if (known && check.lo >= 1 && check.hi <= n) {
+    in_order = RANKS_IN_ORDER(view.ord, view.err, n, check.lo, std::min(n, check.hi + 1));
+  }
+  // A fault seen in the moved ranks is confirmed, and reported, by the
+  // whole walk.
+  if (!in_order) in_order = RANKS_IN_ORDER(view.ord, view.err, n, 1, n);
+  check = Trf_ordering_check{};
+  if (in_order) {
+    check.in_order = true;
+    check.ord = view.ord.data();
+    check.err = view.err.data();
+    check.n = n;
+  }
+  return in_order;
+}
+
+}  // namespace
 
 void VERIF_CLASSMENT(Trf_book* book) {
   Trf_posit* t_posit = book->t_posit;
   const int n = t_posit->nb_posit;
   if (n < 1) return;
   for (int sens : {kSensQR, kSensRQ}) {
+    if (ORDERING_IN_ORDER(t_posit, sens)) continue;
     const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
     const std::vector<int>& ord = view.ord;
     const std::vector<int64_t>& cum = view.err;
     auto known = [&](int r) { return ord[r] >= 1 && ord[r] <= n; };
-
-    bool faulty = false;
-    uint64_t previous = std::numeric_limits<uint64_t>::max();
-    for (int r = 1; r <= n; ++r) {
-      if (!known(r)) {
-        faulty = true;
-        break;
-      }
-      const uint64_t key = RANK_KEY(cum[ord[r]]);
-      if (key > previous) {
-        faulty = true;
-        break;
-      }
-      previous = key;
-    }
-    if (!faulty) continue;
 
     std::string report = "   \n";
     report += FMT("VERIF_CLASSMENT Sens %s error present sens_qr=%d\n",
@@ -172,11 +219,13 @@ void SORT_CLASSMENT(Trf_book* book) {
   Trf_posit* t_posit = book->t_posit;
   const int n = t_posit->nb_posit;
   const int64_t today = DIFF_JOUR();
+  const bool ranks_asked = getenv(kTraceVariable) != nullptr;
   for (int sens : {kSensQR, kSensRQ}) {
     const bool qr = sens == kSensQR;
     const Trf_direction_view v = DIRECTION_ARRAYS(t_posit, sens);
     printf("SORT_CLASSMENT %s nb_posit=%d today=%ld\n", qr ? "QR" : "RQ", n,
            static_cast<long>(today));
+    if (!ranks_asked) continue;
     for (int r = 1; r <= n; ++r) {
       const int e = v.ord[r];
       if (e < 1 || e > n) {

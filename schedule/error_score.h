@@ -58,8 +58,15 @@ int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_po
 // outside 1..nb_posit makes an ordering faulty.
 void VERIF_CLASSMENT(Trf_book* book);
 
-// Prints both orderings of book->t_posit to standard output, each entry
-// with its stored error and the error FCT_ERROR gives today. Trace only.
+// Prints both orderings of book->t_posit to standard output as trace: a
+// heading line per ordering and, only when the environment variable
+// LOMEK_TRACE is set (to anything), one line per rank with the entry, its
+// stored error and the error FCT_ERROR gives today. A rank line per entry
+// of a large lesson costs more than loading it, and nobody reads it unless
+// tracing a fault. Changes nothing.
 void SORT_CLASSMENT(Trf_book* book);
+
+// The environment variable that asks for the per-rank trace.
+constexpr const char* kTraceVariable = "LOMEK_TRACE";
 
 #endif  // LOMEK_SCHEDULE_ERROR_SCORE_H

@@ -51,10 +51,12 @@ constexpr Stop_texts kIndirectTexts = {
 // Reads the QR and the RQ statistics line that follow an entry line at
 // offset `nc` of `fp` into slot `icont`, with the log lines and stops of
 // `texts`.
-void read_entry_stats(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
-                      const std::string& path, int icont, const Stop_texts& texts, Trf_book* book) {
-  std::vector<int64_t> fields(5, 0);
-  const Trf_slot_read read = READ_SLOT_LINES(fp, nc, line, nbytes, today, book->t_posit, icont, fields);
+// `fields` is the parser's work array, kept by the caller from one entry to
+// the next.
+void read_entry_stats(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
+                      const std::string& path, int icont, const Stop_texts& texts, Trf_book* book,
+                      std::vector<int64_t>& fields) {
+  const Trf_slot_read read = READ_SLOT_LINES(fp, held, nc, line, nbytes, today, book->t_posit, icont, fields);
   for (int sens : {kSensQR, kSensRQ}) {
     if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
     if (read.missing == sens) stop_no_values(texts, sens == kSensRQ, icont, path, book->fp_log);
@@ -125,7 +127,8 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   ROOM_FOR_SLOT(tp, jcont);
   nbmx_posit = tp->nbmx_posit;
   tp->posit[jcont] = pos;
-  read_entry_stats(fp, nc, line, nbytes, today, *other, jcont, kIndirectTexts, book);
+  std::vector<int64_t> fields(5, 0);
+  read_entry_stats(fp, NOTHING_HELD(), nc, line, nbytes, today, *other, jcont, kIndirectTexts, book, fields);
   fclose(fp);
 }
 
@@ -158,13 +161,17 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   }
   book->fp_idx1 = fp_idx1;
   book->fp_gene = fp_gene;
+  // The file is read from its start to its end: it is read whole once, and
+  // its plain lines are taken from memory.
+  Trf_held_file held;
+  HOLD_FILE(fp_idx1, held);
 
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string line;
   // After LINES_GUARD lines without the marker, loading goes on from there.
   for (int n = 0; n < LINES_GUARD(); ++n) {
-    if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof) {
+    if (HELD_GETLINE(held, nc, line, nbytes, fp_idx1) == kGetlineEof) {
       LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
       LOG_LINE(book->fp_log, FMT("n file : %s \n", path.c_str()));
       STOP_PROCESS(kExitData, "INIT_LESSON error 0 stop 1 ", book->fp_log);
@@ -175,11 +182,12 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   int nbmx = kLoadInitialCapacity;
   RESET_POSIT_ARRAYS(tp, nbmx);
   int icont = 0;
+  std::vector<int64_t> fields(5, 0);
   // Length of the generated file so far, counted rather than asked of the
   // stream once a line.
   int64_t pos = 0;
   for (int n = 0;; ++n) {
-    if (aln_getline(nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
+    if (HELD_GETLINE(held, nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
     if (n == LINES_GUARD()) {
       // The entries read so far are drilled; the file itself is not touched.
       REPORT_LINES_GUARD(book->fp_log, book, path);
@@ -198,7 +206,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
       LOG_LINE(book->fp_log, FMT("INIT_LESSON entry line without * passed over ssd=%s@@@ \n", line.c_str()));
       for (int k = 0; k < 2; ++k) {
         const int64_t at = nc;
-        if (aln_getline(nc, line, nbytes, fp_idx1) < 0 || (!line.empty() && line[0] == '#')) {
+        if (HELD_GETLINE(held, nc, line, nbytes, fp_idx1) < 0 || (!line.empty() && line[0] == '#')) {
           nc = at;
           break;
         }
@@ -212,7 +220,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     // The pair is written before the statistics lines are read into `line`;
     // line B needs only where they begin (nc).
     pos += WRITE_GENE_ENTRY(fp_gene, line, path, nc);
-    read_entry_stats(fp_idx1, nc, line, nbytes, today, path, icont, kLoadTexts, book);
+    read_entry_stats(fp_idx1, held, nc, line, nbytes, today, path, icont, kLoadTexts, book, fields);
   }
   tp->nb_posit = icont;
 

@@ -33,7 +33,7 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
   walk.lines_read = 0;
   walk.cut = false;
   for (int n = 0; n < LINES_GUARD(); ++n) {
-    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
+    if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
     if (!walk.line.empty() && walk.line[0] == '#' && contains(walk.line, "#######")) break;
   }
   return true;
@@ -41,7 +41,7 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
 
 bool NEXT_STAT_ENTRY(Trf_stat_walk& walk) {
   for (;;) {
-    if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
+    if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
     if (contains(walk.line, "END_OF_FILE")) return false;
     if (walk.lines_read == LINES_GUARD()) {
       walk.cut = true;
@@ -73,6 +73,7 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
     return false;
   }
   book->fp_idx1 = walk.fp;
+  HOLD_FILE(walk.fp, walk.held);
   if (!SKIP_STAT_HEADER(walk)) {
     LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", walk.path.c_str()), book->fp_log);
@@ -85,13 +86,14 @@ void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book) {
   walk.cut = false;
   if (walk.fp != nullptr) fclose(walk.fp);
   walk.fp = nullptr;
+  walk.held = Trf_held_file{};
   book->fp_idx1 = nullptr;
 }
 
 void READ_SLOT_STATS(Trf_stat_walk& walk, int64_t today, int k, int icont, const char* check_msg,
                      Trf_book* book) {
   const Trf_slot_read read =
-      READ_SLOT_LINES(walk.fp, walk.nc, walk.line, walk.nbytes, today, book->t_posit, k, walk.fields);
+      READ_SLOT_LINES(walk.fp, walk.held, walk.nc, walk.line, walk.nbytes, today, book->t_posit, k, walk.fields);
   for (int sens : {kSensQR, kSensRQ}) {
     // check_msg is one of the generators' own literals.
     if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(check_msg, walk.path.c_str()));

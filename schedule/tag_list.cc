@@ -128,6 +128,7 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
   const int64_t today = DIFF_JOUR();
   Trf_stat_walk walk;
   walk.fp = t->fp_class;
+  HOLD_FILE(walk.fp, walk.held);
   if (!SKIP_STAT_HEADER(walk)) {
     LOG_LINE(t->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", t->fp_log);
@@ -140,7 +141,7 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
     entry = walk.line;
     bool answered[3] = {false, false, false};
     for (int d = 1; d <= 2; ++d) {
-      if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0 ||
+      if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0 ||
           walk.line.find("END_OF_FILE") != std::string::npos) {
         STOP_PROCESS_LOG(kExitData, "TAGS_EXTRACT error 1 \n", t->fp_log);
       }

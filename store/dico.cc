@@ -5,11 +5,13 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
 #include "app/dialogs.h"
 #include "store/catalogue.h"
+#include "store/held_file.h"
 #include "store/index_build.h"
 #include "store/lesson_lines.h"
 #include "store/posit_slots.h"
@@ -54,6 +56,9 @@ void ABC_KEY_INTO(std::string_view line, std::string& key) {
   if (!plain) RM_ACCENTS(key);
 }
 
+// A key formed ahead holds its length in 30 bits.
+constexpr size_t kAbcKeyLengthLimit = size_t{1} << 30;
+
 bool IS_BLANK_KEY(std::string_view key) { return key.find_first_not_of(' ') == std::string_view::npos; }
 
 void WARN_NOT_WRITTEN(Trf_book* book, const char* path) {
@@ -78,11 +83,15 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
                      int64_t& count, Trf_posit* t_posit, Trf_book* book) {
   FILE* fp = fopen(s_idx1.c_str(), "rb");
   if (fp == nullptr) return false;
+  // Read from its start to its end: held whole, its plain lines taken from
+  // memory.
+  Trf_held_file held;
+  HOLD_FILE(fp, held);
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
   bool separator = false;
-  for (int lines = 0; lines < LINES_GUARD() && aln_getline(nc, s, nbytes, fp) >= 0; lines++) {
+  for (int lines = 0; lines < LINES_GUARD() && HELD_GETLINE(held, nc, s, nbytes, fp) >= 0; lines++) {
     if (IS_TEXT_BLOCK_LINE(s)) {
       separator = true;
       break;
@@ -95,7 +104,7 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", s_idx1.c_str()), fp_log);
   }
   for (int lines = 0;; lines++) {
-    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
     if (lines == LINES_GUARD()) {
       REPORT_LINES_GUARD(fp_log, book, s_idx1);
       break;
@@ -178,6 +187,36 @@ void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add
   Trf_words_file words = OPEN_WORDS_FILE(fp_words);
   printf("MERGESORT_ABC_FILE %lld entries, work file %s\n", static_cast<long long>(right0 - left0 + 1),
          words.map != nullptr ? "mapped" : "read through its stream");
+  // Every line's key, formed once: a merge sort changes the head of a run
+  // about n log2 n times. Keys that would not fit the table's 32-bit
+  // places are not formed ahead; the merges then form them as they go.
+  words.key_of.assign(static_cast<size_t>(right0) + kArraySpare, 0);
+  words.key_of_temp.assign(words.key_of.size(), 0);
+  words.key_table.reserve(static_cast<size_t>(right0 - left0 + 1));
+  bool fits = static_cast<uint64_t>(right0 - left0 + 1) < UINT32_MAX;
+  std::string key;
+  for (int64_t p = left0; p <= right0 && fits; p++) {
+    Trf_abc_key entry{};
+    std::string_view line;
+    entry.readable = WORDS_LINE_AT(words, add[p], line) ? 1 : 0;
+    if (entry.readable) {
+      ABC_KEY_INTO(line, key);
+      fits = words.keys.size() + key.size() < UINT32_MAX && key.size() < kAbcKeyLengthLimit;
+      entry.start = static_cast<uint32_t>(words.keys.size());
+      entry.length = static_cast<uint32_t>(key.size()) & (kAbcKeyLengthLimit - 1);
+      entry.blank = IS_BLANK_KEY(key) ? 1 : 0;
+      words.keys += key;
+    }
+    words.key_of[p] = static_cast<uint32_t>(words.key_table.size());
+    words.key_table.push_back(entry);
+  }
+  words.cached = fits;
+  if (!fits) {
+    words.keys = std::string();
+    words.key_table = std::vector<Trf_abc_key>();
+    words.key_of = std::vector<uint32_t>();
+    words.key_of_temp = std::vector<uint32_t>();
+  }
   MSORT_ABC_FILE(add, temp, words, left0, right0);
   CLOSE_WORDS_FILE(words);
 }
@@ -191,16 +230,78 @@ void MSORT_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_w
   MERGE_ABC_FILE(add, temp, fp_words, left, mid + 1, right);
 }
 
+namespace {
+
+[[noreturn]] void STOP_NO_ENTRY_LINE(int run, int64_t offset) {
+  const int status = run == 0 ? kExitDico13 : kExitDico14;
+  STOP_PROCESS(status, FMT("MERGE_ABC_FILE no entry line at offset %lld of %s stop %d\n",
+                           static_cast<long long>(offset), kDicoWorkFile, status));
+}
+
+// The merge over the keys formed beforehand: key_of moves with add.
+void MERGE_CACHED_KEYS(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& words,
+                       int64_t left, int64_t mid, int64_t right) {
+  std::vector<uint32_t>& key_of = words.key_of;
+  std::vector<uint32_t>& key_temp = words.key_of_temp;
+  const char* keys = words.keys.data();
+  auto head = [&](int run, int64_t pos) -> const Trf_abc_key& {
+    const Trf_abc_key& entry = words.key_table[static_cast<size_t>(key_of[pos])];
+    if (!entry.readable) STOP_NO_ENTRY_LINE(run, add[pos]);
+    return entry;
+  };
+  int64_t i = left;
+  int64_t j = mid;
+  int64_t k = left;
+  const Trf_abc_key* first = nullptr;
+  const Trf_abc_key* second = nullptr;
+  if (i < mid && j <= right) {
+    first = &head(0, i);
+    second = &head(1, j);
+  }
+  while (i < mid && j <= right) {
+    bool second_first;
+    if (first->blank || second->blank) {
+      second_first = second->blank && !first->blank;
+    } else {
+      second_first = std::string_view(keys + second->start, second->length)
+                         .compare(std::string_view(keys + first->start, first->length)) < 0;
+    }
+    if (second_first) {
+      key_temp[k] = key_of[j];
+      temp[k++] = add[j++];
+      if (j <= right) second = &head(1, j);
+    } else {
+      key_temp[k] = key_of[i];
+      temp[k++] = add[i++];
+      if (i < mid) first = &head(0, i);
+    }
+  }
+  for (; i < mid; i++, k++) {
+    key_temp[k] = key_of[i];
+    temp[k] = add[i];
+  }
+  for (; j <= right; j++, k++) {
+    key_temp[k] = key_of[j];
+    temp[k] = add[j];
+  }
+  for (int64_t p = left; p <= right; p++) {
+    add[p] = temp[p];
+    key_of[p] = key_temp[p];
+  }
+}
+
+}  // namespace
+
 void MERGE_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
                     int64_t left, int64_t mid, int64_t right) {
+  if (fp_words.cached) {
+    MERGE_CACHED_KEYS(add, temp, fp_words, left, mid, right);
+    return;
+  }
   // The key of the head of each run is formed once, when the head changes.
   auto load = [&](int run, int64_t pos) {
     std::string_view line;
-    if (!WORDS_LINE_AT(fp_words, add[pos], line)) {
-      STOP_PROCESS(run == 0 ? kExitDico13 : kExitDico14,
-                   FMT("MERGE_ABC_FILE no entry line at offset %lld of %s stop %d\n",
-                       static_cast<long long>(add[pos]), kDicoWorkFile, run == 0 ? kExitDico13 : kExitDico14));
-    }
+    if (!WORDS_LINE_AT(fp_words, add[pos], line)) STOP_NO_ENTRY_LINE(run, add[pos]);
     ABC_KEY_INTO(line, fp_words.key[run]);
   };
   int64_t i = left;

@@ -63,12 +63,31 @@ int COMPARE_ABC_KEYS(std::string_view key1, std::string_view key2);
 // The work file as the sort reads it: mapped read-only when it can be (each
 // compared line is then read straight from memory), else read at each
 // offset through its stream. The two line buffers of the sort live here.
+//
+// MERGESORT_ABC_FILE also forms every key once before it sorts: a key of
+// the table `keys` stands beside each position of `add` (in `key_of`,
+// moved with the offsets by the merges), so that a merge compares keys
+// without reading a line again. Without that table (a sort started on
+// MSORT_ABC_FILE directly) each head's key is formed from its line.
+// Eight bytes a key; the table is used only while every key fits 32 bits.
+struct Trf_abc_key {
+  uint32_t start = 0;         // in Trf_words_file::keys
+  uint32_t length : 30;
+  uint32_t blank : 1;         // only blanks, or empty
+  uint32_t readable : 1;      // the offset points at an entry line
+};
+
 struct Trf_words_file {
   FILE* fp_words = nullptr;
   const char* map = nullptr;
   size_t size = 0;
   std::string line;     // line buffer of the unmapped reading
   std::string key[2];   // keys of the two lines compared (first run, second run)
+  bool cached = false;  // key_of and keys hold the key of every position
+  std::string keys;     // every key, one after another
+  std::vector<Trf_abc_key> key_table;
+  std::vector<uint32_t> key_of;       // per position of add: its key in key_table
+  std::vector<uint32_t> key_of_temp;  // work array of the merges for key_of
 };
 
 // Flushes `fp_words` and maps it; on failure (or an empty file) the words

@@ -8,6 +8,7 @@
 #include "util/strings.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,18 @@ int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std
                          int64_t qr_offset) {
   fputs(entry_line.c_str(), fp_gene);
   fputc('\n', fp_gene);
-  const std::string locator = FMT(" %s * %ld \n", stats_path.c_str(), static_cast<long>(qr_offset));
-  fputs(locator.c_str(), fp_gene);
+  // Line B, " %s * %ld \n", put together by hand: it is written for every
+  // entry of every load.
+  char number[24];
+  const std::to_chars_result end = std::to_chars(number, number + sizeof number, qr_offset);
+  std::string locator;
+  locator.reserve(stats_path.size() + 32);
+  locator += ' ';
+  locator.append(stats_path.c_str());  // as "%s" prints it: up to a NUL
+  locator += " * ";
+  locator.append(number, end.ptr);
+  locator += " \n";
+  fwrite(locator.data(), 1, locator.size(), fp_gene);
   return static_cast<int64_t>(entry_line.size()) + 1 + static_cast<int64_t>(locator.size());
 }
 
@@ -33,7 +44,14 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const st
 Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator) {
   int64_t nbytes = kLineInitialCapacity;
   locator = Trf_gene_locator();
-  if (aln_getline(nc, locator.line, nbytes, fp_gene) == kGetlineEof) return Gene_locator_read::missing;
+  const int64_t got = aln_getline(nc, locator.line, nbytes, fp_gene);
+  return GENE_LOCATOR_OF_LINE(got, locator);
+}
+
+Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator) {
+  locator.path.clear();
+  locator.qr_offset = 0;
+  if (got == kGetlineEof) return Gene_locator_read::missing;
   const std::string& line = locator.line;
   const size_t first = line.find_first_not_of(' ');
   if (first != std::string::npos) {

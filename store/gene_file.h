@@ -75,6 +75,10 @@ struct Trf_gene_locator {
 // `locator`. Logs nothing: the caller decides what a missing or faulty
 // line B means.
 Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator);
+// The same for line B already read into locator.line, `got` being what the
+// line reader returned for it (kGetlineEof: line B is missing). Fills the
+// path and the offset of `locator`.
+Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator);
 
 // Writes to a generated lesson file are checked: a file cut short (a full
 // disk) is never drilled, since the card display and the recording would

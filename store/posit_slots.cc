@@ -2,6 +2,7 @@
 // lines, and the error score.
 #include "store/posit_slots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,14 +59,35 @@ Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
   return DIRECTION_ARRAYS(tp, OTHER_DIRECTION(sens_qr));
 }
 
+Trf_ordering_check& ORDERING_CHECK(Trf_posit* tp, int sens_qr) {
+  return sens_qr == kSensQR ? tp->QRcheck : tp->RQcheck;
+}
+
+void FORGET_ORDERING_CHECKS(Trf_posit* tp) {
+  tp->QRcheck = Trf_ordering_check{};
+  tp->RQcheck = Trf_ordering_check{};
+}
+
+namespace {
+
+// Gives `v` n elements. The capacity at least doubles when it must grow:
+// a lesson grows by kArrayGrowth entries at a time, and copying every
+// array at each step would cost the square of its size.
+template <typename T>
+void GROW_TO(std::vector<T>& v, size_t n) {
+  if (n > v.capacity()) v.reserve(std::max(n, 2 * v.capacity()));
+  v.resize(n, 0);
+}
+
+}  // namespace
+
 void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
+  FORGET_ORDERING_CHECKS(tp);
   const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
-  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) {
-    v->resize(n, 0);
-  }
-  tp->QRord_posit.resize(n, 0);
-  tp->RQord_posit.resize(n, 0);
-  if (!tp->elem_nevez.empty()) tp->elem_nevez.resize(n, 0);
+  for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) GROW_TO(*v, n);
+  GROW_TO(tp->QRord_posit, n);
+  GROW_TO(tp->RQord_posit, n);
+  if (!tp->elem_nevez.empty()) GROW_TO(tp->elem_nevez, n);
   tp->nbmx_posit = nbmx_posit;
 }
 
@@ -92,12 +114,12 @@ void FILL_SLOT_DIRECTION(Trf_posit* tp, int sens_qr, int k, const std::vector<in
   v.date_nok[k] = fields[4];
 }
 
-Trf_slot_read READ_SLOT_LINES(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
+Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
                               Trf_posit* tp, int k, std::vector<int64_t>& fields) {
   Trf_slot_read result;
   // The QR line comes first in a statistics file.
   for (int sens : {kSensQR, kSensRQ}) {
-    if (aln_getline(nc, line, nbytes, fp) < 0) {
+    if (HELD_GETLINE(held, nc, line, nbytes, fp) < 0) {
       result.missing = sens;
       return result;
     }
@@ -163,6 +185,7 @@ bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k) {
 }
 
 void INIT_CUM_ERR(Trf_posit* t_posit) {
+  FORGET_ORDERING_CHECKS(t_posit);
   t_posit->nb_posit = kInitialEntries;
   t_posit->nbmx_posit = kInitialEntries;
   for (std::vector<int64_t>* values : POSIT_LONG_ARRAYS(t_posit)) {
@@ -172,6 +195,7 @@ void INIT_CUM_ERR(Trf_posit* t_posit) {
 }
 
 void INIT_ORDERING_POSIT(Trf_posit* t_posit) {
+  FORGET_ORDERING_CHECKS(t_posit);
   const size_t size = static_cast<size_t>(t_posit->nbmx_posit) + kArraySpare;
   t_posit->QRord_posit.assign(size, 0);
   t_posit->RQord_posit.assign(size, 0);

@@ -13,6 +13,7 @@
 #define LOMEK_STORE_POSIT_SLOTS_H
 
 #include "app/lomek_0.h"
+#include "store/held_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +50,14 @@ Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
 // The arrays of OTHER_DIRECTION(sens_qr).
 Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
 
+// What the ordering check knows of the ordering of direction `sens_qr`
+// (kSensQR, anything else RQ).
+Trf_ordering_check& ORDERING_CHECK(Trf_posit* tp, int sens_qr);
+// Forgets it for both orderings: the next check walks them whole. Every
+// change of an ordering or of its errors other than a move by
+// RE_ORDERING_POSIT calls it (the sizing functions below do).
+void FORGET_ORDERING_CHECKS(Trf_posit* tp);
+
 // Gives every array of tp (elem_nevez too when it is not empty)
 // nbmx_posit + kArraySpare elements, keeping the values it holds (new
 // elements 0), and sets tp->nbmx_posit.
@@ -74,12 +83,13 @@ struct Trf_slot_read {
 };
 
 // Reads the QR and then the RQ statistics line at offset `nc` of `fp`
-// (aln_getline, `line` and `nbytes` its buffer; nc ends after the lines
+// (HELD_GETLINE with `held`, the file's bytes when they are held, else
+// NOTHING_HELD(); `line` and `nbytes` its buffer; nc ends after the lines
 // read) and stores them in slot `k` with FILL_SLOT_DIRECTION. Each line is
 // parsed by CHECK_EXTRACT_4LINT against today `today` into `fields`. Stops
 // at the first line the file ends before, reporting it in `missing`. Logs
 // nothing: the caller reports what the result says.
-Trf_slot_read READ_SLOT_LINES(FILE* fp, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
+Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
                               Trf_posit* tp, int k, std::vector<int64_t>& fields);
 
 // Stores one parsed statistics line `fields` (counts in [1] and [2], days

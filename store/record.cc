@@ -9,6 +9,7 @@
 #include "store/catalogue.h"
 #include "store/check_corr.h"
 #include "store/gene_file.h"
+#include "store/held_file.h"
 #include "store/journal.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
@@ -25,30 +26,139 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
+// Capacity of a pending file's offset table when it gets its first line; it
+// doubles whenever it is half full, so that probes stay short.
+constexpr size_t kPendingTableStart = 64;
+
+// One line of a statistics file that a recording or a reset rewrites: its
+// offset, its new text (in the file's text store, already brought to the
+// length of the line it replaces) and, for a recording, whether its right
+// count was raised.
+struct Pending_line {
+  int64_t offset = 0;
+  size_t text_start = 0;
+  size_t text_length = 0;
+  bool raised = false;
+};
+
+// The lines of one statistics file that a walk rewrites, found by offset
+// through a flat open-addressing table. The file is written whole once the
+// walk is over.
+struct Pending_file {
+  std::string path;
+  bool readable = true;  // false: it could not be opened, its entries were passed over
+  std::vector<Pending_line> lines = {};
+  std::string texts = {};           // the new texts, one after another
+  std::vector<int32_t> table = {};  // index into lines, -1 for a free slot
+  Trf_held_file held = {};          // the file's bytes, when the walk held them
+
+  static size_t slot_of(int64_t offset, size_t mask) {
+    // Offsets of consecutive lines differ by about a line's length: a
+    // multiplicative hash spreads them over the table.
+    return static_cast<size_t>((static_cast<uint64_t>(offset) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+  }
+
+  // The pending line at `offset`, or nullptr.
+  Pending_line* find(int64_t offset) {
+    if (table.empty()) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t k = slot_of(offset, mask);; k = (k + 1) & mask) {
+      if (table[k] < 0) return nullptr;
+      Pending_line& line = lines[static_cast<size_t>(table[k])];
+      if (line.offset == offset) return &line;
+    }
+  }
+
+  void grow_table() {
+    table.assign(table.empty() ? kPendingTableStart : 2 * table.size(), -1);
+    const size_t mask = table.size() - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      size_t k = slot_of(lines[i].offset, mask);
+      while (table[k] >= 0) k = (k + 1) & mask;
+      table[k] = static_cast<int32_t>(i);
+    }
+  }
+
+  // Sets the new text of the line at `offset`, adding the line when it is
+  // not pending yet; returns it.
+  Pending_line& put(int64_t offset, std::string_view text) {
+    Pending_line* line = find(offset);
+    if (line == nullptr) {
+      if (2 * (lines.size() + 1) > table.size()) grow_table();
+      const size_t mask = table.size() - 1;
+      size_t k = slot_of(offset, mask);
+      while (table[k] >= 0) k = (k + 1) & mask;
+      table[k] = static_cast<int32_t>(lines.size());
+      lines.push_back(Pending_line{offset});
+      line = &lines.back();
+    }
+    line->text_start = texts.size();
+    line->text_length = text.size();
+    texts.append(text);
+    return *line;
+  }
+
+  std::string_view text_of(const Pending_line& line) const {
+    return std::string_view(texts).substr(line.text_start, line.text_length);
+  }
+};
+
+// Every statistics file a walk named, in the order it first named them.
+struct Pending_store {
+  std::deque<Pending_file> files;  // a deque: a file's record never moves
+  size_t last = 0;  // the file named last: consecutive entries mostly share it
+
+  Pending_file& of(const std::string& path) {
+    if (last < files.size() && files[last].path == path) return files[last];
+    for (size_t k = 0; k < files.size(); ++k) {
+      if (files[k].path == path) {
+        last = k;
+        return files[k];
+      }
+    }
+    files.push_back(Pending_file{path});
+    last = files.size() - 1;
+    return files.back();
+  }
+};
+
 // The statistics file of the entry being handled, open for reading: one is
 // kept open, and replaced when an entry names another. The files are not
-// written during the walk (see Pending_file).
+// written during the walk (see Pending_file). A recording or a reset reads
+// each file it rewrites whole anyway, to write it: with `hold` it does so
+// when it opens the file, into the file's pending record, and reads the
+// lines it needs from there.
 struct Stats_file {
   std::string path;
   FILE* fp = nullptr;
+  bool hold = false;
+  Pending_file* pending = nullptr;  // the pending record of the open file
 };
+
+const Trf_held_file kNothingHeld{};
 
 void close_stats_file(Stats_file& sf, Trf_book* book) {
   if (sf.fp != nullptr) fclose(sf.fp);
   sf.fp = nullptr;
   book->fp_idx1 = nullptr;
+  // Bytes of a file that gets no new line are not kept for the end.
+  if (sf.pending != nullptr && sf.pending->lines.empty()) sf.pending->held = Trf_held_file{};
+  sf.pending = nullptr;
 }
 
-// Opens `path` for reading unless it is the one already open. Returns false
-// (with a log line) when it cannot be opened.
-bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, const char* who) {
+// Opens `path` for reading unless it is the one already open, `pending`
+// being its pending record. Returns false (with a log line) when it cannot
+// be opened.
+bool use_stats_file(Stats_file& sf, const std::string& path, Pending_file& pending, Trf_book* book,
+                    const char* who) {
   if (sf.fp != nullptr && sf.path == path) return true;
   close_stats_file(sf, book);
   sf.path = path;
@@ -58,47 +168,28 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Trf_book* book, con
     LOG_LINE(book->fp_log, FMT("%s cannot open statistics file %s : entry passed over \n", who, path.c_str()));
     return false;
   }
+  sf.pending = &pending;
+  if (sf.hold) HOLD_FILE(sf.fp, pending.held);
   return true;
 }
-
-// The lines of one statistics file that a recording or a reset rewrites,
-// by offset, each already brought to the length of the line it replaces.
-// The file is written whole once the walk is over.
-struct Pending_file {
-  std::string path;
-  bool readable = true;  // false: it could not be opened, its entries were passed over
-  std::map<int64_t, std::string> lines = {};
-};
-
-// Every statistics file a walk named, in the order it first named them.
-struct Pending_store {
-  std::vector<Pending_file> files;
-
-  Pending_file& of(const std::string& path) {
-    for (Pending_file& f : files) {
-      if (f.path == path) return f;
-    }
-    files.push_back(Pending_file{path});
-    return files.back();
-  }
-};
 
 // Reads the statistics line at `nc` of the open file; a line that this walk
 // has already rewritten is returned with its new text (the file itself
 // still holds the old one, of the same length and line end).
 int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& line, int64_t& nbytes) {
   const int64_t start = nc;
-  int64_t got = aln_getline(nc, line, nbytes, sf.fp);
-  auto done = pending.lines.find(start);
-  if (got >= 0 && done != pending.lines.end()) line = done->second;
+  int64_t got = HELD_GETLINE(sf.pending != nullptr ? sf.pending->held : kNothingHeld, nc, line, nbytes, sf.fp);
+  if (got >= 0) {
+    if (const Pending_line* done = pending.find(start)) line = pending.text_of(*done);
+  }
   return got;
 }
 
 // Keeps `text`, brought to `length` characters, as the new line at `offset`
-// of the pending file; its line end stays.
-void overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
+// of the pending file; its line end stays. Returns the pending line.
+Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
   if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  pending.lines[offset] = std::move(text);
+  return pending.put(offset, text);
 }
 
 // Writes the pending file whole: the file as it is now with each pending
@@ -106,7 +197,7 @@ void overwrite_line(Pending_file& pending, int64_t offset, std::string text, siz
 // file renamed over it. A file the user has made read-only is refused
 // before anything is written, since the rename would replace it all the
 // same. Returns false when the file was not written (it is then untouched).
-bool write_pending_file(const Pending_file& pending, Trf_book* book, const char* who) {
+bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) {
   // A file without any write permission bit is one the user protected; it
   // is refused even where access() would let the super-user write it.
   struct stat st;
@@ -116,18 +207,29 @@ bool write_pending_file(const Pending_file& pending, Trf_book* book, const char*
                                protected_file ? "read-only" : strerror(errno)));
     return false;
   }
-  FILE* in = fopen(pending.path.c_str(), "rb");
-  if (in == nullptr) return false;
   std::string bytes;
-  char chunk[4096];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
-  const bool read_ok = ferror(in) == 0;
-  fclose(in);
-  if (!read_ok) return false;
-  for (const auto& [offset, text] : pending.lines) {
-    if (offset < 0 || static_cast<size_t>(offset) + text.size() > bytes.size()) return false;
-    bytes.replace(static_cast<size_t>(offset), text.size(), text);
+  if (pending.held.held) {
+    bytes = std::move(pending.held.bytes);  // read whole by the walk
+  } else {
+    FILE* in = fopen(pending.path.c_str(), "rb");
+    if (in == nullptr) return false;
+    char chunk[4096];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+    const bool read_ok = ferror(in) == 0;
+    fclose(in);
+    if (!read_ok) return false;
+  }
+  // In the order of their offsets, as the lines stand in the file.
+  std::vector<const Pending_line*> by_offset;
+  by_offset.reserve(pending.lines.size());
+  for (const Pending_line& line : pending.lines) by_offset.push_back(&line);
+  std::sort(by_offset.begin(), by_offset.end(),
+            [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; });
+  for (const Pending_line* line : by_offset) {
+    const std::string_view text = pending.text_of(*line);
+    if (line->offset < 0 || static_cast<size_t>(line->offset) + text.size() > bytes.size()) return false;
+    bytes.replace(static_cast<size_t>(line->offset), text.size(), text);
   }
   Trf_replace rep;
   if (!BEGIN_REPLACE(pending.path, rep)) {
@@ -152,10 +254,10 @@ bool write_pending_file(const Pending_file& pending, Trf_book* book, const char*
 // the files that could not be written, unreadable ones included, in the
 // order the walk first named them. Each of them is logged, with what was
 // lost (`lost`).
-std::vector<std::string> write_pending_store(const Pending_store& store, Trf_book* book, const char* who,
+std::vector<std::string> write_pending_store(Pending_store& store, Trf_book* book, const char* who,
                                              const char* lost, const std::vector<std::string>& already_written = {}) {
   std::vector<std::string> not_written;
-  for (const Pending_file& f : store.files) {
+  for (Pending_file& f : store.files) {
     if (std::find(already_written.begin(), already_written.end(), f.path) != already_written.end()) {
       LOG_LINE(book->fp_log, FMT("%s file : %s already holds these answers : passed over \n", who, f.path.c_str()));
       continue;
@@ -181,6 +283,7 @@ bool session_count_possible(int64_t count) { return count >= 0 && count <= kMaxS
 
 // Where an entry's statistics lines are.
 struct Entry_place {
+  std::string entry_line;  // line A as read
   std::string alias;
   std::string path;
   int64_t nc1 = 0;  // offset of the QR statistics line
@@ -190,10 +293,12 @@ struct Entry_place {
 // statistics file's path and the offset of the QR line. Ends the process
 // when line B is missing (status 2) or holds no offset (status 1); `who`
 // names the walk in the log, `icont` is the entry shown.
-void read_locator(FILE* fp_gene, int64_t& nc, const char* who, int icont, const char* gene_path,
-                  Trf_book* book, Entry_place& place) {
+void read_locator(FILE* fp_gene, const Trf_held_file& held_gene, int64_t& nc, const char* who, int icont,
+                  const char* gene_path, Trf_book* book, Entry_place& place) {
   Trf_gene_locator locator;
-  switch (READ_GENE_LOCATOR(fp_gene, nc, locator)) {
+  int64_t nbytes = kLineInitialCapacity;
+  const int64_t got = HELD_GETLINE(held_gene, nc, locator.line, nbytes, fp_gene);
+  switch (GENE_LOCATOR_OF_LINE(got, locator)) {
     case Gene_locator_read::missing:
       LOG_LINE(book->fp_log, FMT("%s error 1 stop 2 \n", who));
       LOG_LINE(book->fp_log, FMT("Error no detection of values icont=%d stop \n", icont));
@@ -211,12 +316,12 @@ void read_locator(FILE* fp_gene, int64_t& nc, const char* who, int icont, const 
 // Finds entry i's place through its lines A and B. Returns false when the
 // entry is passed over (line A missing, an end line, not an entry line, or
 // without "*").
-bool find_entry_place(FILE* fp_gene, int64_t posit, const char* who, int icont, const char* gene_path,
-                      Trf_book* book, Entry_place& place) {
+bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t posit, const char* who, int icont,
+                      const char* gene_path, Trf_book* book, Entry_place& place) {
   int64_t nc = posit;
   int64_t nbytes = kLineInitialCapacity;
-  std::string line;
-  if (aln_getline(nc, line, nbytes, fp_gene) < 0) return false;
+  std::string& line = place.entry_line;
+  if (HELD_GETLINE(held_gene, nc, line, nbytes, fp_gene) < 0) return false;
   if (line.find("END_OF_FILE") != std::string::npos || line.empty() || line[0] != '#') return false;
   size_t star = line.find('*');
   if (star == std::string::npos) {
@@ -226,7 +331,7 @@ bool find_entry_place(FILE* fp_gene, int64_t posit, const char* who, int icont, 
   size_t end = line.find(' ', star + 1);
   place.alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
   if (place.alias.size() > kGeneWordRead) place.alias.resize(kGeneWordRead);
-  read_locator(fp_gene, nc, who, icont, gene_path, book, place);
+  read_locator(fp_gene, held_gene, nc, who, icont, gene_path, book, place);
   return true;
 }
 
@@ -251,19 +356,25 @@ struct Stat_visit {
 // 1, "<who> error 1 ") on a session count that no statistics field can
 // hold; otherwise `visit(line)` decides what the line becomes. Leaves no
 // statistics file open.
+//
+// With `hold` (a walk that writes what it rewrites), the generated file and
+// each statistics file are held in memory for the walk (store/held_file.h).
 template <typename Faulty, typename Visit>
-void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, int64_t today,
+void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, int64_t today, bool hold,
                        Pending_store& pending, Trf_book* book, Faulty faulty, Visit visit) {
   Trf_posit* tp = book->t_posit;
   Stats_file sf;
+  sf.hold = hold;
+  Trf_held_file held_gene;
+  if (hold) HOLD_FILE(fp_gene, held_gene);
+  Entry_place place;
   std::vector<int64_t> fields(5, 0);
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
-    Entry_place place;
-    if (!find_entry_place(fp_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
+    if (!find_entry_place(fp_gene, held_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
     Pending_file& file = pending.of(place.path);
-    if (!use_stats_file(sf, place.path, book, who)) {
+    if (!use_stats_file(sf, place.path, file, book, who)) {
       file.readable = false;
       continue;
     }
@@ -354,13 +465,12 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
   std::string last_error_alias;  // the last alias added to error_aliases
-  // Statistics lines rewritten so far by this recording, by file and
-  // offset, each with whether its right count was raised. A lesson may name
-  // one entry twice (a reference line to an entry of the lesson itself, or
-  // two references to one entry): the later copy then finds the line
-  // already holding the earlier copy's answers, and its own answers are
-  // those beyond the values it was loaded with.
-  std::map<std::pair<std::string, int64_t>, bool> rewritten;
+  // The statistics lines rewritten so far by this recording are the pending
+  // lines of their files, each with whether its right count was raised. A
+  // lesson may name one entry twice (a reference line to an entry of the
+  // lesson itself, or two references to one entry): the later copy then
+  // finds the line already holding the earlier copy's answers, and its own
+  // answers are those beyond the values it was loaded with.
 
   auto faulty = [&](const Entry_place& place, const std::string& path) {
     // Each faulty lesson is counted, and its file backed up, once.
@@ -371,10 +481,9 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     back_up_file(path);
   };
   auto record = [&](const Stat_visit& at) {
-    const std::pair<std::string, int64_t> key(at.file.path, at.start);
-    auto done = rewritten.find(key);
-    const bool again = done != rewritten.end();
-    bool raised = again && done->second;
+    const Pending_line* done = at.file.find(at.start);
+    const bool again = done != nullptr;
+    bool raised = again && done->raised;
     const int64_t base_nb = again ? at.v.nb0[at.i] : at.fields[1];
     const int64_t base_nok = again ? at.v.nok0[at.i] : at.fields[2];
     switch (update_stat_fields(at.fields, base_nb, base_nok, at.v.nb[at.i], at.v.nok[at.i], at.v.err[at.i],
@@ -386,11 +495,11 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
       case Line_update::rewritten:
         break;
     }
-    rewritten[key] = raised;
     overwrite_line(at.file, at.start,
-                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size());
+                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size())
+        .raised = raised;
   };
-  walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, pending, book, faulty, record);
+  walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
   book->fp_gene = nullptr;
 
@@ -437,6 +546,7 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   }
   book->fp_gene = fp_gene;
   Stats_file sf;
+  sf.hold = true;
   Pending_store pending;
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
@@ -457,10 +567,10 @@ Raz_result RAZ_LESSON(Trf_book* book) {
     // `line` is line A of a pair; line B follows.
     ++icont;
     Entry_place place;
-    read_locator(fp_gene, nc, "RECORD_LESSON", icont, kGeneFile, book, place);
+    read_locator(fp_gene, Trf_held_file{}, nc, "RECORD_LESSON", icont, kGeneFile, book, place);
     ++n;
     Pending_file& file = pending.of(place.path);
-    if (!use_stats_file(sf, place.path, book, "RAZ_LESSON")) {
+    if (!use_stats_file(sf, place.path, file, book, "RAZ_LESSON")) {
       file.readable = false;
       continue;
     }
@@ -496,8 +606,8 @@ void VERIF_LESSON(FILE* fp_gene, Trf_book* book) {
     if (at.fields[1] != at.v.nb[at.i]) ++nb_errors;
     if (at.fields[2] != at.v.nok[at.i]) ++nb_errors;
   };
-  walk_lesson_stats(fp_gene, GENE_FILE_OF(book->ilesson), "VERIF_LESSON", today, nothing_pending, book, faulty,
-                    compare);
+  walk_lesson_stats(fp_gene, GENE_FILE_OF(book->ilesson), "VERIF_LESSON", today, false, nothing_pending, book,
+                    faulty, compare);
   LOG_LINE(book->fp_log, FMT("VERIF_LESSON %d DONE  nb_errors=%d\n", book->ilesson, nb_errors));
   if (nb_errors > 0) STOP_PROCESS_LOG(kExitData, "VERIF_LESSON STOP  nb_errors > 0\n", book->fp_log);
 }

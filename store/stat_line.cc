@@ -5,6 +5,7 @@
 #include "util/strings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 
@@ -65,6 +66,40 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
     while (i < ssd.size() && ssd[i] != ' ' && !STARTS_NUMBER(ssd[i])) i++;
   }
   return field;
+}
+
+// The common case of a field, read in place: twelve characters of blanks
+// around at most one run of digits, followed by its ";". Gives the same
+// reading as READ_FIELD for such a field; false for anything else (a sign,
+// a point, stray text, a missing ";"), which READ_FIELD then reads.
+bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
+  size_t b = 0;
+  while (b < field.size() && field[b] == ' ') b++;
+  size_t e = b;
+  while (e < field.size() && field[e] >= '0' && field[e] <= '9') e++;
+  for (size_t j = e; j < field.size(); j++) {
+    if (field[j] != ' ') return false;
+  }
+  read = Trf_field_read{};
+  if (e == b) return true;
+  read.found = true;
+  // At most twelve digits: the value always fits.
+  std::from_chars(field.data() + b, field.data() + e, read.value);
+  return true;
+}
+
+// The four fields of a sound-looking four-number line: 52 characters with
+// the ";" in place and every field plain. False when the line needs the
+// general reading.
+bool READ_PLAIN_4LINE(const std::string& ssd, Trf_field_read fields[4]) {
+  if (ssd.size() != static_cast<size_t>(kStatLineLength)) return false;
+  const std::string_view line(ssd);
+  for (int k = 0; k < 4; k++) {
+    const size_t start = static_cast<size_t>((kStatFieldWidth + 1) * k);
+    if (line[start + kStatFieldWidth] != ';') return false;
+    if (!READ_PLAIN_FIELD(line.substr(start, kStatFieldWidth), fields[k])) return false;
+  }
+  return true;
 }
 
 // The value of a field after the rules for "no number" and "negative
@@ -145,20 +180,27 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   const char* parser = "CHECK_EXTRACT_4LINT";
   if (i_extracted.size() < 5) i_extracted.resize(5, 0);
   int err = 0;
-  CHECK_LENGTH(parser, ssd, kStatLineLength, err);
+  // Nearly every line is 52 characters of plain fields: they are read in
+  // place. Any other line is read field by field after its ";" test, with
+  // its traces in the order of the fields.
+  Trf_field_read plain[4];
+  const bool is_plain = READ_PLAIN_4LINE(ssd, plain);
+  if (!is_plain) CHECK_LENGTH(parser, ssd, kStatLineLength, err);
   size_t i = 0;
+  auto field = [&](int k) {
+    if (is_plain) return plain[k - 1];
+    CHECK_SEMICOLON(parser, ssd, k, err);
+    return READ_FIELD(ssd, i);
+  };
 
   // 1: right answers.
-  CHECK_SEMICOLON(parser, ssd, 1, err);
-  int64_t nb = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 0, err);
+  int64_t nb = FIELD_VALUE(parser, field(1), 0, 0, err);
 
   // 2: wrong answers. Not compared with field 1: they count different answers.
-  CHECK_SEMICOLON(parser, ssd, 2, err);
-  int64_t nok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 4, err);
+  int64_t nok = FIELD_VALUE(parser, field(2), 0, 4, err);
 
   // 3: day of the last right answer. A day after today voids the count.
-  CHECK_SEMICOLON(parser, ssd, 3, err);
-  int64_t date_ok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 6, err);
+  int64_t date_ok = FIELD_VALUE(parser, field(3), 0, 6, err);
   if (date_ok > date0) {
     TRACE_LEVEL(parser, 7);
     err = 1;
@@ -167,8 +209,7 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   if (nb == 0) date_ok = 0;
 
   // 4: day of the last wrong answer, likewise.
-  CHECK_SEMICOLON(parser, ssd, 4, err);
-  int64_t date_nok = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, 7, err);
+  int64_t date_nok = FIELD_VALUE(parser, field(4), 0, 7, err);
   if (date_nok > date0) {
     TRACE_LEVEL(parser, 7);
     err = 1;
@@ -245,8 +286,14 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 }
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
-  return LNB_12CHAR(nb) + ";" + LNB_12CHAR(nok) + ";" + LNB_12CHAR(date_ok) + ";" +
-         LNB_12CHAR(date_nok) + ";";
+  // Built in one buffer: a recording writes two of these per entry.
+  std::string line;
+  line.reserve(kStatLineLength);
+  for (int64_t value : {nb, nok, date_ok, date_nok}) {
+    line += LNB_12CHAR(value);
+    line += ';';
+  }
+  return line;
 }
 
 std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }

@@ -74,10 +74,14 @@ int EXTR_N_LINT(int n, std::string_view s, std::vector<int64_t>& i_extracted) {
   for (; k <= n && i < s.size(); k++) {
     size_t start = i;
     while (i < s.size() && !IS_BLANC(s[i]) && i - start < static_cast<size_t>(kMaxNumberLength)) i++;
-    std::string number(s.substr(start, i - start));
     // strtoll gives 0 when the run does not begin with a number and holds
-    // values out of range at LLONG_MIN / LLONG_MAX.
-    i_extracted[k] = strtoll(number.c_str(), nullptr, 10);
+    // values out of range at LLONG_MIN / LLONG_MAX. The run is at most
+    // kMaxNumberLength characters: it is terminated in a buffer of its own.
+    char number[kMaxNumberLength + 1];
+    const size_t length = i - start;
+    s.copy(number, length, start);
+    number[length] = '\0';
+    i_extracted[k] = strtoll(number, nullptr, 10);
     i = SKIP_BLANCS(s, i);
   }
   i_extracted[0] = k - 1;

@@ -411,6 +411,44 @@ TEST(VerifClassmentDeathTest, OutOfOrderStopsWithItsReport) {
   }
 }
 
+TEST(VerifClassmentDeathTest, FaultWhereAMoveWentStopsWithTheWholeReport) {
+  // Walked whole and found in order, then one entry moved: the check looks
+  // where the move went, and an error changed there (as the answer handler
+  // writes the moved entry's error) is still seen and reported in full.
+  Trf_start start;
+  Trf_posit& p = start.t_posit;
+  p = MakePosit({20, 15, 10, 8, 5}, {3, 2, 1, 0, 0});
+  TempDir dir;
+  const std::string log_path = dir.file("lomek_log");
+  FILE* fp_log = fopen(log_path.c_str(), "w");
+  ASSERT_NE(nullptr, fp_log);
+  WIRE_RECORDS(&start);
+  Trf_book& book = start.book;
+  book.fp_log = fp_log;
+  book.sens_qr = kSensQR;
+  VERIF_CLASSMENT(&book);
+  ASSERT_EQ(3, RE_ORDERING_POSIT(kSensQR, 5, 12, &p));  // 20 15 12 10 8
+  p.QRcum_err[5] = 30;                                  // now above rank 2
+  auto verify = [&]() {
+    StdoutToStderr();
+    VERIF_CLASSMENT(&book);
+  };
+  EXPECT_EXIT(verify(), ::testing::ExitedWithCode(11), "VERIF_CLASSMENT Sens QR error present");
+  fclose(fp_log);
+  EXPECT_TRUE(SameBytes("   \nVERIF_CLASSMENT Sens QR error present sens_qr=1\n   \n"
+                        "1  elem=1  err=20 \n2  elem=2  err=15 \n3  elem=5  err=30 \n"
+                        "4  elem=3  err=10 \n5  elem=4  err=8 \n",
+                        ReadFileBytes(log_path)));
+
+  // Moves that keep the ordering in order pass, in either direction.
+  p.QRcum_err[5] = 12;
+  for (int step = 0; step < 4; ++step) {
+    RE_ORDERING_POSIT(kSensQR, 1, step % 2 == 0 ? 3 : 40, &p);
+    RE_ORDERING_POSIT(kSensRQ, 5, step, &p);
+    VERIF_CLASSMENT(&book);
+  }
+}
+
 // -------------------------------------------------------- SORT_CLASSMENT
 
 TEST(SortClassment, TraceChangesNothing) {

@@ -1,13 +1,13 @@
-// Cost of the two commands that read the whole statistics store: "!worst"
-// (WORST_WORDS_LESSON, first pass and completion pass) and "!ltag" (the tag
-// list, without the window), on a generated store of 200 lessons of 500
-// entries, compared with reading every statistics file once with plain
-// buffered reads.
+// The store that the "!worst" and "!ltag" benchmarks read: 200 lessons of
+// 500 entries in a temporary working directory, with the baseline of both,
+// every statistics file read once with plain buffered reads.
+#ifndef LOMEK_BENCH_SPECIAL_FIXTURE_H
+#define LOMEK_BENCH_SPECIAL_FIXTURE_H
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,24 +18,21 @@
 #include "app/lomek_0.h"
 #include "app/startup.h"
 #include "bench/bench_support.h"
-#include "schedule/tag_list.h"
-#include "schedule/worst_lessons.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/line_reader.h"
 
-namespace {
 
-constexpr int kLessons = 200;
+constexpr int kSpecialLessons = 200;
 constexpr int kEntriesPerLesson = 500;
 constexpr int kDistinctTags = 60;
-constexpr int kRuns = 5;  // each figure is the best of this many runs
+constexpr int kRuns = 3;  // each timing is the best of this many runs
 constexpr size_t kReadBlock = 65536;
 
 // One statistics line: a third never answered, the rest answered a few
 // times over the last year (never today, so that every answered entry is a
 // candidate).
-std::string RandomStatLine(std::mt19937& rng, int64_t today) {
+inline std::string RandomStatLine(std::mt19937& rng, int64_t today) {
   std::uniform_int_distribution<int> percent(0, 99);
   std::uniform_int_distribution<int> count(0, 8);
   std::uniform_int_distribution<int> back(1, 365);
@@ -47,14 +44,14 @@ std::string RandomStatLine(std::mt19937& rng, int64_t today) {
 }
 
 // Writes the store into the current directory and fills the catalogue.
-void MakeStore(Trf_string& catalogue, std::vector<std::string>& paths) {
+inline void MakeStore(Trf_string& catalogue, std::vector<std::string>& paths) {
   mkdir("IDX1", 0777);
   std::mt19937 rng(2024);
   std::uniform_int_distribution<int> tag(1, kDistinctTags);
   std::uniform_int_distribution<int> tags_per_entry(0, 3);
   const int64_t today = DIFF_JOUR();
   catalogue.st_alias = " ";
-  for (int l = 1; l <= kLessons; ++l) {
+  for (int l = 1; l <= kSpecialLessons; ++l) {
     const std::string name = "lesson" + std::to_string(l) + ".txt";
     const std::string alias = "a" + std::to_string(l);
     const std::string path = "./IDX1/idx1_" + name;
@@ -73,13 +70,13 @@ void MakeStore(Trf_string& catalogue, std::vector<std::string>& paths) {
     catalogue.st_lesson += (l == 1 ? "les/" : " &/") + name;
     catalogue.st_alias += alias + " ";
   }
-  catalogue.nb_lesson = kLessons;
+  catalogue.nb_lesson = kSpecialLessons;
   catalogue.spath_idx1 = "./IDX1";
 }
 
 // Every statistics file read once in blocks; returns the line count so
 // that the reads are not optimised away.
-long PlainRead(const std::vector<std::string>& paths) {
+inline long PlainRead(const std::vector<std::string>& paths) {
   std::vector<char> buffer(kReadBlock);
   long lines = 0;
   for (const std::string& path : paths) {
@@ -96,7 +93,7 @@ long PlainRead(const std::vector<std::string>& paths) {
 // Every statistics file read once line by line with the system's line
 // reader, which every reading loop of the store goes through: the share of
 // the commands' time that reading lines takes.
-long LineReaderRead(const std::vector<std::string>& paths) {
+inline long LineReaderRead(const std::vector<std::string>& paths) {
   long lines = 0;
   std::string line;
   for (const std::string& path : paths) {
@@ -120,57 +117,62 @@ double Best(Work work) {
   return best;
 }
 
-}  // namespace
 
-int main() {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "lomek_special_bench_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
-    perror("temporary directory");
-    return 1;
-  }
-
-  // The records as the start-up holds and wires them.
+// The store in a fresh temporary directory and the records as the
+// start-up holds and wires them.
+struct Trf_special_fixture {
+  std::filesystem::path previous;
+  std::string dir;
   Trf_start start;
-  Trf_string& catalogue = start.G_dozevo;
   std::vector<std::string> paths;
-  MakeStore(catalogue, paths);
-  WIRE_RECORDS(&start);
-  Trf_book& book = start.book;
-  Trf_posit& posit = start.t_posit;
-  book.nbt_lesson = kLessons;
-  book.sens_qr = kSensQR;
-  book.fp_log = fopen("bench_log", "w");
 
-  long lines = 0;
-  int worst_entries = 0;
-  int tags = 0;
-  double plain = 0;
-  double reader = 0;
-  double worst = 0;
-  double ltag = 0;
-  {
-    QuietStdout quiet;
-    plain = Best([&] { lines = PlainRead(paths); });
-    reader = Best([&] { LineReaderRead(paths); });
-    worst = Best([&] {
-      WORST_WORDS_LESSON(kWorstScore, &book);
-      worst_entries = posit.nb_posit;
-    });
-    ltag = Best([&] { tags = TAG_LIST(&book, {}); });
+  Trf_special_fixture() {
+    previous = std::filesystem::current_path();
+    dir = (std::filesystem::temp_directory_path() / "lomek_special_bench_XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) {
+      perror("temporary directory");
+      exit(1);
+    }
+    MakeStore(start.G_dozevo, paths);
+    WIRE_RECORDS(&start);
+    start.book.nbt_lesson = kSpecialLessons;
+    start.book.sens_qr = kSensQR;
+    start.book.fp_log = fopen("bench_log", "w");
   }
-  fclose(book.fp_log);
+  ~Trf_special_fixture() {
+    fclose(start.book.fp_log);
+    if (chdir(previous.c_str()) != 0) perror("chdir");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
 
-  printf("special_bench: %d lessons of %d entries, %ld lines, best of %d runs\n", kLessons, kEntriesPerLesson,
-         lines, kRuns);
-  printf("  plain buffered read of every statistics file: %.4f s\n", plain);
-  printf("  the same, line by line with aln_getline:      %.4f s  ratio %.1f\n", reader, reader / plain);
-  printf("  !worst (%d entries kept):                     %.4f s  ratio %.1f\n", worst_entries, worst,
-         worst / plain);
-  printf("  !ltag  (%d tags listed, no window):           %.4f s  ratio %.1f\n", tags, ltag, ltag / plain);
+  // kSamples ratios of `work` (best of kRuns) to the plain read (best of
+  // kRuns), taken in turns; prints the figures and returns the median.
+  template <typename Work>
+  double MedianRatio(const char* what, Work work) {
+    std::vector<double> ratios;
+    double plain_best = 1e30, work_best = 1e30, reader_best = 1e30;
+    long lines = 0;
+    {
+      QuietStdout quiet;
+      for (int sample = 0; sample < kSamples; ++sample) {
+        const double plain = Best([&] { lines = PlainRead(paths); });
+        const double reader = Best([&] { LineReaderRead(paths); });
+        const double timed = Best(work);
+        ratios.push_back(timed / plain);
+        plain_best = std::min(plain_best, plain);
+        reader_best = std::min(reader_best, reader);
+        work_best = std::min(work_best, timed);
+      }
+    }
+    printf("%d lessons of %d entries, %ld lines, %d samples, each timing the best of %d runs\n", kSpecialLessons,
+           kEntriesPerLesson, lines, kSamples, kRuns);
+    printf("  plain buffered read of every statistics file: %.4f s\n", plain_best);
+    printf("  the same, line by line with aln_getline:      %.4f s  ratio %.1f\n", reader_best,
+           reader_best / plain_best);
+    printf("  %-46s %.4f s\n", what, work_best);
+    return Median(ratios);
+  }
+};
 
-  if (chdir(previous.c_str()) != 0) perror("chdir");
-  std::error_code ec;
-  std::filesystem::remove_all(pattern, ec);
-  return 0;
-}
+#endif  // LOMEK_BENCH_SPECIAL_FIXTURE_H

@@ -1,0 +1,33 @@
+// A statistics or generated lesson file held in memory for a walk that
+// reads many of its lines at known offsets and then writes it whole: each
+// line is taken from memory when the line reader would return its bytes
+// unchanged, and read through the line reader otherwise.
+#ifndef LOMEK_STORE_HELD_FILE_H
+#define LOMEK_STORE_HELD_FILE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+struct Trf_held_file {
+  bool held = false;   // bytes hold the whole file
+  std::string bytes;
+};
+
+// Reads the whole of `fp` (from its start) into `held`; on a read error
+// nothing is held and every line goes through the line reader. The stream
+// stays open for those lines.
+void HOLD_FILE(FILE* fp, Trf_held_file& held);
+
+// A held file that holds nothing: every line goes to the line reader.
+const Trf_held_file& NOTHING_HELD();
+
+// The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
+// on `nc`, `ss` and the result. A line made only of printable ASCII bytes
+// (0x20 to 0x7E) and ended by LF or CR LF is taken from the held bytes,
+// since the reader returns such a line as it is; every other line (other
+// line ends included), an offset outside the held bytes, and a file not
+// held go to aln_getline on `fp`.
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
+
+#endif  // LOMEK_STORE_HELD_FILE_H

@@ -1,0 +1,67 @@
+// A held file gives every line exactly as the line reader gives it: same
+// text, same next offset, same result, same capacity.
+#include "store/held_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "util/line_reader.h"
+
+namespace {
+
+struct Read {
+  int64_t got;
+  int64_t nc;
+  int64_t nbytes;
+  std::string line;
+};
+
+TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
+  const std::vector<std::string> files = {
+      "plain LF\nsecond\n",
+      "CR LF ends\r\n     3      ;     1      ;    400     ;    300     ;\r\nlast\r\n",
+      "CR alone\rCRs then LF\r\r\nCRs then text\r\r\rx",
+      "no line end at the end",
+      "\n\n\r\n\r",
+      "tab\there\nnul\0byte\n"
+      "caf\xc3\xa9 utf-8\nCP1252 caf\xe9\nhigh \x7f del\n",
+      std::string(250, 'w') + "\n" + std::string(107, 'x') + "\r\n" + std::string(108, 'y') + "\n",
+      "",
+  };
+  for (size_t f = 0; f < files.size(); ++f) {
+    TempDir dir;
+    const std::string path = dir.file("stats");
+    WriteFileBytes(path, files[f]);
+    FILE* held_fp = fopen(path.c_str(), "rb");
+    FILE* plain_fp = fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, held_fp);
+    ASSERT_NE(nullptr, plain_fp);
+    Trf_held_file held;
+    HOLD_FILE(held_fp, held);
+    EXPECT_TRUE(held.held) << "file " << f;
+    EXPECT_EQ(files[f], held.bytes) << "file " << f;
+    // Every offset of the file, and one past its end, read both ways.
+    for (int64_t at = 0; at <= static_cast<int64_t>(files[f].size()) + 1; ++at) {
+      for (int64_t capacity : {kLineInitialCapacity, int64_t{1}, int64_t{300}}) {
+        Read a{0, at, capacity, "stale"};
+        Read b{0, at, capacity, "stale"};
+        a.got = HELD_GETLINE(held, a.nc, a.line, a.nbytes, held_fp);
+        b.got = aln_getline(b.nc, b.line, b.nbytes, plain_fp);
+        const std::string where = "file " + std::to_string(f) + " offset " + std::to_string(at) +
+                                  " capacity " + std::to_string(capacity);
+        EXPECT_EQ(b.got, a.got) << where;
+        EXPECT_EQ(b.nc, a.nc) << where;
+        EXPECT_EQ(b.nbytes, a.nbytes) << where;
+        EXPECT_TRUE(SameBytes(b.line, a.line)) << where;
+      }
+    }
+    fclose(held_fp);
+    fclose(plain_fp);
+  }
+}
+
+}  // namespace
