@@ -30,6 +30,10 @@ constexpr size_t kJournalPadding = 8192;
 
 // Status of a child that ended without being killed.
 constexpr int kChildDone = 0;
+// Status of a child that could not open the display (a busy X server
+// refusing a connection): it touched nothing and is started again.
+constexpr int kChildNoDisplay = 93;
+constexpr int kChildStarts = 5;
 
 void KillSelf(int) { raise(SIGKILL); }
 
@@ -44,6 +48,7 @@ class Lomek_child : public WindowTest {
   }
   void TestBody() override {}
   void Begin() {
+    if (!GUI_READY()) _exit(kChildNoDisplay);
     if (freopen("/dev/null", "w", stdout) == nullptr) _exit(91);
     SetUp();
   }
@@ -54,18 +59,23 @@ class Lomek_child : public WindowTest {
   using WindowTest::EndLomek;
 };
 
-// Runs `body` in a child process. Returns its exit status, or 1000 plus
-// the signal that ended it.
+// Runs `body` in a child process, again when the child could not open the
+// display. Returns its exit status, or 1000 plus the signal that ended it.
 int InChild(const std::function<void()>& body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    body();
-    _exit(kChildDone);
+  int ended = kChildNoDisplay;
+  for (int start = 0; start < kChildStarts && ended == kChildNoDisplay; start++) {
+    if (start > 0) usleep(200 * 1000);
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+      body();
+      _exit(kChildDone);
+    }
+    int status = 0;
+    EXPECT_EQ(pid, waitpid(pid, &status, 0));
+    ended = WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
   }
-  int status = 0;
-  EXPECT_EQ(pid, waitpid(pid, &status, 0));
-  return WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : WEXITSTATUS(status);
+  return ended;
 }
 
 void AppendTo(const std::string& path, const std::string& text) {
