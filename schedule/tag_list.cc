@@ -138,7 +138,8 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
   std::string entry;
   std::string tag;
   while (NEXT_STAT_ENTRY(walk)) {
-    entry = walk.line;
+    // The entry line is kept while its statistics lines are read.
+    entry.swap(walk.line);
     bool answered[3] = {false, false, false};
     for (int d = 1; d <= 2; ++d) {
       if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0 ||

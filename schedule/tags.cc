@@ -65,14 +65,14 @@ int TAGGED_WORD_LINE(int& i, int lssd, const std::string& ssd, std::string& tag)
     tag = kBlankTag;
     return 0;
   }
-  tag = "* ";
-  int taken = 0;
-  while (k < end && ssd[static_cast<size_t>(k)] != ' ' && taken < kMaxTagChars) {
-    char c = ssd[static_cast<size_t>(k)];
-    tag += c == '*' ? ' ' : c;
-    ++k;
-    ++taken;
-  }
+  // The word up to its blank, at most kMaxTagChars characters, appended at
+  // once; a "*" in it becomes a blank.
+  const int word_end = std::min(end, k + kMaxTagChars);
+  const int start = k;
+  while (k < word_end && ssd[static_cast<size_t>(k)] != ' ') ++k;
+  tag.assign("* ");
+  tag.append(ssd, static_cast<size_t>(start), static_cast<size_t>(k - start));
+  std::replace(tag.begin() + 2, tag.end(), '*', ' ');
   tag += " *";
   k = skip_blanks(ssd, k, end);
   i = k;

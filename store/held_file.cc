@@ -15,6 +15,34 @@ constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 // CR, TAB and NUL are not among them).
 bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
+constexpr uint64_t kEachByte = 0x0101010101010101ULL;
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+
+// True when the eight bytes of `w` are all plain. With no high bit set, a
+// byte below 0x20 is the only one whose subtraction of 0x20 borrows into
+// its high bit, and 0x7F the only one whose addition of 1 carries into it;
+// neither can cross into the next byte unnoticed.
+bool IS_PLAIN_WORD(uint64_t w) {
+  const uint64_t below = (w - kEachByte * 0x20) & ~w;
+  const uint64_t delete_byte = w + kEachByte;
+  return ((w | below | delete_byte) & kHighBits) == 0;
+}
+
+// True when bytes [from, to) of `p` are all plain: eight at a time, then
+// one at a time.
+bool ALL_PLAIN(const char* p, size_t from, size_t to) {
+  size_t k = from;
+  for (; k + sizeof(uint64_t) <= to; k += sizeof(uint64_t)) {
+    uint64_t w;
+    memcpy(&w, p + k, sizeof w);
+    if (!IS_PLAIN_WORD(w)) return false;
+  }
+  for (; k < to; k++) {
+    if (!IS_PLAIN_BYTE(static_cast<unsigned char>(p[k]))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void HOLD_FILE(FILE* fp, Trf_held_file& held) {
@@ -47,15 +75,13 @@ int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, in
   if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return aln_getline(nc, ss, nbytes, fp);
   const size_t start = static_cast<size_t>(nc);
   // The common line ends with LF or CR LF: find the LF, then test the
-  // bytes before it in one pass without an early exit.
+  // bytes before it a word at a time.
   const void* lf = memchr(b.data() + start, '\n', b.size() - start);
   if (lf == nullptr) return aln_getline(nc, ss, nbytes, fp);
   const size_t lf_at = static_cast<size_t>(static_cast<const char*>(lf) - b.data());
   size_t end = lf_at;
   if (end > start && b[end - 1] == '\r') end--;
-  bool plain = true;
-  for (size_t k = start; k < end; k++) plain &= IS_PLAIN_BYTE(static_cast<unsigned char>(b[k]));
-  if (!plain) return aln_getline(nc, ss, nbytes, fp);
+  if (!ALL_PLAIN(b.data(), start, end)) return aln_getline(nc, ss, nbytes, fp);
   const size_t length = end - start;
   ss.assign(b, start, length);
   // The capacity grows as the reader grows it while storing the bytes.
