@@ -46,19 +46,24 @@ void CUT_INDEX_LINE(std::string& s) {
 
 // Each run of blanks and TABs becomes one blank.
 void REDUCE_BLANKS(std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
+  // In place: the text kept never outruns the text read.
+  size_t out = 0;
+  for (size_t k = 0; k < s.size(); k++) {
+    const char c = s[k];
     if (IS_LESSON_BLANK(c)) {
-      if (out.empty() || out.back() != ' ') out.push_back(' ');
+      if (out == 0 || s[out - 1] != ' ') s[out++] = ' ';
     } else {
-      out.push_back(c);
+      s[out++] = c;
     }
   }
-  s.swap(out);
+  s.resize(out);
 }
 
-void WRITE_TEXT(FILE* fpi, const std::string& text) { fwrite(text.data(), 1, text.size(), fpi); }
+void WRITE_TEXT(FILE* fpi, std::string_view text) { fwrite(text.data(), 1, text.size(), fpi); }
+
+// What follows an entry line and a statistics line in the file.
+constexpr std::string_view kEntryLineEnd = " \r\n";
+constexpr std::string_view kStatLineEnd = "\r\n";
 
 // Opens the directory or, when it cannot be opened, creates it.
 void MAKE_STORE_DIR(FILE* fp_log, const std::string& dir) {
@@ -149,8 +154,10 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
       }
     }
   }
-  WRITE_TEXT(fpi, qr + "\r\n");
-  WRITE_TEXT(fpi, rq + "\r\n");
+  WRITE_TEXT(fpi, qr);
+  WRITE_TEXT(fpi, kStatLineEnd);
+  WRITE_TEXT(fpi, rq);
+  WRITE_TEXT(fpi, kStatLineEnd);
   return 0;
 }
 
@@ -536,12 +543,17 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
       entry = "#" + s.substr(i);
       size_t star = entry.find('*');
       if (star != std::string::npos) {
-        entry.replace(star, 1, FMT("*%s %lld *", st_alias.c_str(), static_cast<long long>(nc_line)));
+        std::string mark = "*" + st_alias;
+        mark += ' ';
+        mark += std::to_string(nc_line);  // the decimal text, as "%lld" writes it
+        mark += " *";
+        entry.replace(star, 1, mark);
       }
     }
     REDUCE_BLANKS(entry);
     entries++;
-    WRITE_TEXT(fpi, entry + " \r\n");
+    WRITE_TEXT(fpi, entry);
+    WRITE_TEXT(fpi, kEntryLineEnd);
     int status = WRITE_ENTRY_STATS(fp_log, fpi, entry, sfp1, trf_classmt, old_keys, today);
     if (status != 0) {
       close_table();

@@ -73,18 +73,24 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
 // reading as READ_FIELD for such a field; false for anything else (a sign,
 // a point, stray text, a missing ";"), which READ_FIELD then reads.
 bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
-  size_t b = 0;
-  while (b < field.size() && field[b] == ' ') b++;
-  size_t e = b;
-  while (e < field.size() && field[e] >= '0' && field[e] <= '9') e++;
-  for (size_t j = e; j < field.size(); j++) {
-    if (field[j] != ' ') return false;
+  const size_t n = field.size();
+  size_t j = 0;
+  while (j < n && field[j] == ' ') j++;
+  const size_t b = j;
+  // At most twelve digits: the value always fits. It is summed while the
+  // digits are passed.
+  int64_t value = 0;
+  while (j < n && static_cast<unsigned char>(field[j] - '0') < 10) {
+    value = value * 10 + (field[j] - '0');
+    j++;
   }
+  const size_t e = j;
+  while (j < n && field[j] == ' ') j++;
+  if (j != n) return false;
   read = Trf_field_read{};
   if (e == b) return true;
   read.found = true;
-  // At most twelve digits: the value always fits.
-  std::from_chars(field.data() + b, field.data() + e, read.value);
+  read.value = value;
   return true;
 }
 
@@ -287,11 +293,21 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
   // Built in one buffer: a recording writes two of these per entry.
-  std::string line;
-  line.reserve(kStatLineLength);
+  std::string line(static_cast<size_t>(kStatLineLength), ' ');
+  size_t at = 0;
   for (int64_t value : {nb, nok, date_ok, date_nok}) {
-    line += LNB_12CHAR(value);
-    line += ';';
+    // The field as LNB_12CHAR centres it, written in place; a number too
+    // long for the field takes LNB_12CHAR itself, with its warning.
+    char digits[kStatFieldWidth];
+    const std::to_chars_result r = std::to_chars(digits, digits + kStatFieldWidth, value);
+    if (r.ec == std::errc()) {
+      const size_t length = static_cast<size_t>(r.ptr - digits);
+      std::copy(digits, r.ptr, line.begin() + static_cast<long>(at + (kStatFieldWidth - length) / 2));
+    } else {
+      line.replace(at, kStatFieldWidth, LNB_12CHAR(value));
+    }
+    at += kStatFieldWidth;
+    line[at++] = ';';
   }
   return line;
 }

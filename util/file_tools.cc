@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "util/line_reader.h"
 #include "util/stop.h"
@@ -18,14 +20,32 @@ constexpr unsigned char kCr = '\r';
 
 bool IS_LINE_END(unsigned char c) { return c == kLf || c == kCr; }
 
-void WRITE_TEXT(FILE* out, const std::string& text) {
-  if (!text.empty()) fwrite(text.data(), 1, text.size(), out);
+// Bytes of the copy gathered before they are handed to the stream.
+constexpr size_t kCopyOutChunk = 65536;
+
+// The copy's bytes, gathered and written in large blocks.
+struct Trf_copy_out {
+  FILE* fp;
+  std::string bytes;
+};
+
+void FLUSH_OUT(Trf_copy_out& out) {
+  if (!out.bytes.empty()) fwrite(out.bytes.data(), 1, out.bytes.size(), out.fp);
+  out.bytes.clear();
 }
 
-void WRITE_BYTE(FILE* out, unsigned char c) { putc(c, out); }
+void WRITE_TEXT(Trf_copy_out& out, std::string_view text) {
+  out.bytes.append(text.data(), text.size());
+  if (out.bytes.size() >= kCopyOutChunk) FLUSH_OUT(out);
+}
+
+void WRITE_BYTE(Trf_copy_out& out, unsigned char c) {
+  out.bytes.push_back(static_cast<char>(c));
+  if (out.bytes.size() >= kCopyOutChunk) FLUSH_OUT(out);
+}
 
 // Writes one piece as the encoding marks say; counts a conversion.
-void WRITE_PIECE(FILE* out, const std::string& piece, const Trf_line_marks& marks, bool cut,
+void WRITE_PIECE(Trf_copy_out& out, const std::string& piece, const Trf_line_marks& marks, bool cut,
                  int& changes) {
   if (!MARKED_FOR_CONVERSION(marks)) {
     WRITE_TEXT(out, piece);
@@ -79,11 +99,13 @@ double SIGN_OF_DIFFERENCE(long a, long b) { return a > b ? 1.0 : -1.0; }
 int win_file(const std::string& source, const std::string& destination) {
   FILE* in = fopen(source.c_str(), "rb");
   if (in == nullptr) return -1;
-  FILE* out = fopen(destination.c_str(), "wb");
-  if (out == nullptr) {
+  FILE* out_fp = fopen(destination.c_str(), "wb");
+  if (out_fp == nullptr) {
     fclose(in);
     return -2;
   }
+  Trf_copy_out out{out_fp, {}};
+  out.bytes.reserve(kCopyOutChunk + kFileBlockSize);
 
   int changes = 0;
   // A piece ended by CR was followed by CR alone; the LF that makes it CR LF
@@ -117,15 +139,26 @@ int win_file(const std::string& source, const std::string& destination) {
       }
 
       // A piece: the run up to the next CR or LF or the end of the block.
-      Trf_line_marks marks;
+      // Bytes below 0x80 (NUL among them) mark nothing while no sequence
+      // is open, so a piece without a high byte is written as it is.
       size_t j = i;
+      bool high = false;
       while (j < n && !IS_LINE_END(block[j])) {
-        if (block[j] == '\0') {
+        high |= block[j] >= 0x80;
+        j++;
+      }
+      if (!high) {
+        WRITE_TEXT(out, std::string_view(reinterpret_cast<const char*>(block + i), j - i));
+        i = j;
+        continue;
+      }
+      Trf_line_marks marks;
+      for (size_t k = i; k < j; k++) {
+        if (block[k] == '\0') {
           MARK_ENCODING_BREAK(marks);
         } else {
-          MARK_ENCODING_BYTE(marks, block[j]);
+          MARK_ENCODING_BYTE(marks, block[k]);
         }
-        j++;
       }
       std::string piece(reinterpret_cast<const char*>(block + i), j - i);
       bool cut = (j == n && marks.pending > 0);
@@ -156,9 +189,10 @@ int win_file(const std::string& source, const std::string& destination) {
 
   // A copy cut short by a full disk must not pass for the lesson: the
   // statistics file rebuilt from it would lose the entries it lacks.
-  bool failed = ferror(in) != 0 || ferror(out) != 0;
+  FLUSH_OUT(out);
+  bool failed = ferror(in) != 0 || ferror(out_fp) != 0;
   fclose(in);
-  failed = (fclose(out) != 0) || failed;
+  failed = (fclose(out_fp) != 0) || failed;
   return failed ? kCopyIncomplete : changes;
 }
 

@@ -20,8 +20,24 @@ struct Read {
   std::string line;
 };
 
+// Lines of 19 bytes with one byte at the edge of the plain range (or a
+// control byte, or a high byte) at each place, so that it falls in every
+// lane of the eight-byte test and in the bytes after the last full word.
+std::string EDGE_BYTE_LINES() {
+  std::string text;
+  for (unsigned char edge : {0x00, 0x09, 0x0B, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0xA0, 0xFF}) {
+    for (size_t at = 0; at < 19; ++at) {
+      std::string line(19, 'a');
+      line[at] = static_cast<char>(edge);
+      text += line + (at % 2 == 0 ? "\n" : "\r\n");
+    }
+  }
+  return text;
+}
+
 TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
   const std::vector<std::string> files = {
+      EDGE_BYTE_LINES(),
       "plain LF\nsecond\n",
       "CR LF ends\r\n     3      ;     1      ;    400     ;    300     ;\r\nlast\r\n",
       "CR alone\rCRs then LF\r\r\nCRs then text\r\r\rx",
