@@ -7,6 +7,8 @@ set -e
 PACKAGES="g++ cmake make pkg-config libgtk2.0-dev libglib2.0-dev libsndfile1-dev \
 libasound2-dev libasound2-plugins alsa-utils libgtest-dev libgmock-dev libbenchmark-dev \
 xvfb xauth xdotool x11-apps espeak-ng"
+# The fuzz targets of the tests (scripts/fuzz.sh): clang with its libFuzzer.
+PACKAGES="$PACKAGES clang libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do
