@@ -1,7 +1,6 @@
 // Fuzz target of the other store's files that "!synchro" reads: the input
 // is the other store's statistics file, merged by SYNCHRO_IDX1_FILE into a
-// local one in a child process (a stop on bad data is an answer, not a
-// finding).
+// sound local one.
 // Invariants: the local statistics file is either left as it was or
 // replaced whole, with the writer's layout, and every count in it at least
 // the local one.
@@ -41,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WRITE_FILE(kCopy, kLessonCopy);
   WRITE_FILE(kStats, LOCAL_STATS());
   WRITE_FILE(kOther, std::string(reinterpret_cast<const char*>(data), size));
-  RUN_IN_CHILD([] {
-    FILE* log = fopen("fuzz_log", "w");
-    SYNCHRO_IDX1_FILE(log, kCopy, kStats, kOther);
-    if (log != nullptr) fclose(log);
-  });
+  // A damaged other file is passed over; with a sound local file and copy
+  // the merge has no reason to end the process: a stop here is a finding.
+  FILE* log = fopen("fuzz_log", "w");
+  SYNCHRO_IDX1_FILE(log, kCopy, kStats, kOther);
+  if (log != nullptr) fclose(log);
   std::string after = READ_FILE(kStats);
   if (after == LOCAL_STATS()) return 0;
   // Replaced: header, separator, the entry line, its two lines, the end.

@@ -26,19 +26,34 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DLOMEK_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target lomek_fuzz_all >/dev/null
 
-targets=$(cd fuzz/corpus && ls)
+targets=$(cd fuzz && ls ./*_fuzz.cc | sed 's|^\./||; s|_fuzz\.cc$||')
+for t in $targets; do
+    if [ ! -d "fuzz/corpus/$t" ]; then
+        echo "fuzz.sh: $t has no seed corpus fuzz/corpus/$t/" >&2
+        exit 1
+    fi
+done
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/lomek_fuzz_run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+scratch=$(cd "$scratch" && pwd)  # the targets change directory
+# The targets write and sync small store files for every input: in memory
+# (tmpfs) a sync costs nothing, on a disk it rules the speed.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    files=$(mktemp -d /dev/shm/lomek_fuzz_files.XXXXXX)
+else
+    files=$scratch/files
+    mkdir "$files"
+fi
+trap 'rm -rf "$scratch" "$files"' EXIT
 findings_dir=build-fuzz/findings
 rm -rf "$findings_dir"
 
 for t in $targets; do
-    mkdir -p "$scratch/$t/corpus" "$scratch/$t/artifacts" "$scratch/$t/tmp"
+    mkdir -p "$scratch/$t/corpus" "$scratch/$t/artifacts" "$files/$t"
     cp fuzz/corpus/"$t"/* "$scratch/$t/corpus/"
     (
-        cd "$scratch/$t/tmp"
+        cd "$files/$t"
         status=0
-        TMPDIR="$scratch/$t/tmp" "$OLDPWD/build-fuzz/fuzz/${t}_fuzz" \
+        TMPDIR="$files/$t" "$OLDPWD/build-fuzz/fuzz/${t}_fuzz" \
             -max_total_time="$seconds" -timeout="$input_timeout" -max_len="$max_len" \
             -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1 \
             -artifact_prefix="$scratch/$t/artifacts/" "$scratch/$t/corpus" \
