@@ -19,8 +19,8 @@ libasound2-dev libasound2-plugins alsa-utils espeak-ng"
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps \
 dpkg-dev desktop-file-utils man-db groff-base"
 
-# The fuzzing and fault-injection tools (test only).
-FUZZ_PACKAGES=""
+# The fuzz targets of the tests (scripts/fuzz.sh): clang with its libFuzzer.
+FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 PACKAGES=$RUN_PACKAGES
 if [ "${1:-}" = "--test" ]; then

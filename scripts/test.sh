@@ -28,4 +28,6 @@ build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 sh scripts/check_package.sh build
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DLOMEK_SANITIZE=ON -DLOMEK_BENCH=OFF
+# Every fuzz target for a short time from its seed corpus.
+FUZZ_BUILD_JOBS="$jobs" sh scripts/fuzz.sh 20
 echo "test.sh: every test passed"

@@ -28,7 +28,16 @@ void correct_lesson(Trf_book* book, int num) {
   const std::string copy = S_CPY_LESSON_FROM_NUM(num, book->G_dozevo).value_or("");
   const std::string idx1 = S_IDX1_FROM_NUM(num, book->G_dozevo).value_or("");
   REWRITE_LESSON_COPY(book->fp_log, lesson, copy);
-  back_up_file(idx1);
+  // The user is told to compare each file with its backup: without a
+  // backup the file is not rebuilt, and the user is told why.
+  if (access(idx1.c_str(), F_OK) == 0 && !back_up_file(idx1)) {
+    LOG_LINE(book->fp_log, FMT("CHECK_CORR lesson %d: no backup of %s, the file is left as it was \n", num,
+                               idx1.c_str()));
+    MESSAGE_BOX(book, Dialog_kind::message_warning,
+                "Check and correct data base. \nThe backup " + BACKUP_PATH(idx1).value_or("") + "\nof " +
+                    idx1 + " could not be written:\nthis file has been left as it was.\n");
+    return;
+  }
   UPDATE_IDX1_FILE(book->fp_log, copy, idx1, book);
 }
 

@@ -14,7 +14,9 @@
 constexpr const char* kTransferDir = "./IDX1_TRF";
 
 // After a warning box, for every lesson: writes the lesson copy again,
-// backs up the statistics file and rebuilds it with its history.
+// backs up the statistics file and rebuilds it with its history. A
+// statistics file whose backup cannot be written is left as it was, with a
+// log line and a warning box naming it.
 void CHECK_CORR_ALL_DBASE(Trf_book* book);
 
 // The same for one lesson named by `ss`, a lesson number or an alias (its

@@ -341,6 +341,14 @@ int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::str
     close_tables();
     return status;
   }
+  // A walk cut short by a full disk would drop the entries after the cut,
+  // and their history, from the merged file.
+  if (fflush(scratch) != 0 || ferror(scratch) != 0) {
+    LOG_LINE(fp_log, "SYNCHRO_IDX1 the scratch file of the lesson copy cannot be written stop \n");
+    fclose(scratch);
+    close_tables();
+    return kExitData;
+  }
   rewind(scratch);
 
   Trf_old_entries numbers1 = INDEX_OLD_ENTRIES(trf_classmt1);

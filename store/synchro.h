@@ -83,8 +83,9 @@ bool SYNCHRO_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
 // files (and sets them to null).
 // Returns 0 when the file was written; otherwise the exit status of a fault
 // that cannot be repaired, whose log line has been written (1: `sfp1`
-// without "idx1", or no scratch file for the walk; 3: a table's file ends
-// where the lines of a listed entry were expected): the caller discards
+// without "idx1", no scratch file for the walk or one that cannot be
+// written; 3: a table's file ends where the lines of a listed entry were
+// expected): the caller discards
 // what was written to `fpi` and ends the process with that status.
 // `cut` (when given) is set to whether the walk of the copy stopped at the
 // lines guard.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "util/line_reader.h"
+#include "util/replace_file.h"
 #include "util/stop.h"
 #include "util/strings.h"
 
@@ -216,12 +217,37 @@ int copier_fichier(const std::string& source, const std::string& destination) {
   return failed ? 3 : 0;
 }
 
-std::optional<std::string> back_up_file(const std::string& file_path) {
+std::optional<std::string> BACKUP_PATH(const std::string& file_path) {
   std::optional<std::string> dir = PATH_FROM_STRING(file_path);
   std::optional<std::string> name = FILE_NAME_FROM_STRING(file_path);
   if (!dir || !name) return std::nullopt;
-  std::string copy = *dir + kBackupPrefix + *name;
-  if (copier_fichier(file_path, copy) != 0) return std::nullopt;
+  return *dir + kBackupPrefix + *name;
+}
+
+std::optional<std::string> back_up_file(const std::string& file_path) {
+  std::optional<std::string> backup = BACKUP_PATH(file_path);
+  if (!backup) return std::nullopt;
+  const std::string& copy = *backup;
+  // Written beside the backup and renamed over it: a copy that fails on the
+  // way (a full disk) leaves the earlier backup whole instead of a piece.
+  FILE* in = fopen(file_path.c_str(), "rb");
+  if (in == nullptr) return std::nullopt;
+  Trf_replace rep;
+  if (!BEGIN_REPLACE(copy, rep)) {
+    fclose(in);
+    return std::nullopt;
+  }
+  char block[kFileBlockSize];
+  size_t n;
+  bool failed = false;
+  while (!failed && (n = fread(block, 1, sizeof block, in)) > 0) failed = fwrite(block, 1, n, rep.fp) != n;
+  failed = failed || ferror(in) != 0;
+  fclose(in);
+  if (failed) {
+    ABORT_REPLACE(rep);
+    return std::nullopt;
+  }
+  if (!COMMIT_REPLACE(rep)) return std::nullopt;
   return copy;
 }
 

@@ -47,10 +47,15 @@ int copier_fichier(const std::string& source, const std::string& destination);
 
 // Copies `file_path` to kBackupPrefix + its file name in its own directory
 // as PATH_FROM_STRING gives it (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs,
-// verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy. Returns the
-// copy's path, or nullopt when the copy could not be made whole (or the
-// path is empty).
+// verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy through a
+// temporary file and a rename, so that a copy that fails leaves the earlier
+// one whole. Returns the copy's path, or nullopt when the copy could not be
+// made whole (or the path is empty).
 std::optional<std::string> back_up_file(const std::string& file_path);
+
+// The path back_up_file gives the copy of `file_path`; nullopt for an empty
+// path.
+std::optional<std::string> BACKUP_PATH(const std::string& file_path);
 
 // Compares the modification times (whole seconds) of two files: +1.0 if
 // `derived` was modified later than `origin`, 0.0 in the same second, -1.0

@@ -66,7 +66,9 @@ bool BEGIN_REPLACE(const std::string& target, Trf_replace& rep) {
 
 bool COMMIT_REPLACE(Trf_replace& rep) {
   if (rep.fp == nullptr) return false;
-  bool ok = fflush(rep.fp) == 0;
+  // A write that failed on the way (a full disk) marks the stream; the
+  // file then lacks bytes even when the last flush succeeds.
+  bool ok = fflush(rep.fp) == 0 && ferror(rep.fp) == 0;
   // The new file takes the place of the old one with its permissions: a
   // file the user made read-only must not become writable by a rebuild.
   struct stat old_st;

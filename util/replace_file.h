@@ -29,7 +29,7 @@ bool BEGIN_REPLACE(const std::string& target, Trf_replace& rep);
 // target. A target that exists keeps its permission bits (a read-only file
 // stays read-only); a new one gets the mode an ordinary fopen would give.
 // Returns false (the target untouched, the temporary removed) on any
-// failure.
+// failure, a write to fp that failed earlier included.
 bool COMMIT_REPLACE(Trf_replace& rep);
 
 // Closes and removes the temporary file; the target stays as it was.

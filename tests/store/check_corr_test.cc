@@ -9,6 +9,7 @@
 #include "util/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -54,6 +55,23 @@ TEST_F(CheckCorr, SingleLessonByAliasRebuildsWithHistoryAndLeavesABackup) {
 
 // A statistics file longer than the lines guard is not rebuilt with fewer
 // entries: it stays as it was, and a box says where reading stopped.
+// The user is told to compare each file with its backup: a file whose
+// backup cannot be written is not rebuilt, and a box says so.
+TEST_F(CheckCorr, AFileWhoseBackupCannotBeWrittenIsLeftAsItWas) {
+  ASSERT_EQ(0, mkdir("IDX1/cpy_idx1_german.txt", 0777));  // no file can take its place
+  const std::string german = ReadFileBytes("IDX1/idx1_german.txt");
+  CHECK_CORR_ALL_DBASE(&s.book);
+  EXPECT_TRUE(SameBytes(german, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_TRUE(SameBytes(kSpanishStats, ReadFileBytes("IDX1/cpy_idx1_spanish.txt")));
+  ASSERT_EQ(2u, requests.size());
+  EXPECT_EQ(Dialog_kind::message_warning, requests[1].kind);
+  EXPECT_EQ("Check and correct data base. \nThe backup ./IDX1/cpy_idx1_german.txt\nof ./IDX1/idx1_german.txt "
+            "could not be written:\nthis file has been left as it was.\n",
+            requests[1].text);
+  EXPECT_NE(std::string::npos, CloseLog(s).find("CHECK_CORR lesson 1: no backup of ./IDX1/idx1_german.txt, "
+                                                "the file is left as it was \n"));
+}
+
 TEST_F(CheckCorr, ALessonPastTheLinesGuardKeepsItsStatisticsFile) {
   SET_LINES_GUARD_FOR_TESTS(3);
   CHECK_CORR_SNG_DBASE("de1", &s.book);

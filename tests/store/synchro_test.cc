@@ -430,6 +430,32 @@ TEST_F(SynchroDeathTest, ALocalFileWithoutSeparatorStopsNamingIt) {
   EXPECT_TRUE(SameBytes(local, ReadFileBytes("IDX1/idx1_german.txt")));
 }
 
+// The merge walks the lesson copy through a scratch file; a scratch file
+// the disk cuts short would drop the entries after the cut, and their
+// history, from the merged file: the merge stops and the file stays.
+TEST_F(SynchroDeathTest, AScratchFileCutShortStopsAndLeavesTheLocalFile) {
+  std::string copy = "!# de1\r\n";
+  for (int k = 0; k < 300; k++) {
+    copy += "# word" + std::to_string(k) + " *\r\nQ> word\r\nR> mot\r\n";
+  }
+  WriteFileBytes("CPY/german.txt", copy);
+  const std::string local = StoreAGerman();
+  // Room for the backup of the local file and the merged lines of a cut
+  // walk, not for the walk's whole scratch file.
+  const long room = 8192;
+  ASSERT_LT(local.size() * 2, static_cast<size_t>(room));
+  EXPECT_EXIT(
+      {
+        StdoutToStderr();
+        FileSizeLimit limit(room);
+        SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt");
+      },
+      ::testing::ExitedWithCode(1), "SYNCHRO_IDX1_FILE stop, IDX1/idx1_german\\.txt is left as it was");
+  EXPECT_TRUE(SameBytes(local, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_NE(std::string::npos,
+            CloseLog().find("SYNCHRO_IDX1 the scratch file of the lesson copy cannot be written stop \n"));
+}
+
 TEST_F(SynchroDeathTest, AMissingLessonCopyStopsWithStatus32) {
   EXPECT_EXIT((StdoutToStderr(), SYNCHRO_IDX1_FILE(log, "CPY/none.txt", "IDX1/idx1_german.txt",
                                                    "B/IDX1/idx1_german.txt")),

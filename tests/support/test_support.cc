@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,20 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+FileSizeLimit::FileSizeLimit(long bytes) {
+  std::fflush(nullptr);
+  getrlimit(RLIMIT_FSIZE, &previous_);
+  previous_action_ = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = previous_;
+  limit.rlim_cur = static_cast<rlim_t>(bytes);
+  EXPECT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit)) << "the file size limit cannot be set";
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &previous_);
+  signal(SIGXFSZ, previous_action_);
 }
 
 void StdoutToStderr() {

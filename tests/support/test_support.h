@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <ctime>
 #include <string>
 
@@ -45,6 +47,21 @@ void SetMtime(const std::string& path, time_t when);
 // the death test's regex looks, so that stop messages printed on standard
 // output can be matched.
 void StdoutToStderr();
+
+// While it lives, no file of the process may grow beyond `bytes`: a write
+// past it fails (EFBIG) as on a full disk, instead of raising SIGXFSZ.
+// Restores the earlier limit and signal action when it dies.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit previous_{};
+  void (*previous_action_)(int) = nullptr;
+};
 
 // Shows bytes with control and high bytes escaped, for failure messages.
 std::string Printable(const std::string& bytes);

@@ -14,6 +14,7 @@
 
 #include "support/test_support.h"
 #include "util/line_reader.h"
+#include "util/replace_file.h"
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST(BackUpFile, BesideTheFile) {
   EXPECT_EQ(back_up_file("missing.txt"), std::nullopt);
   EXPECT_FALSE(FileExists("cpy_missing.txt"));
   EXPECT_EQ(back_up_file(""), std::nullopt);
+}
+
+// A copy that fails on the way (the file outgrows what the disk takes) is
+// no backup, and the backup made before it stays whole.
+TEST(BackUpFile, AFailedCopyLeavesTheEarlierBackupWhole) {
+  TempDir dir(/*enter=*/true);
+  WriteFileBytes("idx1_verbs", string(6000, 'n'));
+  WriteFileBytes("cpy_idx1_verbs", "earlier backup\r\n");
+  {
+    FileSizeLimit limit(1000);
+    EXPECT_EQ(back_up_file("idx1_verbs"), std::nullopt);
+  }
+  EXPECT_TRUE(SameBytes("earlier backup\r\n", ReadFileBytes("cpy_idx1_verbs")));
+  EXPECT_EQ(REMOVE_REPLACE_LEFTOVERS(".").size(), 0u);
 }
 
 // Sets a file's modification time to `seconds` + `nanoseconds`.

@@ -1,0 +1,54 @@
+// Fuzz target of the configuration file: the input is "./lomek.conf",
+// read by FURCH_SET in a child process (a malformed file ends the process
+// with its own status, which is an answer, not a finding). Lesson files
+// that ranges may name exist in the scratch directory, so that the lesson
+// list is walked too.
+// Invariants: the catalogue counts the words it holds; no stored lesson
+// path exceeds kMaxLessonWord (plus the "./" the reader may put in front).
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/startup.h"
+#include "config/furch_set.h"
+#include "config/lesson_list.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+void MAKE_LESSON_FILES() {
+  static bool made = false;
+  if (made) return;
+  mkdir("les", 0777);
+  for (const char* name : {"l1.txt", "l2.txt", "l3.txt", "les/v1.txt", "les/v2.txt", "les/x9.txt"}) {
+    WRITE_FILE(name, "!# a\n# a *\nQ> a\nR> b\n");
+  }
+  made = true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ENTER_SCRATCH_DIR();
+  MAKE_LESSON_FILES();
+  WRITE_FILE("lomek.conf", std::string(reinterpret_cast<const char*>(data), size));
+  RUN_IN_CHILD([] {
+    auto start = std::make_unique<Trf_start>();
+    WIRE_RECORDS(start.get());
+    FURCH_SET(&start->Caract_win, &start->book, &start->G_dozevo, start->ss_font_lesson,
+              start->ss_font_vocab);
+    std::istringstream words(start->G_dozevo.st_lesson);
+    std::string word;
+    int count = 0;
+    while (words >> word) {
+      count++;
+      EXPECT_INVARIANT(word.size() <= static_cast<size_t>(kMaxLessonWord) + 2, "a stored lesson path is too long");
+    }
+    EXPECT_INVARIANT(count == start->G_dozevo.nb_lesson, "the catalogue miscounts its lessons");
+  });
+  return 0;
+}

@@ -1,0 +1,89 @@
+#!/bin/sh
+# Builds the fuzz targets of fuzz/ with clang's libFuzzer and the address
+# and undefined-behaviour sanitizers (build dir build-fuzz), runs each for
+# SECONDS (default: a long run) from its seed corpus fuzz/corpus/<target>/,
+# all at once, and prints per target the executions and the findings.
+# The seeds are copied into a scratch directory: the source tree is never
+# written. Exits non-zero on any finding. Findings are kept in
+# build-fuzz/findings/<target>/.
+set -e
+cd "$(dirname "$0")/.."
+
+# A long run: about ten million executions of the quickest targets.
+seconds=${1:-3600}
+# An input that takes longer than this (seconds) is a finding: every
+# reader's time must be bounded by its input.
+input_timeout=20
+# Inputs beyond this many bytes teach nothing the small ones do not.
+max_len=4096
+
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz.sh: clang++ is missing (scripts/install_deps.sh installs it)" >&2
+    exit 1
+fi
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_FUZZ=ON \
+    -DLOMEK_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target lomek_fuzz_all >/dev/null
+
+targets=$(cd fuzz && ls ./*_fuzz.cc | sed 's|^\./||; s|_fuzz\.cc$||')
+for t in $targets; do
+    if [ ! -d "fuzz/corpus/$t" ]; then
+        echo "fuzz.sh: $t has no seed corpus fuzz/corpus/$t/" >&2
+        exit 1
+    fi
+done
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/lomek_fuzz_run.XXXXXX")
+scratch=$(cd "$scratch" && pwd)  # the targets change directory
+# The targets write and sync small store files for every input: in memory
+# (tmpfs) a sync costs nothing, on a disk it rules the speed.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    files=$(mktemp -d /dev/shm/lomek_fuzz_files.XXXXXX)
+else
+    files=$scratch/files
+    mkdir "$files"
+fi
+trap 'rm -rf "$scratch" "$files"' EXIT
+findings_dir=build-fuzz/findings
+rm -rf "$findings_dir"
+
+for t in $targets; do
+    mkdir -p "$scratch/$t/corpus" "$scratch/$t/artifacts" "$files/$t"
+    cp fuzz/corpus/"$t"/* "$scratch/$t/corpus/"
+    (
+        cd "$files/$t"
+        status=0
+        TMPDIR="$files/$t" "$OLDPWD/build-fuzz/fuzz/${t}_fuzz" \
+            -max_total_time="$seconds" -timeout="$input_timeout" -max_len="$max_len" \
+            -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1 \
+            -artifact_prefix="$scratch/$t/artifacts/" "$scratch/$t/corpus" \
+            >"$scratch/$t/out" 2>&1 || status=$?
+        echo "$status" >"$scratch/$t/status"
+    ) &
+done
+wait
+
+failed=0
+printf '%-16s %14s %9s\n' target executions findings
+for t in $targets; do
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t/out" | tail -n 1)
+    found=$(ls "$scratch/$t/artifacts" | wc -l)
+    status=$(cat "$scratch/$t/status")
+    if [ "$found" -eq 0 ] && [ "$status" -ne 0 ]; then
+        found=1
+    fi
+    printf '%-16s %14s %9s\n' "$t" "${execs:-?}" "$found"
+    if [ "$found" -ne 0 ]; then
+        failed=1
+        mkdir -p "$findings_dir/$t"
+        cp "$scratch/$t/artifacts"/* "$findings_dir/$t/" 2>/dev/null || true
+        cp "$scratch/$t/out" "$findings_dir/$t/fuzzer_output.txt"
+        echo "fuzz.sh: $t: see $findings_dir/$t/fuzzer_output.txt" >&2
+        tail -n 40 "$scratch/$t/out" >&2
+    fi
+done
+if [ "$failed" -ne 0 ]; then
+    echo "fuzz.sh: findings" >&2
+    exit 1
+fi
+echo "fuzz.sh: no finding"
