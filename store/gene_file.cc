@@ -15,23 +15,30 @@
 
 const char* GENE_FILE_OF(int ilesson) { return ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
 
-int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
-                         int64_t qr_offset) {
-  fputs(entry_line.c_str(), fp_gene);
-  fputc('\n', fp_gene);
+int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const std::string& stats_path,
+                       int64_t qr_offset) {
+  out.append(entry_line.c_str());  // as fputs writes it: up to a NUL
+  out += '\n';
   // Line B, " %s * %ld \n", put together by hand: it is written for every
   // entry of every load.
+  const size_t line_b = out.size();
+  out += ' ';
+  out.append(stats_path.c_str());  // as "%s" prints it: up to a NUL
+  out += " * ";
   char number[24];
   const std::to_chars_result end = std::to_chars(number, number + sizeof number, qr_offset);
-  std::string locator;
-  locator.reserve(stats_path.size() + 32);
-  locator += ' ';
-  locator.append(stats_path.c_str());  // as "%s" prints it: up to a NUL
-  locator += " * ";
-  locator.append(number, end.ptr);
-  locator += " \n";
-  fwrite(locator.data(), 1, locator.size(), fp_gene);
-  return static_cast<int64_t>(entry_line.size()) + 1 + static_cast<int64_t>(locator.size());
+  out.append(number, end.ptr);
+  out += " \n";
+  return static_cast<int64_t>(entry_line.size()) + 1 + static_cast<int64_t>(out.size() - line_b);
+}
+
+int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
+                         int64_t qr_offset) {
+  std::string pair;
+  pair.reserve(entry_line.size() + stats_path.size() + 32);
+  const int64_t length = PUT_GENE_ENTRY(pair, entry_line, stats_path, qr_offset);
+  fwrite(pair.data(), 1, pair.size(), fp_gene);
+  return length;
 }
 
 int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,

@@ -51,6 +51,11 @@ const char* GENE_FILE_OF(int ilesson);
 int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
                          int64_t qr_offset);
 
+// The same two lines appended to `out`, for a writer that gathers the file
+// and writes it at once; returns what WRITE_GENE_ENTRY returns.
+int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const std::string& stats_path,
+                       int64_t qr_offset);
+
 // WRITE_GENE_ENTRY at the current position of fp_gene, which must stand at
 // its end (a stream that was read since it was written is first moved
 // there by the caller). Returns the offset of line A.

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -14,6 +15,18 @@ constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 // Bytes that the reader takes as they are and that mark no encoding (LF,
 // CR, TAB and NUL are not among them).
 bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
+
+// Nonzero whenever some byte of `word` is not plain (below 0x20, or 0x7F
+// and above); it may also be nonzero for a word of plain bytes next to such
+// a byte, which the byte-wise test then settles.
+uint64_t MAY_HOLD_OTHER_BYTES(uint64_t word) {
+  const uint64_t below = (word - 0x20 * kEveryByte) & ~word & kEveryHighBit;
+  const uint64_t above = ((word + (0x7F - 0x7E) * kEveryByte) | word) & kEveryHighBit;
+  return below | above;
+}
 
 }  // namespace
 
@@ -42,24 +55,36 @@ const Trf_held_file& NOTHING_HELD() {
   return nothing;
 }
 
-int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
+bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next) {
   const std::string& b = held.bytes;
-  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return aln_getline(nc, ss, nbytes, fp);
-  const size_t start = static_cast<size_t>(nc);
-  // The common line ends with LF or CR LF: find the LF, then test the
-  // bytes before it in one pass without an early exit.
-  const void* lf = memchr(b.data() + start, '\n', b.size() - start);
-  if (lf == nullptr) return aln_getline(nc, ss, nbytes, fp);
-  const size_t lf_at = static_cast<size_t>(static_cast<const char*>(lf) - b.data());
-  size_t end = lf_at;
-  if (end > start && b[end - 1] == '\r') end--;
-  bool plain = true;
-  for (size_t k = start; k < end; k++) plain &= IS_PLAIN_BYTE(static_cast<unsigned char>(b[k]));
-  if (!plain) return aln_getline(nc, ss, nbytes, fp);
-  const size_t length = end - start;
-  ss.assign(b, start, length);
-  // The capacity grows as the reader grows it while storing the bytes.
-  while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
-  nc = static_cast<int64_t>(lf_at + 1);
-  return static_cast<int64_t>(length);
+  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return false;
+  const char* const first = b.data() + nc;
+  const char* const last = b.data() + b.size();
+  // One pass: whole words of plain bytes are passed over, and the first
+  // other byte is either the line end or the reason to hand the line on.
+  const char* p = first;
+  while (last - p >= static_cast<ptrdiff_t>(sizeof(uint64_t))) {
+    uint64_t word;
+    memcpy(&word, p, sizeof word);
+    if (MAY_HOLD_OTHER_BYTES(word)) break;
+    p += sizeof word;
+  }
+  while (p < last && IS_PLAIN_BYTE(static_cast<unsigned char>(*p))) p++;
+  if (p == last) return false;
+  const char* lf = p;
+  if (*p == '\r') lf = p + 1;
+  if (lf == last || *lf != '\n') return false;
+  line = std::string_view(first, static_cast<size_t>(p - first));
+  next = static_cast<int64_t>(lf + 1 - b.data());
+  return true;
+}
+
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
+  std::string_view line;
+  int64_t next = 0;
+  if (!HELD_PLAIN_LINE(held, nc, line, next)) return aln_getline(nc, ss, nbytes, fp);
+  ss.assign(line.data(), line.size());
+  HELD_CAPACITY(line.size(), nbytes);
+  nc = next;
+  return static_cast<int64_t>(line.size());
 }

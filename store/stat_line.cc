@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -73,27 +74,27 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
 // reading as READ_FIELD for such a field; false for anything else (a sign,
 // a point, stray text, a missing ";"), which READ_FIELD then reads.
 bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
-  size_t b = 0;
-  while (b < field.size() && field[b] == ' ') b++;
-  size_t e = b;
-  while (e < field.size() && field[e] >= '0' && field[e] <= '9') e++;
-  for (size_t j = e; j < field.size(); j++) {
-    if (field[j] != ' ') return false;
-  }
-  read = Trf_field_read{};
-  if (e == b) return true;
-  read.found = true;
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  while (p < end && *p == ' ') p++;
+  const char* const digits = p;
   // At most twelve digits: the value always fits.
-  std::from_chars(field.data() + b, field.data() + e, read.value);
+  int64_t value = 0;
+  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) value = 10 * value + (*p++ - '0');
+  const bool found = p != digits;
+  while (p < end && *p == ' ') p++;
+  if (p != end) return false;
+  read = Trf_field_read{};
+  read.found = found;
+  read.value = value;
   return true;
 }
 
 // The four fields of a sound-looking four-number line: 52 characters with
 // the ";" in place and every field plain. False when the line needs the
 // general reading.
-bool READ_PLAIN_4LINE(const std::string& ssd, Trf_field_read fields[4]) {
-  if (ssd.size() != static_cast<size_t>(kStatLineLength)) return false;
-  const std::string_view line(ssd);
+bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
+  if (line.size() != static_cast<size_t>(kStatLineLength)) return false;
   for (int k = 0; k < 4; k++) {
     const size_t start = static_cast<size_t>((kStatFieldWidth + 1) * k);
     if (line[start + kStatFieldWidth] != ';') return false;
@@ -176,22 +177,28 @@ std::string LNB_12CHAR(int64_t nb) {
   return field;
 }
 
-int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+void PUT_12CHAR(int64_t nb, char* out) {
+  char digits[24];  // any 64-bit value in decimal
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, nb);
+  const size_t length = static_cast<size_t>(end.ptr - digits);
+  if (length > static_cast<size_t>(kStatFieldWidth)) {
+    // Cut, with its warning.
+    memcpy(out, LNB_12CHAR(nb).data(), kStatFieldWidth);
+    return;
+  }
+  memset(out, ' ', kStatFieldWidth);
+  memcpy(out + (kStatFieldWidth - length) / 2, digits, length);
+}
+
+namespace {
+
+// The rules of CHECK_EXTRACT_4LINT on the four fields that `field(k)`
+// reads (k from 1 to 4, in that order). `err` is the line's one error flag,
+// which `field` may read and set too; it is returned.
+template <typename Field>
+int VALUES_OF_4LINT(int64_t date0, Field field, int& err, std::vector<int64_t>& i_extracted) {
   const char* parser = "CHECK_EXTRACT_4LINT";
   if (i_extracted.size() < 5) i_extracted.resize(5, 0);
-  int err = 0;
-  // Nearly every line is 52 characters of plain fields: they are read in
-  // place. Any other line is read field by field after its ";" test, with
-  // its traces in the order of the fields.
-  Trf_field_read plain[4];
-  const bool is_plain = READ_PLAIN_4LINE(ssd, plain);
-  if (!is_plain) CHECK_LENGTH(parser, ssd, kStatLineLength, err);
-  size_t i = 0;
-  auto field = [&](int k) {
-    if (is_plain) return plain[k - 1];
-    CHECK_SEMICOLON(parser, ssd, k, err);
-    return READ_FIELD(ssd, i);
-  };
 
   // 1: right answers.
   int64_t nb = FIELD_VALUE(parser, field(1), 0, 0, err);
@@ -222,6 +229,36 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   i_extracted[3] = date_ok;
   i_extracted[4] = date_nok;
   return err;
+}
+
+}  // namespace
+
+int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+  // Nearly every line is 52 characters of plain fields: they are read in
+  // place. Any other line is read field by field after its ";" test, with
+  // its traces in the order of the fields.
+  Trf_field_read plain[4];
+  int err = 0;
+  if (READ_PLAIN_4LINE(ssd, plain)) {
+    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  }
+  const char* parser = "CHECK_EXTRACT_4LINT";
+  CHECK_LENGTH(parser, ssd, kStatLineLength, err);
+  size_t i = 0;
+  auto field = [&](int k) {
+    CHECK_SEMICOLON(parser, ssd, k, err);
+    return READ_FIELD(ssd, i);
+  };
+  return VALUES_OF_4LINT(date0, field, err, i_extracted);
+}
+
+int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted) {
+  Trf_field_read plain[4];
+  int err = 0;
+  if (READ_PLAIN_4LINE(ssd, plain)) {
+    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  }
+  return CHECK_EXTRACT_4LINT(date0, std::string(ssd), i_extracted);
 }
 
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
@@ -287,13 +324,14 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
   // Built in one buffer: a recording writes two of these per entry.
-  std::string line;
-  line.reserve(kStatLineLength);
+  char line[kStatLineLength];
+  char* field = line;
   for (int64_t value : {nb, nok, date_ok, date_nok}) {
-    line += LNB_12CHAR(value);
-    line += ';';
+    PUT_12CHAR(value, field);
+    field[kStatFieldWidth] = ';';
+    field += kStatFieldWidth + 1;
   }
-  return line;
+  return std::string(line, sizeof line);
 }
 
 std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }

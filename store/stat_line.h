@@ -81,6 +81,8 @@ constexpr const char* kEmptyStatLine = "            ;            ;            ; 
 // characters. A text longer than twelve characters keeps its first twelve
 // (with a warning trace on standard output). Always exactly 12 characters.
 std::string LNB_12CHAR(int64_t nb);
+// LNB_12CHAR(nb) written at `out`, which has room for its 12 characters.
+void PUT_12CHAR(int64_t nb, char* out);
 
 // Parses a four-number line (without its line end) into i_extracted[1..4]
 // (resized to at least 5; element 0 untouched), correcting it against today
@@ -99,6 +101,10 @@ std::string LNB_12CHAR(int64_t nb);
 // reported; the values are usable in both cases. Each level of trouble is
 // traced on standard output ("CHECK_EXTRACT_4LINT level N").
 int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
+
+// CHECK_EXTRACT_4LINT of a line that the caller holds as a view (the bytes
+// of a file held in memory): the same values, result and traces.
+int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted);
 
 // The same for a six-number line (78 characters), into i_extracted[1..6]
 // (resized to at least 7). A missing, negative or too large day reads as

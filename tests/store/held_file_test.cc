@@ -31,6 +31,19 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
       "caf\xc3\xa9 utf-8\nCP1252 caf\xe9\nhigh \x7f del\n",
       std::string(250, 'w') + "\n" + std::string(107, 'x') + "\r\n" + std::string(108, 'y') + "\n",
       "",
+      // Each byte that is not plain, at each place of a word of eight bytes
+      // and of the word after it.
+      [] {
+        std::string text;
+        for (char c : {'\x1f', '\x7f', '\x80', '\xff', '\t', '\r', '\0', '\n'}) {
+          for (size_t at = 0; at < 17; ++at) {
+            std::string line(20, 'p');
+            line[at] = c;
+            text += line + "\r\n";
+          }
+        }
+        return text;
+      }(),
   };
   for (size_t f = 0; f < files.size(); ++f) {
     TempDir dir;
