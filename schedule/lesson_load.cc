@@ -147,7 +147,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   const std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
   errno = 0;
-  FILE* fp_gene = fopen(kGeneFile, "wb");
+  FILE* fp_gene = OPEN_GENE_FOR_WRITING(kGeneFile);
   const int gene_error = GENE_ERROR_CAUSE();
   if (fp_idx1 == nullptr || fp_gene == nullptr) {
     // Nothing to drill: the lesson flow moves on as for a lesson without

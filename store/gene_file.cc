@@ -7,11 +7,31 @@
 #include "util/stop.h"
 #include "util/strings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+namespace {
+
+// The permission bits that a generated file created anew takes over.
+constexpr mode_t kGeneModeBits = 07777;
+
+}  // namespace
+
+FILE* OPEN_GENE_FOR_WRITING(const char* path) {
+  struct stat st;
+  const bool fresh = lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+                     st.st_uid == geteuid() && (st.st_mode & S_IWUSR) != 0 && unlink(path) == 0;
+  errno = 0;
+  FILE* fp = fopen(path, "wb");
+  if (fresh && fp != nullptr) fchmod(fileno(fp), st.st_mode & kGeneModeBits);
+  return fp;
+}
 
 const char* GENE_FILE_OF(int ilesson) { return ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
 

@@ -40,6 +40,15 @@ constexpr const char* kGeneSpecialFile = "./idx2_gene";  // special lesson (numb
 // this many characters.
 constexpr size_t kGeneWordRead = 100;
 
+// Opens the generated file `path` for writing, empty, as fopen "wb" does.
+// A regular file of this user with one link and its owner's write bit is
+// removed first and created anew with its permission bits: a file cut to
+// nothing and written again is pushed to the disk when it is closed (the
+// file system's guard for rewritten files), which costs more than the
+// whole load, and this file needs no such care. Any other file is opened
+// "wb" as it stands. Null, with errno, when it cannot be opened.
+FILE* OPEN_GENE_FOR_WRITING(const char* path);
+
 // The generated file of lesson number `ilesson`: kGeneSpecialFile for 0,
 // kGeneFile for any other.
 const char* GENE_FILE_OF(int ilesson);

@@ -173,12 +173,25 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Pending_file& pendi
   return true;
 }
 
-// Reads the statistics line at `nc` of the open file; a line that this walk
-// has already rewritten is returned with its new text (the file itself
-// still holds the old one, of the same length and line end).
-int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& line, int64_t& nbytes) {
+// Reads the statistics line at `nc` of the open file into `line`, a view of
+// the held bytes or of `buffer`; a line that this walk has already
+// rewritten is returned with its new text (the file itself still holds the
+// old one, of the same length and line end). The view lasts until the next
+// line is read or rewritten.
+int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& buffer,
+                       std::string_view& line, int64_t& nbytes) {
   const int64_t start = nc;
-  int64_t got = HELD_GETLINE(sf.pending != nullptr ? sf.pending->held : kNothingHeld, nc, line, nbytes, sf.fp);
+  const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
+  int64_t got;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held, nc, line, next)) {
+    HELD_CAPACITY(line.size(), nbytes);
+    nc = next;
+    got = static_cast<int64_t>(line.size());
+  } else {
+    got = HELD_GETLINE(held, nc, buffer, nbytes, sf.fp);
+    line = buffer;
+  }
   if (got >= 0) {
     if (const Pending_line* done = pending.find(start)) line = pending.text_of(*done);
   }
@@ -187,9 +200,11 @@ int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::
 
 // Keeps `text`, brought to `length` characters, as the new line at `offset`
 // of the pending file; its line end stays. Returns the pending line.
-Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
-  if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  return pending.put(offset, text);
+Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string_view text, size_t length) {
+  if (text.size() == length) return pending.put(offset, text);
+  std::string resized(text);
+  RESIZE_STRING(static_cast<int>(length), resized);
+  return pending.put(offset, resized);
 }
 
 // Writes the pending file whole: the file as it is now with each pending
@@ -220,16 +235,12 @@ bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) 
     fclose(in);
     if (!read_ok) return false;
   }
-  // In the order of their offsets, as the lines stand in the file.
-  std::vector<const Pending_line*> by_offset;
-  by_offset.reserve(pending.lines.size());
-  for (const Pending_line& line : pending.lines) by_offset.push_back(&line);
-  std::sort(by_offset.begin(), by_offset.end(),
-            [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; });
-  for (const Pending_line* line : by_offset) {
-    const std::string_view text = pending.text_of(*line);
-    if (line->offset < 0 || static_cast<size_t>(line->offset) + text.size() > bytes.size()) return false;
-    bytes.replace(static_cast<size_t>(line->offset), text.size(), text);
+  // Each line has its own place and length, and a line rewritten twice
+  // holds its last text: the lines may be put in any order.
+  for (const Pending_line& line : pending.lines) {
+    const std::string_view text = pending.text_of(line);
+    if (line.offset < 0 || static_cast<size_t>(line.offset) + text.size() > bytes.size()) return false;
+    memcpy(bytes.data() + line.offset, text.data(), text.size());
   }
   Trf_replace rep;
   if (!BEGIN_REPLACE(pending.path, rep)) {
@@ -242,11 +253,14 @@ bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) 
   }
   // Journaled before the rename: a recording cut after it finds the file
   // holding these bytes, or not, and knows whether it was written.
-  Trf_journal_event c;
-  c.letter = 'C';
-  c.path = pending.path;
-  c.hash = JOURNAL_HASH(bytes);
-  JOURNAL_WRITE(c);
+  // (The hash is worked out only when a journal is written.)
+  if (JOURNAL_ON()) {
+    Trf_journal_event c;
+    c.letter = 'C';
+    c.path = pending.path;
+    c.hash = JOURNAL_HASH(bytes);
+    JOURNAL_WRITE(c);
+  }
   return COMMIT_REPLACE(rep);
 }
 
@@ -341,7 +355,7 @@ struct Stat_visit {
   const Trf_direction_view& v;   // the arrays of the line's direction
   Pending_file& file;            // the lines this walk rewrote in its file
   int64_t start;                 // offset of the line in its file
-  const std::string& line;       // the line as it stands now
+  std::string_view line;         // the line as it stands now
   std::vector<int64_t>& fields;  // its values, as CHECK_EXTRACT_4LINT gave them
 };
 
@@ -369,7 +383,8 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
   if (hold) HOLD_FILE(fp_gene, held_gene);
   Entry_place place;
   std::vector<int64_t> fields(5, 0);
-  std::string line;
+  std::string buffer;
+  std::string_view line;
   int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
     if (!find_entry_place(fp_gene, held_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
@@ -383,14 +398,14 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
     for (int sens : {kSensQR, kSensRQ}) {
       const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
       const int64_t start = nc;
-      if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
+      if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
       if (line.size() != static_cast<size_t>(kStatLineLength)) {
         LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
       }
-      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
+      if (CHECK_EXTRACT_4LINT_VIEW(today, line, fields) == 1) {
         LOG_LINE(book->fp_log, FMT("%s and CHECK_4LINTsome error in file : %s of lesson : %s \n", who,
                                    sf.path.c_str(), place.alias.c_str()));
-        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
+        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", std::string(line).c_str()));
         faulty(place, sf.path);
       }
       if (!session_count_possible(v.nb[i]) || !session_count_possible(v.nok[i])) {
@@ -495,9 +510,12 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
       case Line_update::rewritten:
         break;
     }
-    overwrite_line(at.file, at.start,
-                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size())
-        .raised = raised;
+    char text[kStatLineLength];
+    for (int k = 0; k < 4; ++k) {
+      PUT_12CHAR(at.fields[static_cast<size_t>(k) + 1], text + (kStatFieldWidth + 1) * k);
+      text[(kStatFieldWidth + 1) * k + kStatFieldWidth] = ';';
+    }
+    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size()).raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
@@ -575,11 +593,12 @@ Raz_result RAZ_LESSON(Trf_book* book) {
       continue;
     }
     int64_t snc = place.nc1;
-    std::string stat;
+    std::string stat_buffer;
+    std::string_view stat;
     int64_t sbytes = kLineInitialCapacity;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
-      if (read_stat_line(sf, file, snc, stat, sbytes) < 0) break;
+      if (read_stat_line(sf, file, snc, stat_buffer, stat, sbytes) < 0) break;
       overwrite_line(file, start, kEmptyStatLine, stat.size());
     }
   }
