@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace {
+
+// Digits of an offset read without EXTR_N_LINT: any such number fits.
+constexpr size_t kPlainOffsetDigits = 18;
 
 // The permission bits that a generated file created anew takes over.
 constexpr mode_t kGeneModeBits = 07777;
@@ -79,19 +83,39 @@ Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator) {
   locator.path.clear();
   locator.qr_offset = 0;
   if (got == kGetlineEof) return Gene_locator_read::missing;
-  const std::string& line = locator.line;
+  return GENE_LOCATOR_OF_VIEW(locator.line, locator.path, locator.qr_offset);
+}
+
+Gene_locator_read GENE_LOCATOR_OF_VIEW(std::string_view line, std::string& path, int64_t& qr_offset) {
+  path.clear();
+  qr_offset = 0;
   const size_t first = line.find_first_not_of(' ');
-  if (first != std::string::npos) {
+  if (first != std::string_view::npos) {
     const size_t end = line.find(' ', first);
-    locator.path = line.substr(first, end == std::string::npos ? end : end - first);
-    if (locator.path.size() > kGeneWordRead) locator.path.resize(kGeneWordRead);
+    path.assign(line.substr(first, std::min(end == std::string_view::npos ? line.size() : end, first + kGeneWordRead) - first));
   }
   const size_t star = line.find('*');
-  if (star == std::string::npos) return Gene_locator_read::no_offset;
+  if (star == std::string_view::npos) return Gene_locator_read::no_offset;
+  // The offset as written: blanks, then digits up to a blank or the end,
+  // few enough to fit. Anything else is read by EXTR_N_LINT.
+  const std::string_view after = line.substr(star + 1);
+  const size_t digits = after.find_first_not_of(' ');
+  if (digits != std::string_view::npos) {
+    size_t end = digits;
+    int64_t value = 0;
+    while (end < after.size() && end - digits < kPlainOffsetDigits &&
+           static_cast<unsigned char>(after[end] - '0') <= 9) {
+      value = 10 * value + (after[end++] - '0');
+    }
+    if (end > digits && (end == after.size() || after[end] == ' ')) {
+      qr_offset = value;
+      return Gene_locator_read::found;
+    }
+  }
   std::vector<int64_t> values;
-  EXTR_N_LINT(1, std::string_view(line).substr(star + 1), values);
+  EXTR_N_LINT(1, after, values);
   if (values[0] < 1) return Gene_locator_read::no_offset;
-  locator.qr_offset = values[1];
+  qr_offset = values[1];
   return Gene_locator_read::found;
 }
 

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 constexpr const char* kGeneFile = "./idx1_gene";         // plain lesson
 constexpr const char* kGeneSpecialFile = "./idx2_gene";  // special lesson (number 0)
@@ -93,6 +94,9 @@ Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator
 // line reader returned for it (kGetlineEof: line B is missing). Fills the
 // path and the offset of `locator`.
 Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator);
+// The same for a line B that the caller holds as a view: `path` and
+// `qr_offset` as GENE_LOCATOR_OF_LINE sets them in a locator.
+Gene_locator_read GENE_LOCATOR_OF_VIEW(std::string_view line, std::string& path, int64_t& qr_offset);
 
 // Writes to a generated lesson file are checked: a file cut short (a full
 // disk) is never drilled, since the card display and the recording would

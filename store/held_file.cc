@@ -16,13 +16,19 @@ constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 // CR, TAB and NUL are not among them).
 bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
+// The word scan below takes the first byte of a word as its lowest.
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "held lines are scanned as little-endian words"
+#endif
+
 constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
 constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
 
-// Nonzero whenever some byte of `word` is not plain (below 0x20, or 0x7F
-// and above); it may also be nonzero for a word of plain bytes next to such
-// a byte, which the byte-wise test then settles.
-uint64_t MAY_HOLD_OTHER_BYTES(uint64_t word) {
+// The high bit of each byte of `word` (read little-endian) that is not
+// plain (below 0x20, or 0x7F and above). Bytes above the first such byte
+// may be marked wrongly, since borrows and carries run upwards; the lowest
+// mark is always right.
+uint64_t OTHER_BYTE_MARKS(uint64_t word) {
   const uint64_t below = (word - 0x20 * kEveryByte) & ~word & kEveryHighBit;
   const uint64_t above = ((word + (0x7F - 0x7E) * kEveryByte) | word) & kEveryHighBit;
   return below | above;
@@ -63,13 +69,21 @@ bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& li
   // One pass: whole words of plain bytes are passed over, and the first
   // other byte is either the line end or the reason to hand the line on.
   const char* p = first;
+  bool found = false;
   while (last - p >= static_cast<ptrdiff_t>(sizeof(uint64_t))) {
     uint64_t word;
     memcpy(&word, p, sizeof word);
-    if (MAY_HOLD_OTHER_BYTES(word)) break;
+    const uint64_t marks = OTHER_BYTE_MARKS(word);
+    if (marks != 0) {
+      p += __builtin_ctzll(marks) / 8;
+      found = true;
+      break;
+    }
     p += sizeof word;
   }
-  while (p < last && IS_PLAIN_BYTE(static_cast<unsigned char>(*p))) p++;
+  if (!found) {
+    while (p < last && IS_PLAIN_BYTE(static_cast<unsigned char>(*p))) p++;
+  }
   if (p == last) return false;
   const char* lf = p;
   if (*p == '\r') lf = p + 1;

@@ -297,7 +297,7 @@ bool session_count_possible(int64_t count) { return count >= 0 && count <= kMaxS
 
 // Where an entry's statistics lines are.
 struct Entry_place {
-  std::string entry_line;  // line A as read
+  std::string entry_line;  // line A, when it went through the line reader
   std::string alias;
   std::string path;
   int64_t nc1 = 0;  // offset of the QR statistics line
@@ -309,6 +309,15 @@ struct Entry_place {
 // names the walk in the log, `icont` is the entry shown.
 void read_locator(FILE* fp_gene, const Trf_held_file& held_gene, int64_t& nc, const char* who, int icont,
                   const char* gene_path, Trf_book* book, Entry_place& place) {
+  // Line B as held, read where it lies.
+  std::string_view held_line;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held_gene, nc, held_line, next)) {
+    if (GENE_LOCATOR_OF_VIEW(held_line, place.path, place.nc1) == Gene_locator_read::found) {
+      nc = next;
+      return;
+    }
+  }
   Trf_gene_locator locator;
   int64_t nbytes = kLineInitialCapacity;
   const int64_t got = HELD_GETLINE(held_gene, nc, locator.line, nbytes, fp_gene);
@@ -334,16 +343,22 @@ bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t pos
                       const char* gene_path, Trf_book* book, Entry_place& place) {
   int64_t nc = posit;
   int64_t nbytes = kLineInitialCapacity;
-  std::string& line = place.entry_line;
-  if (HELD_GETLINE(held_gene, nc, line, nbytes, fp_gene) < 0) return false;
-  if (line.find("END_OF_FILE") != std::string::npos || line.empty() || line[0] != '#') return false;
+  std::string_view line;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held_gene, nc, line, next)) {
+    nc = next;
+  } else {
+    if (HELD_GETLINE(held_gene, nc, place.entry_line, nbytes, fp_gene) < 0) return false;
+    line = place.entry_line;
+  }
+  if (line.find("END_OF_FILE") != std::string_view::npos || line.empty() || line[0] != '#') return false;
   size_t star = line.find('*');
-  if (star == std::string::npos) {
-    LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, line.c_str()));
+  if (star == std::string_view::npos) {
+    LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, std::string(line).c_str()));
     return false;
   }
   size_t end = line.find(' ', star + 1);
-  place.alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+  place.alias.assign(line.substr(star + 1, end == std::string_view::npos ? end : end - star - 1));
   if (place.alias.size() > kGeneWordRead) place.alias.resize(kGeneWordRead);
   read_locator(fp_gene, held_gene, nc, who, icont, gene_path, book, place);
   return true;

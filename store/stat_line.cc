@@ -69,23 +69,60 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
   return field;
 }
 
+// The field is judged eight bytes at a time: one bit per byte for the
+// blanks and one for the digits.
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "statistics fields are judged as little-endian words"
+#endif
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kEveryLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
+
+// The high bits of a word's bytes, gathered into one bit per byte (byte j
+// to bit j).
+uint32_t BYTE_BITS(uint64_t high_bits) {
+  return static_cast<uint32_t>(((high_bits >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// Bit j set when byte j of `word` is a digit, in `digits`, or a blank, in
+// `blanks`. Each byte is judged on its own: nothing carries between bytes.
+void JUDGE_FIELD_WORD(uint64_t word, uint32_t& digits, uint32_t& blanks) {
+  const uint64_t from_zero = word ^ (0x30 * kEveryByte);  // a digit becomes 0..9
+  const uint64_t ten_or_more = ((from_zero & kEveryLow7) + (0x80 - 10) * kEveryByte) | from_zero;
+  digits = BYTE_BITS(~ten_or_more & kEveryHighBit);
+  const uint64_t from_blank = word ^ (0x20 * kEveryByte);
+  const uint64_t not_blank = ((from_blank & kEveryLow7) + kEveryLow7) | from_blank;
+  blanks = BYTE_BITS(~not_blank & kEveryHighBit);
+}
+
 // The common case of a field, read in place: twelve characters of blanks
-// around at most one run of digits, followed by its ";". Gives the same
-// reading as READ_FIELD for such a field; false for anything else (a sign,
-// a point, stray text, a missing ";"), which READ_FIELD then reads.
-bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
-  const char* p = field.data();
-  const char* const end = p + field.size();
-  while (p < end && *p == ' ') p++;
-  const char* const digits = p;
+// around at most one run of digits. Gives the same reading as READ_FIELD
+// for such a field; false for anything else (a sign, a point, stray text),
+// which READ_FIELD then reads.
+bool READ_PLAIN_FIELD(const char* field, Trf_field_read& read) {
+  static_assert(kStatFieldWidth == 12, "a field is judged as one word and a half");
+  constexpr uint32_t kWholeField = (1u << kStatFieldWidth) - 1;
+  uint64_t low = 0;
+  uint64_t high = 0x20 * kEveryByte;  // the four bytes past the field count as blanks
+  memcpy(&low, field, 8);
+  memcpy(&high, field + 8, 4);
+  uint32_t low_digits, low_blanks, high_digits, high_blanks;
+  JUDGE_FIELD_WORD(low, low_digits, low_blanks);
+  JUDGE_FIELD_WORD(high, high_digits, high_blanks);
+  const uint32_t digits = (low_digits | high_digits << 8) & kWholeField;
+  const uint32_t blanks = (low_blanks | high_blanks << 8) & kWholeField;
+  if ((digits | blanks) != kWholeField) return false;
+  read = Trf_field_read{};
+  if (digits == 0) return true;
+  const int first = __builtin_ctz(digits);
+  const uint32_t run = digits >> first;
+  if ((run & (run + 1)) != 0) return false;  // two runs of digits
+  const int count = __builtin_ctz(~run);
   // At most twelve digits: the value always fits.
   int64_t value = 0;
-  while (p < end && static_cast<unsigned char>(*p - '0') <= 9) value = 10 * value + (*p++ - '0');
-  const bool found = p != digits;
-  while (p < end && *p == ' ') p++;
-  if (p != end) return false;
-  read = Trf_field_read{};
-  read.found = found;
+  for (int j = first; j < first + count; j++) value = 10 * value + (field[j] - '0');
+  read.found = true;
   read.value = value;
   return true;
 }
@@ -98,7 +135,7 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
   for (int k = 0; k < 4; k++) {
     const size_t start = static_cast<size_t>((kStatFieldWidth + 1) * k);
     if (line[start + kStatFieldWidth] != ';') return false;
-    if (!READ_PLAIN_FIELD(line.substr(start, kStatFieldWidth), fields[k])) return false;
+    if (!READ_PLAIN_FIELD(line.data() + start, fields[k])) return false;
   }
   return true;
 }
