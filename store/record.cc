@@ -114,6 +114,7 @@ struct Pending_file {
 // Every statistics file a walk named, in the order it first named them.
 struct Pending_store {
   std::deque<Pending_file> files;  // a deque: a file's record never moves
+  int expected_entries = 0;        // entries of the walk, for the first reservations
   size_t last = 0;  // the file named last: consecutive entries mostly share it
 
   Pending_file& of(const std::string& path) {
@@ -126,6 +127,12 @@ struct Pending_store {
     }
     files.push_back(Pending_file{path});
     last = files.size() - 1;
+    // The first file named gets room for two lines of every entry of the
+    // walk: a plain lesson keeps nearly all of them in its own file.
+    if (files.size() == 1 && expected_entries > 0) {
+      files.back().lines.reserve(2 * static_cast<size_t>(expected_entries));
+      files.back().texts.reserve(2 * static_cast<size_t>(expected_entries) * kStatLineLength);
+    }
     return files.back();
   }
 };
@@ -492,6 +499,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   book->fp_gene = fp_gene;
 
   Pending_store pending;
+  pending.expected_entries = book->t_posit->nb_posit;
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
   std::string last_error_alias;  // the last alias added to error_aliases

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The largest value that PUT_12CHAR writes itself: twelve digits.
+constexpr int64_t kLargestShortField = 999'999'999'999;
+
 // Trace level of a field that holds other text than one number.
 constexpr int kStatLevelStrayText = 3;
 // Trace level of a number too large for a field (kMaxStatFieldValue).
@@ -215,16 +218,21 @@ std::string LNB_12CHAR(int64_t nb) {
 }
 
 void PUT_12CHAR(int64_t nb, char* out) {
-  char digits[24];  // any 64-bit value in decimal
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, nb);
-  const size_t length = static_cast<size_t>(end.ptr - digits);
-  if (length > static_cast<size_t>(kStatFieldWidth)) {
-    // Cut, with its warning.
+  if (nb < 0 || nb > kLargestShortField) {
+    // Signs and long numbers, with the cut and its warning.
     memcpy(out, LNB_12CHAR(nb).data(), kStatFieldWidth);
     return;
   }
-  memset(out, ' ', kStatFieldWidth);
-  memcpy(out + (kStatFieldWidth - length) / 2, digits, length);
+  // The digits, last first, into a field of blanks, then centred.
+  char digits[kStatFieldWidth];
+  int length = 0;
+  do {
+    digits[kStatFieldWidth - 1 - length++] = static_cast<char>('0' + nb % 10);
+    nb /= 10;
+  } while (nb > 0);
+  const int lead = (kStatFieldWidth - length) / 2;
+  for (int j = 0; j < kStatFieldWidth; j++) out[j] = ' ';
+  for (int j = 0; j < length; j++) out[lead + j] = digits[kStatFieldWidth - length + j];
 }
 
 namespace {

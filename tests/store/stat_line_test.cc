@@ -42,6 +42,18 @@ TEST(LNB_12CHAR, CentresTheNumberInTwelveCharacters) {
     EXPECT_EQ(field, c.expected) << "nb=" << c.nb;
     EXPECT_EQ(field.size(), 12u) << "nb=" << c.nb;
   }
+  // The field written in place is the same text, for every length of
+  // number and on both sides of each power of ten.
+  std::vector<int64_t> values = {0, -1, -12345678901, INT64_MIN, INT64_MAX};
+  for (int64_t power = 1;; power *= 10) {
+    for (int64_t near : {power - 1, power, power + 1, 7 * power}) values.push_back(near);
+    if (power > INT64_MAX / 10) break;  // 10^18, the last power that fits
+  }
+  for (int64_t nb : values) {
+    char field[12];
+    PUT_12CHAR(nb, field);
+    EXPECT_EQ(LNB_12CHAR(nb), std::string(field, sizeof field)) << "nb=" << nb;
+  }
 }
 
 struct Case4 {
