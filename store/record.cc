@@ -242,12 +242,20 @@ bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) 
     fclose(in);
     if (!read_ok) return false;
   }
-  // Each line has its own place and length, and a line rewritten twice
-  // holds its last text: the lines may be put in any order.
-  for (const Pending_line& line : pending.lines) {
-    const std::string_view text = pending.text_of(line);
-    if (line.offset < 0 || static_cast<size_t>(line.offset) + text.size() > bytes.size()) return false;
-    memcpy(bytes.data() + line.offset, text.data(), text.size());
+  // In the order of their offsets, as the lines stand in the file (so
+  // that of two lines that overlap, in a damaged generated file, the later
+  // one wins). A walk mostly names them in that order already.
+  std::vector<const Pending_line*> by_offset;
+  by_offset.reserve(pending.lines.size());
+  for (const Pending_line& line : pending.lines) by_offset.push_back(&line);
+  auto earlier = [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; };
+  if (!std::is_sorted(by_offset.begin(), by_offset.end(), earlier)) {
+    std::sort(by_offset.begin(), by_offset.end(), earlier);
+  }
+  for (const Pending_line* line : by_offset) {
+    const std::string_view text = pending.text_of(*line);
+    if (line->offset < 0 || static_cast<size_t>(line->offset) + text.size() > bytes.size()) return false;
+    memcpy(bytes.data() + line->offset, text.data(), text.size());
   }
   Trf_replace rep;
   if (!BEGIN_REPLACE(pending.path, rep)) {
@@ -534,10 +542,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
         break;
     }
     char text[kStatLineLength];
-    for (int k = 0; k < 4; ++k) {
-      PUT_12CHAR(at.fields[static_cast<size_t>(k) + 1], text + (kStatFieldWidth + 1) * k);
-      text[(kStatFieldWidth + 1) * k + kStatFieldWidth] = ';';
-    }
+    PUT_STAT_LINE(at.fields[1], at.fields[2], at.fields[3], at.fields[4], text);
     overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size()).raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);

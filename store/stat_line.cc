@@ -370,13 +370,16 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
   // Built in one buffer: a recording writes two of these per entry.
   char line[kStatLineLength];
-  char* field = line;
-  for (int64_t value : {nb, nok, date_ok, date_nok}) {
-    PUT_12CHAR(value, field);
-    field[kStatFieldWidth] = ';';
-    field += kStatFieldWidth + 1;
-  }
+  PUT_STAT_LINE(nb, nok, date_ok, date_nok, line);
   return std::string(line, sizeof line);
+}
+
+void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, char* out) {
+  for (int64_t value : {nb, nok, date_ok, date_nok}) {
+    PUT_12CHAR(value, out);
+    out[kStatFieldWidth] = ';';
+    out += kStatFieldWidth + 1;
+  }
 }
 
 std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }

@@ -135,6 +135,8 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 // A statistics line of four numbers: four LNB_12CHAR fields, each followed
 // by ";" (52 characters, no line end).
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok);
+// The same line written at `out`, which has room for its 52 characters.
+void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, char* out);
 
 // A reference line of the lesson (as read, at most 101 characters), " \r\n".
 std::string STAT_REFERENCE_LINE(const std::string& line);
