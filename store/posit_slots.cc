@@ -122,6 +122,14 @@ Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, 
     // A line held in memory is parsed where it lies.
     std::string_view view;
     int64_t next = 0;
+    int parsed = 0;
+    if (HELD_STAT_LINE(held, nc, today, view, next, fields, parsed)) {
+      HELD_CAPACITY(view.size(), nbytes);
+      nc = next;
+      result.corrected[sens] = parsed != 0;
+      FILL_SLOT_DIRECTION(tp, sens, k, fields);
+      continue;
+    }
     if (HELD_PLAIN_LINE(held, nc, view, next)) {
       HELD_CAPACITY(view.size(), nbytes);
       nc = next;

@@ -428,11 +428,22 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
     for (int sens : {kSensQR, kSensRQ}) {
       const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
       const int64_t start = nc;
-      if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
-      if (line.size() != static_cast<size_t>(kStatLineLength)) {
-        LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
+      // The common line, held and not yet rewritten, is read and parsed
+      // where it lies; any other goes the ordinary way.
+      int parsed = 0;
+      int64_t next = 0;
+      const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
+      if (file.find(start) == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
+        HELD_CAPACITY(line.size(), nbytes);
+        nc = next;
+      } else {
+        if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
+        if (line.size() != static_cast<size_t>(kStatLineLength)) {
+          LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
+        }
+        parsed = CHECK_EXTRACT_4LINT_VIEW(today, line, fields);
       }
-      if (CHECK_EXTRACT_4LINT_VIEW(today, line, fields) == 1) {
+      if (parsed == 1) {
         LOG_LINE(book->fp_log, FMT("%s and CHECK_4LINTsome error in file : %s of lesson : %s \n", who,
                                    sf.path.c_str(), place.alias.c_str()));
         LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", std::string(line).c_str()));

@@ -297,6 +297,27 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   return VALUES_OF_4LINT(date0, field, err, i_extracted);
 }
 
+bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
+                    std::vector<int64_t>& i_extracted, int& result) {
+  const std::string& b = held.bytes;
+  const size_t length = static_cast<size_t>(kStatLineLength);
+  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) + length >= b.size()) return false;
+  const size_t start = static_cast<size_t>(nc);
+  size_t lf = start + length;
+  if (b[lf] == '\r') lf++;
+  if (lf >= b.size() || b[lf] != '\n') return false;
+  // Plain fields hold only blanks, digits and ";": every byte is one that
+  // the reader takes as it is, and the line ends right after them.
+  Trf_field_read plain[4];
+  const std::string_view candidate(b.data() + start, length);
+  if (!READ_PLAIN_4LINE(candidate, plain)) return false;
+  int err = 0;
+  result = VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  line = candidate;
+  next = static_cast<int64_t>(lf + 1);
+  return true;
+}
+
 int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted) {
   Trf_field_read plain[4];
   int err = 0;

@@ -66,6 +66,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/held_file.h"
+
 constexpr int kStatFieldWidth = 12;
 // The largest value a field holds: twelve digits. Counts and days beyond
 // it cannot have been written by the system.
@@ -105,6 +107,15 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
 // CHECK_EXTRACT_4LINT of a line that the caller holds as a view (the bytes
 // of a file held in memory): the same values, result and traces.
 int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted);
+
+// The statistics line at offset `nc` of a held file, parsed where it lies,
+// when it is the common line: 52 characters of plain fields ended by LF or
+// CR LF. True with `line` (a view of the held bytes), `next` (the offset of
+// the following line), `i_extracted` and `result` as HELD_GETLINE and
+// CHECK_EXTRACT_4LINT would give them; false, with nothing set, for any
+// other line, which the caller reads the ordinary way.
+bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
+                    std::vector<int64_t>& i_extracted, int& result);
 
 // The same for a six-number line (78 characters), into i_extracted[1..6]
 // (resized to at least 7). A missing, negative or too large day reads as
