@@ -63,8 +63,19 @@ void MSORT(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
 
 void MERGESORT(int left0, int right0, std::vector<int>& num, const std::vector<int64_t>& cum_err) {
   if (right0 <= left0) return;
-  std::vector<int> temp(static_cast<size_t>(right0) + kArraySpare);
-  MSORT(num, temp, cum_err, left0, right0);
+  // Each entry's rank key is looked up once and sorted beside it: the
+  // merges then compare neighbours in one array instead of reaching into
+  // the error array twice per comparison. A stable sort has one result, so
+  // this is the order that MSORT gives.
+  struct Ranked {
+    uint64_t key;
+    int entry;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(static_cast<size_t>(right0 - left0 + 1));
+  for (int r = left0; r <= right0; ++r) ranked.push_back({RANK_KEY(cum_err[num[r]]), num[r]});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.key > b.key; });
+  for (int r = left0; r <= right0; ++r) num[r] = ranked[static_cast<size_t>(r - left0)].entry;
 }
 
 void PLACE_IN_SERIES(int64_t new_err, int i1, int i2, const std::vector<int>& ord_posit,

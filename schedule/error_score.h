@@ -23,7 +23,7 @@ int COMPARE_ERR(int64_t err1, int64_t err2);
 // that range to index cum_err. Does nothing when right0 <= left0.
 void MERGESORT(int left0, int right0, std::vector<int>& num, const std::vector<int64_t>& cum_err);
 
-// Recursion of MERGESORT on num[left..right], with `temp` (at least
+// The plain merge sort of num[left..right], with `temp` (at least
 // right + 1 elements) as the work array of the merges.
 void MSORT(std::vector<int>& num, std::vector<int>& temp, const std::vector<int64_t>& cum_err,
            int left, int right);

@@ -52,14 +52,18 @@ constexpr Stop_texts kIndirectTexts = {
 // offset `nc` of `fp` into slot `icont`, with the log lines and stops of
 // `texts`.
 // `fields` is the parser's work array, kept by the caller from one entry to
-// the next.
+// the next. Before a stop, the generated file gets the lines gathered for
+// it (`gathered`, when there are any) so that it ends where it always did.
 void read_entry_stats(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
                       const std::string& path, int icont, const Stop_texts& texts, Trf_book* book,
-                      std::vector<int64_t>& fields) {
+                      std::vector<int64_t>& fields, std::string* gathered = nullptr) {
   const Trf_slot_read read = READ_SLOT_LINES(fp, held, nc, line, nbytes, today, book->t_posit, icont, fields);
   for (int sens : {kSensQR, kSensRQ}) {
     if (read.corrected[sens]) LOG_LINE(book->fp_log, FMT(texts.check_error, path.c_str()));
-    if (read.missing == sens) stop_no_values(texts, sens == kSensRQ, icont, path, book->fp_log);
+    if (read.missing == sens) {
+      if (gathered != nullptr) fwrite(gathered->data(), 1, gathered->size(), book->fp_gene);
+      stop_no_values(texts, sens == kSensRQ, icont, path, book->fp_log);
+    }
   }
 }
 
@@ -143,7 +147,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   const std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
   errno = 0;
-  FILE* fp_gene = fopen(kGeneFile, "wb");
+  FILE* fp_gene = OPEN_GENE_FOR_WRITING(kGeneFile);
   const int gene_error = GENE_ERROR_CAUSE();
   if (fp_idx1 == nullptr || fp_gene == nullptr) {
     // Nothing to drill: the lesson flow moves on as for a lesson without
@@ -186,6 +190,14 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   // Length of the generated file so far, counted rather than asked of the
   // stream once a line.
   int64_t pos = 0;
+  // The generated file is gathered here and written at once; a reference
+  // line, which writes to the stream itself, first gets what is gathered.
+  std::string gene;
+  gene.reserve(held.bytes.size());
+  auto write_gathered = [&] {
+    if (!gene.empty()) fwrite(gene.data(), 1, gene.size(), fp_gene);
+    gene.clear();
+  };
   for (int n = 0;; ++n) {
     if (HELD_GETLINE(held, nc, line, nbytes, fp_idx1) == kGetlineEof || contains(line, "END_OF_FILE")) break;
     if (n == LINES_GUARD()) {
@@ -195,6 +207,7 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     }
     if (line.empty() || line[0] != '#') continue;
     if (line.size() > 1 && line[1] == '#') {
+      write_gathered();
       INDIRECT_IDX1(fp_gene, book, line, icont, nbmx);
       pos = static_cast<int64_t>(ftell(fp_gene));
       continue;
@@ -219,9 +232,10 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
     tp->posit[icont] = pos;
     // The pair is written before the statistics lines are read into `line`;
     // line B needs only where they begin (nc).
-    pos += WRITE_GENE_ENTRY(fp_gene, line, path, nc);
-    read_entry_stats(fp_idx1, held, nc, line, nbytes, today, path, icont, kLoadTexts, book, fields);
+    pos += PUT_GENE_ENTRY(gene, line, path, nc);
+    read_entry_stats(fp_idx1, held, nc, line, nbytes, today, path, icont, kLoadTexts, book, fields, &gene);
   }
+  write_gathered();
   tp->nb_posit = icont;
 
   for (int i = 1; i <= icont; ++i) SLOT_SCORES(tp, book->t_err, today, i);

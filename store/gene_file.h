@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 constexpr const char* kGeneFile = "./idx1_gene";         // plain lesson
 constexpr const char* kGeneSpecialFile = "./idx2_gene";  // special lesson (number 0)
@@ -39,6 +40,15 @@ constexpr const char* kGeneSpecialFile = "./idx2_gene";  // special lesson (numb
 // The alias of line A and the statistics path of line B are read up to
 // this many characters.
 constexpr size_t kGeneWordRead = 100;
+
+// Opens the generated file `path` for writing, empty, as fopen "wb" does.
+// A regular file of this user with one link and its owner's write bit is
+// removed first and created anew with its permission bits: a file cut to
+// nothing and written again is pushed to the disk when it is closed (the
+// file system's guard for rewritten files), which costs more than the
+// whole load, and this file needs no such care. Any other file is opened
+// "wb" as it stands. Null, with errno, when it cannot be opened.
+FILE* OPEN_GENE_FOR_WRITING(const char* path);
 
 // The generated file of lesson number `ilesson`: kGeneSpecialFile for 0,
 // kGeneFile for any other.
@@ -50,6 +60,11 @@ const char* GENE_FILE_OF(int ilesson);
 // the file's length rather than ask the stream for it.
 int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
                          int64_t qr_offset);
+
+// The same two lines appended to `out`, for a writer that gathers the file
+// and writes it at once; returns what WRITE_GENE_ENTRY returns.
+int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const std::string& stats_path,
+                       int64_t qr_offset);
 
 // WRITE_GENE_ENTRY at the current position of fp_gene, which must stand at
 // its end (a stream that was read since it was written is first moved
@@ -79,6 +94,9 @@ Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator
 // line reader returned for it (kGetlineEof: line B is missing). Fills the
 // path and the offset of `locator`.
 Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator);
+// The same for a line B that the caller holds as a view: `path` and
+// `qr_offset` as GENE_LOCATOR_OF_LINE sets them in a locator.
+Gene_locator_read GENE_LOCATOR_OF_VIEW(std::string_view line, std::string& path, int64_t& qr_offset);
 
 // Writes to a generated lesson file are checked: a file cut short (a full
 // disk) is never drilled, since the card display and the recording would

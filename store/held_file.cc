@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -15,32 +16,22 @@ constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 // CR, TAB and NUL are not among them).
 bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
 
-constexpr uint64_t kEachByte = 0x0101010101010101ULL;
-constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+// The word scan below takes the first byte of a word as its lowest.
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "held lines are scanned as little-endian words"
+#endif
 
-// True when the eight bytes of `w` are all plain. With no high bit set, a
-// byte below 0x20 is the only one whose subtraction of 0x20 borrows into
-// its high bit, and 0x7F the only one whose addition of 1 carries into it;
-// neither can cross into the next byte unnoticed.
-bool IS_PLAIN_WORD(uint64_t w) {
-  const uint64_t below = (w - kEachByte * 0x20) & ~w;
-  const uint64_t delete_byte = w + kEachByte;
-  return ((w | below | delete_byte) & kHighBits) == 0;
-}
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
 
-// True when bytes [from, to) of `p` are all plain: eight at a time, then
-// one at a time.
-bool ALL_PLAIN(const char* p, size_t from, size_t to) {
-  size_t k = from;
-  for (; k + sizeof(uint64_t) <= to; k += sizeof(uint64_t)) {
-    uint64_t w;
-    memcpy(&w, p + k, sizeof w);
-    if (!IS_PLAIN_WORD(w)) return false;
-  }
-  for (; k < to; k++) {
-    if (!IS_PLAIN_BYTE(static_cast<unsigned char>(p[k]))) return false;
-  }
-  return true;
+// The high bit of each byte of `word` (read little-endian) that is not
+// plain (below 0x20, or 0x7F and above). Bytes above the first such byte
+// may be marked wrongly, since borrows and carries run upwards; the lowest
+// mark is always right.
+uint64_t OTHER_BYTE_MARKS(uint64_t word) {
+  const uint64_t below = (word - 0x20 * kEveryByte) & ~word & kEveryHighBit;
+  const uint64_t above = ((word + (0x7F - 0x7E) * kEveryByte) | word) & kEveryHighBit;
+  return below | above;
 }
 
 }  // namespace
@@ -70,22 +61,44 @@ const Trf_held_file& NOTHING_HELD() {
   return nothing;
 }
 
-int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
+bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next) {
   const std::string& b = held.bytes;
-  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return aln_getline(nc, ss, nbytes, fp);
-  const size_t start = static_cast<size_t>(nc);
-  // The common line ends with LF or CR LF: find the LF, then test the
-  // bytes before it a word at a time.
-  const void* lf = memchr(b.data() + start, '\n', b.size() - start);
-  if (lf == nullptr) return aln_getline(nc, ss, nbytes, fp);
-  const size_t lf_at = static_cast<size_t>(static_cast<const char*>(lf) - b.data());
-  size_t end = lf_at;
-  if (end > start && b[end - 1] == '\r') end--;
-  if (!ALL_PLAIN(b.data(), start, end)) return aln_getline(nc, ss, nbytes, fp);
-  const size_t length = end - start;
-  ss.assign(b, start, length);
-  // The capacity grows as the reader grows it while storing the bytes.
-  while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
-  nc = static_cast<int64_t>(lf_at + 1);
-  return static_cast<int64_t>(length);
+  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return false;
+  const char* const first = b.data() + nc;
+  const char* const last = b.data() + b.size();
+  // One pass: whole words of plain bytes are passed over, and the first
+  // other byte is either the line end or the reason to hand the line on.
+  const char* p = first;
+  bool found = false;
+  while (last - p >= static_cast<ptrdiff_t>(sizeof(uint64_t))) {
+    uint64_t word;
+    memcpy(&word, p, sizeof word);
+    const uint64_t marks = OTHER_BYTE_MARKS(word);
+    if (marks != 0) {
+      p += __builtin_ctzll(marks) / 8;
+      found = true;
+      break;
+    }
+    p += sizeof word;
+  }
+  if (!found) {
+    while (p < last && IS_PLAIN_BYTE(static_cast<unsigned char>(*p))) p++;
+  }
+  if (p == last) return false;
+  const char* lf = p;
+  if (*p == '\r') lf = p + 1;
+  if (lf == last || *lf != '\n') return false;
+  line = std::string_view(first, static_cast<size_t>(p - first));
+  next = static_cast<int64_t>(lf + 1 - b.data());
+  return true;
+}
+
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
+  std::string_view line;
+  int64_t next = 0;
+  if (!HELD_PLAIN_LINE(held, nc, line, next)) return aln_getline(nc, ss, nbytes, fp);
+  ss.assign(line.data(), line.size());
+  HELD_CAPACITY(line.size(), nbytes);
+  nc = next;
+  return static_cast<int64_t>(line.size());
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "util/line_reader.h"
 
 struct Trf_held_file {
   bool held = false;   // bytes hold the whole file
@@ -28,6 +31,18 @@ const Trf_held_file& NOTHING_HELD();
 // since the reader returns such a line as it is; every other line (other
 // line ends included), an offset outside the held bytes, and a file not
 // held go to aln_getline on `fp`.
+// The same line without a copy, when it is one that HELD_GETLINE takes from
+// the held bytes: true, with `line` viewing those bytes (valid while `held`
+// is unchanged) and `next` the offset of the following line. False when the
+// line must go through the line reader (HELD_GETLINE does that).
+bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next);
+
+// The capacity `nbytes` as the line reader leaves it after storing a plain
+// line of `length` bytes.
+inline void HELD_CAPACITY(size_t length, int64_t& nbytes) {
+  while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
+}
+
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 
 #endif  // LOMEK_STORE_HELD_FILE_H

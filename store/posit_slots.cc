@@ -119,6 +119,24 @@ Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, 
   Trf_slot_read result;
   // The QR line comes first in a statistics file.
   for (int sens : {kSensQR, kSensRQ}) {
+    // A line held in memory is parsed where it lies.
+    std::string_view view;
+    int64_t next = 0;
+    int parsed = 0;
+    if (HELD_STAT_LINE(held, nc, today, view, next, fields, parsed)) {
+      HELD_CAPACITY(view.size(), nbytes);
+      nc = next;
+      result.corrected[sens] = parsed != 0;
+      FILL_SLOT_DIRECTION(tp, sens, k, fields);
+      continue;
+    }
+    if (HELD_PLAIN_LINE(held, nc, view, next)) {
+      HELD_CAPACITY(view.size(), nbytes);
+      nc = next;
+      result.corrected[sens] = CHECK_EXTRACT_4LINT_VIEW(today, view, fields) != 0;
+      FILL_SLOT_DIRECTION(tp, sens, k, fields);
+      continue;
+    }
     if (HELD_GETLINE(held, nc, line, nbytes, fp) < 0) {
       result.missing = sens;
       return result;

@@ -84,8 +84,8 @@ struct Trf_slot_read {
 
 // Reads the QR and then the RQ statistics line at offset `nc` of `fp`
 // (HELD_GETLINE with `held`, the file's bytes when they are held, else
-// NOTHING_HELD(); `line` and `nbytes` its buffer; nc ends after the lines
-// read) and stores them in slot `k` with FILL_SLOT_DIRECTION. Each line is
+// NOTHING_HELD(); `line` and `nbytes` its buffer, `line` holding nothing
+// useful afterwards; nc ends after the lines read) and stores them in slot `k` with FILL_SLOT_DIRECTION. Each line is
 // parsed by CHECK_EXTRACT_4LINT against today `today` into `fields`. Stops
 // at the first line the file ends before, reporting it in `missing`. Logs
 // nothing: the caller reports what the result says.

@@ -114,6 +114,7 @@ struct Pending_file {
 // Every statistics file a walk named, in the order it first named them.
 struct Pending_store {
   std::deque<Pending_file> files;  // a deque: a file's record never moves
+  int expected_entries = 0;        // entries of the walk, for the first reservations
   size_t last = 0;  // the file named last: consecutive entries mostly share it
 
   Pending_file& of(const std::string& path) {
@@ -126,6 +127,12 @@ struct Pending_store {
     }
     files.push_back(Pending_file{path});
     last = files.size() - 1;
+    // The first file named gets room for two lines of every entry of the
+    // walk: a plain lesson keeps nearly all of them in its own file.
+    if (files.size() == 1 && expected_entries > 0) {
+      files.back().lines.reserve(2 * static_cast<size_t>(expected_entries));
+      files.back().texts.reserve(2 * static_cast<size_t>(expected_entries) * kStatLineLength);
+    }
     return files.back();
   }
 };
@@ -173,12 +180,25 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Pending_file& pendi
   return true;
 }
 
-// Reads the statistics line at `nc` of the open file; a line that this walk
-// has already rewritten is returned with its new text (the file itself
-// still holds the old one, of the same length and line end).
-int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& line, int64_t& nbytes) {
+// Reads the statistics line at `nc` of the open file into `line`, a view of
+// the held bytes or of `buffer`; a line that this walk has already
+// rewritten is returned with its new text (the file itself still holds the
+// old one, of the same length and line end). The view lasts until the next
+// line is read or rewritten.
+int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& buffer,
+                       std::string_view& line, int64_t& nbytes) {
   const int64_t start = nc;
-  int64_t got = HELD_GETLINE(sf.pending != nullptr ? sf.pending->held : kNothingHeld, nc, line, nbytes, sf.fp);
+  const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
+  int64_t got;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held, nc, line, next)) {
+    HELD_CAPACITY(line.size(), nbytes);
+    nc = next;
+    got = static_cast<int64_t>(line.size());
+  } else {
+    got = HELD_GETLINE(held, nc, buffer, nbytes, sf.fp);
+    line = buffer;
+  }
   if (got >= 0) {
     if (const Pending_line* done = pending.find(start)) line = pending.text_of(*done);
   }
@@ -187,9 +207,11 @@ int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::
 
 // Keeps `text`, brought to `length` characters, as the new line at `offset`
 // of the pending file; its line end stays. Returns the pending line.
-Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string text, size_t length) {
-  if (text.size() != length) RESIZE_STRING(static_cast<int>(length), text);
-  return pending.put(offset, text);
+Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string_view text, size_t length) {
+  if (text.size() == length) return pending.put(offset, text);
+  std::string resized(text);
+  RESIZE_STRING(static_cast<int>(length), resized);
+  return pending.put(offset, resized);
 }
 
 // Writes the pending file whole: the file as it is now with each pending
@@ -220,16 +242,20 @@ bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) 
     fclose(in);
     if (!read_ok) return false;
   }
-  // In the order of their offsets, as the lines stand in the file.
+  // In the order of their offsets, as the lines stand in the file (so
+  // that of two lines that overlap, in a damaged generated file, the later
+  // one wins). A walk mostly names them in that order already.
   std::vector<const Pending_line*> by_offset;
   by_offset.reserve(pending.lines.size());
   for (const Pending_line& line : pending.lines) by_offset.push_back(&line);
-  std::sort(by_offset.begin(), by_offset.end(),
-            [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; });
+  auto earlier = [](const Pending_line* a, const Pending_line* b) { return a->offset < b->offset; };
+  if (!std::is_sorted(by_offset.begin(), by_offset.end(), earlier)) {
+    std::sort(by_offset.begin(), by_offset.end(), earlier);
+  }
   for (const Pending_line* line : by_offset) {
     const std::string_view text = pending.text_of(*line);
     if (line->offset < 0 || static_cast<size_t>(line->offset) + text.size() > bytes.size()) return false;
-    bytes.replace(static_cast<size_t>(line->offset), text.size(), text);
+    memcpy(bytes.data() + line->offset, text.data(), text.size());
   }
   Trf_replace rep;
   if (!BEGIN_REPLACE(pending.path, rep)) {
@@ -242,11 +268,14 @@ bool write_pending_file(Pending_file& pending, Trf_book* book, const char* who) 
   }
   // Journaled before the rename: a recording cut after it finds the file
   // holding these bytes, or not, and knows whether it was written.
-  Trf_journal_event c;
-  c.letter = 'C';
-  c.path = pending.path;
-  c.hash = JOURNAL_HASH(bytes);
-  JOURNAL_WRITE(c);
+  // (The hash is worked out only when a journal is written.)
+  if (JOURNAL_ON()) {
+    Trf_journal_event c;
+    c.letter = 'C';
+    c.path = pending.path;
+    c.hash = JOURNAL_HASH(bytes);
+    JOURNAL_WRITE(c);
+  }
   return COMMIT_REPLACE(rep);
 }
 
@@ -283,7 +312,7 @@ bool session_count_possible(int64_t count) { return count >= 0 && count <= kMaxS
 
 // Where an entry's statistics lines are.
 struct Entry_place {
-  std::string entry_line;  // line A as read
+  std::string entry_line;  // line A, when it went through the line reader
   std::string alias;
   std::string path;
   int64_t nc1 = 0;  // offset of the QR statistics line
@@ -295,6 +324,15 @@ struct Entry_place {
 // names the walk in the log, `icont` is the entry shown.
 void read_locator(FILE* fp_gene, const Trf_held_file& held_gene, int64_t& nc, const char* who, int icont,
                   const char* gene_path, Trf_book* book, Entry_place& place) {
+  // Line B as held, read where it lies.
+  std::string_view held_line;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held_gene, nc, held_line, next)) {
+    if (GENE_LOCATOR_OF_VIEW(held_line, place.path, place.nc1) == Gene_locator_read::found) {
+      nc = next;
+      return;
+    }
+  }
   Trf_gene_locator locator;
   int64_t nbytes = kLineInitialCapacity;
   const int64_t got = HELD_GETLINE(held_gene, nc, locator.line, nbytes, fp_gene);
@@ -320,16 +358,22 @@ bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t pos
                       const char* gene_path, Trf_book* book, Entry_place& place) {
   int64_t nc = posit;
   int64_t nbytes = kLineInitialCapacity;
-  std::string& line = place.entry_line;
-  if (HELD_GETLINE(held_gene, nc, line, nbytes, fp_gene) < 0) return false;
-  if (line.find("END_OF_FILE") != std::string::npos || line.empty() || line[0] != '#') return false;
+  std::string_view line;
+  int64_t next = 0;
+  if (HELD_PLAIN_LINE(held_gene, nc, line, next)) {
+    nc = next;
+  } else {
+    if (HELD_GETLINE(held_gene, nc, place.entry_line, nbytes, fp_gene) < 0) return false;
+    line = place.entry_line;
+  }
+  if (line.find("END_OF_FILE") != std::string_view::npos || line.empty() || line[0] != '#') return false;
   size_t star = line.find('*');
-  if (star == std::string::npos) {
-    LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, line.c_str()));
+  if (star == std::string_view::npos) {
+    LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, std::string(line).c_str()));
     return false;
   }
   size_t end = line.find(' ', star + 1);
-  place.alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+  place.alias.assign(line.substr(star + 1, end == std::string_view::npos ? end : end - star - 1));
   if (place.alias.size() > kGeneWordRead) place.alias.resize(kGeneWordRead);
   read_locator(fp_gene, held_gene, nc, who, icont, gene_path, book, place);
   return true;
@@ -341,7 +385,7 @@ struct Stat_visit {
   const Trf_direction_view& v;   // the arrays of the line's direction
   Pending_file& file;            // the lines this walk rewrote in its file
   int64_t start;                 // offset of the line in its file
-  const std::string& line;       // the line as it stands now
+  std::string_view line;         // the line as it stands now
   std::vector<int64_t>& fields;  // its values, as CHECK_EXTRACT_4LINT gave them
 };
 
@@ -369,7 +413,8 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
   if (hold) HOLD_FILE(fp_gene, held_gene);
   Entry_place place;
   std::vector<int64_t> fields(5, 0);
-  std::string line;
+  std::string buffer;
+  std::string_view line;
   int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
     if (!find_entry_place(fp_gene, held_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
@@ -383,14 +428,25 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
     for (int sens : {kSensQR, kSensRQ}) {
       const Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
       const int64_t start = nc;
-      if (read_stat_line(sf, file, nc, line, nbytes) < 0) line.clear();
-      if (line.size() != static_cast<size_t>(kStatLineLength)) {
-        LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
+      // The common line, held and not yet rewritten, is read and parsed
+      // where it lies; any other goes the ordinary way.
+      int parsed = 0;
+      int64_t next = 0;
+      const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
+      if (file.find(start) == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
+        HELD_CAPACITY(line.size(), nbytes);
+        nc = next;
+      } else {
+        if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
+        if (line.size() != static_cast<size_t>(kStatLineLength)) {
+          LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
+        }
+        parsed = CHECK_EXTRACT_4LINT_VIEW(today, line, fields);
       }
-      if (CHECK_EXTRACT_4LINT(today, line, fields) == 1) {
+      if (parsed == 1) {
         LOG_LINE(book->fp_log, FMT("%s and CHECK_4LINTsome error in file : %s of lesson : %s \n", who,
                                    sf.path.c_str(), place.alias.c_str()));
-        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", line.c_str()));
+        LOG_LINE(book->fp_log, FMT("ssd=%s@@@@ \n", std::string(line).c_str()));
         faulty(place, sf.path);
       }
       if (!session_count_possible(v.nb[i]) || !session_count_possible(v.nok[i])) {
@@ -462,6 +518,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   book->fp_gene = fp_gene;
 
   Pending_store pending;
+  pending.expected_entries = book->t_posit->nb_posit;
   std::string error_aliases;  // each faulty lesson's alias followed by a blank
   int nb_errors = 0;
   std::string last_error_alias;  // the last alias added to error_aliases
@@ -495,9 +552,9 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
       case Line_update::rewritten:
         break;
     }
-    overwrite_line(at.file, at.start,
-                   STAT_LINE_FROM_VALUES(at.fields[1], at.fields[2], at.fields[3], at.fields[4]), at.line.size())
-        .raised = raised;
+    char text[kStatLineLength];
+    PUT_STAT_LINE(at.fields[1], at.fields[2], at.fields[3], at.fields[4], text);
+    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size()).raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
@@ -575,11 +632,12 @@ Raz_result RAZ_LESSON(Trf_book* book) {
       continue;
     }
     int64_t snc = place.nc1;
-    std::string stat;
+    std::string stat_buffer;
+    std::string_view stat;
     int64_t sbytes = kLineInitialCapacity;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
-      if (read_stat_line(sf, file, snc, stat, sbytes) < 0) break;
+      if (read_stat_line(sf, file, snc, stat_buffer, stat, sbytes) < 0) break;
       overwrite_line(file, start, kEmptyStatLine, stat.size());
     }
   }

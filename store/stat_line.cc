@@ -8,8 +8,12 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
+
+// The largest value that PUT_12CHAR writes itself: twelve digits.
+constexpr int64_t kLargestShortField = 999'999'999'999;
 
 // Trace level of a field that holds other text than one number.
 constexpr int kStatLevelStrayText = 3;
@@ -68,27 +72,59 @@ Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
   return field;
 }
 
+// The field is judged eight bytes at a time: one bit per byte for the
+// blanks and one for the digits.
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "statistics fields are judged as little-endian words"
+#endif
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr uint64_t kEveryLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
+
+// The high bits of a word's bytes, gathered into one bit per byte (byte j
+// to bit j).
+uint32_t BYTE_BITS(uint64_t high_bits) {
+  return static_cast<uint32_t>(((high_bits >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// Bit j set when byte j of `word` is a digit, in `digits`, or a blank, in
+// `blanks`. Each byte is judged on its own: nothing carries between bytes.
+void JUDGE_FIELD_WORD(uint64_t word, uint32_t& digits, uint32_t& blanks) {
+  const uint64_t from_zero = word ^ (0x30 * kEveryByte);  // a digit becomes 0..9
+  const uint64_t ten_or_more = ((from_zero & kEveryLow7) + (0x80 - 10) * kEveryByte) | from_zero;
+  digits = BYTE_BITS(~ten_or_more & kEveryHighBit);
+  const uint64_t from_blank = word ^ (0x20 * kEveryByte);
+  const uint64_t not_blank = ((from_blank & kEveryLow7) + kEveryLow7) | from_blank;
+  blanks = BYTE_BITS(~not_blank & kEveryHighBit);
+}
+
 // The common case of a field, read in place: twelve characters of blanks
-// around at most one run of digits, followed by its ";". Gives the same
-// reading as READ_FIELD for such a field; false for anything else (a sign,
-// a point, stray text, a missing ";"), which READ_FIELD then reads.
-bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
-  const size_t n = field.size();
-  size_t j = 0;
-  while (j < n && field[j] == ' ') j++;
-  const size_t b = j;
-  // At most twelve digits: the value always fits. It is summed while the
-  // digits are passed.
-  int64_t value = 0;
-  while (j < n && static_cast<unsigned char>(field[j] - '0') < 10) {
-    value = value * 10 + (field[j] - '0');
-    j++;
-  }
-  const size_t e = j;
-  while (j < n && field[j] == ' ') j++;
-  if (j != n) return false;
+// around at most one run of digits. Gives the same reading as READ_FIELD
+// for such a field; false for anything else (a sign, a point, stray text),
+// which READ_FIELD then reads.
+bool READ_PLAIN_FIELD(const char* field, Trf_field_read& read) {
+  static_assert(kStatFieldWidth == 12, "a field is judged as one word and a half");
+  constexpr uint32_t kWholeField = (1u << kStatFieldWidth) - 1;
+  uint64_t low = 0;
+  uint64_t high = 0x20 * kEveryByte;  // the four bytes past the field count as blanks
+  memcpy(&low, field, 8);
+  memcpy(&high, field + 8, 4);
+  uint32_t low_digits, low_blanks, high_digits, high_blanks;
+  JUDGE_FIELD_WORD(low, low_digits, low_blanks);
+  JUDGE_FIELD_WORD(high, high_digits, high_blanks);
+  const uint32_t digits = (low_digits | high_digits << 8) & kWholeField;
+  const uint32_t blanks = (low_blanks | high_blanks << 8) & kWholeField;
+  if ((digits | blanks) != kWholeField) return false;
   read = Trf_field_read{};
-  if (e == b) return true;
+  if (digits == 0) return true;
+  const int first = __builtin_ctz(digits);
+  const uint32_t run = digits >> first;
+  if ((run & (run + 1)) != 0) return false;  // two runs of digits
+  const int count = __builtin_ctz(~run);
+  // At most twelve digits: the value always fits.
+  int64_t value = 0;
+  for (int j = first; j < first + count; j++) value = 10 * value + (field[j] - '0');
   read.found = true;
   read.value = value;
   return true;
@@ -97,13 +133,12 @@ bool READ_PLAIN_FIELD(std::string_view field, Trf_field_read& read) {
 // The four fields of a sound-looking four-number line: 52 characters with
 // the ";" in place and every field plain. False when the line needs the
 // general reading.
-bool READ_PLAIN_4LINE(const std::string& ssd, Trf_field_read fields[4]) {
-  if (ssd.size() != static_cast<size_t>(kStatLineLength)) return false;
-  const std::string_view line(ssd);
+bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
+  if (line.size() != static_cast<size_t>(kStatLineLength)) return false;
   for (int k = 0; k < 4; k++) {
     const size_t start = static_cast<size_t>((kStatFieldWidth + 1) * k);
     if (line[start + kStatFieldWidth] != ';') return false;
-    if (!READ_PLAIN_FIELD(line.substr(start, kStatFieldWidth), fields[k])) return false;
+    if (!READ_PLAIN_FIELD(line.data() + start, fields[k])) return false;
   }
   return true;
 }
@@ -182,22 +217,33 @@ std::string LNB_12CHAR(int64_t nb) {
   return field;
 }
 
-int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+void PUT_12CHAR(int64_t nb, char* out) {
+  if (nb < 0 || nb > kLargestShortField) {
+    // Signs and long numbers, with the cut and its warning.
+    memcpy(out, LNB_12CHAR(nb).data(), kStatFieldWidth);
+    return;
+  }
+  // The digits, last first, into a field of blanks, then centred.
+  char digits[kStatFieldWidth];
+  int length = 0;
+  do {
+    digits[kStatFieldWidth - 1 - length++] = static_cast<char>('0' + nb % 10);
+    nb /= 10;
+  } while (nb > 0);
+  const int lead = (kStatFieldWidth - length) / 2;
+  for (int j = 0; j < kStatFieldWidth; j++) out[j] = ' ';
+  for (int j = 0; j < length; j++) out[lead + j] = digits[kStatFieldWidth - length + j];
+}
+
+namespace {
+
+// The rules of CHECK_EXTRACT_4LINT on the four fields that `field(k)`
+// reads (k from 1 to 4, in that order). `err` is the line's one error flag,
+// which `field` may read and set too; it is returned.
+template <typename Field>
+int VALUES_OF_4LINT(int64_t date0, Field field, int& err, std::vector<int64_t>& i_extracted) {
   const char* parser = "CHECK_EXTRACT_4LINT";
   if (i_extracted.size() < 5) i_extracted.resize(5, 0);
-  int err = 0;
-  // Nearly every line is 52 characters of plain fields: they are read in
-  // place. Any other line is read field by field after its ";" test, with
-  // its traces in the order of the fields.
-  Trf_field_read plain[4];
-  const bool is_plain = READ_PLAIN_4LINE(ssd, plain);
-  if (!is_plain) CHECK_LENGTH(parser, ssd, kStatLineLength, err);
-  size_t i = 0;
-  auto field = [&](int k) {
-    if (is_plain) return plain[k - 1];
-    CHECK_SEMICOLON(parser, ssd, k, err);
-    return READ_FIELD(ssd, i);
-  };
 
   // 1: right answers.
   int64_t nb = FIELD_VALUE(parser, field(1), 0, 0, err);
@@ -228,6 +274,57 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   i_extracted[3] = date_ok;
   i_extracted[4] = date_nok;
   return err;
+}
+
+}  // namespace
+
+int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
+  // Nearly every line is 52 characters of plain fields: they are read in
+  // place. Any other line is read field by field after its ";" test, with
+  // its traces in the order of the fields.
+  Trf_field_read plain[4];
+  int err = 0;
+  if (READ_PLAIN_4LINE(ssd, plain)) {
+    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  }
+  const char* parser = "CHECK_EXTRACT_4LINT";
+  CHECK_LENGTH(parser, ssd, kStatLineLength, err);
+  size_t i = 0;
+  auto field = [&](int k) {
+    CHECK_SEMICOLON(parser, ssd, k, err);
+    return READ_FIELD(ssd, i);
+  };
+  return VALUES_OF_4LINT(date0, field, err, i_extracted);
+}
+
+bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
+                    std::vector<int64_t>& i_extracted, int& result) {
+  const std::string& b = held.bytes;
+  const size_t length = static_cast<size_t>(kStatLineLength);
+  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) + length >= b.size()) return false;
+  const size_t start = static_cast<size_t>(nc);
+  size_t lf = start + length;
+  if (b[lf] == '\r') lf++;
+  if (lf >= b.size() || b[lf] != '\n') return false;
+  // Plain fields hold only blanks, digits and ";": every byte is one that
+  // the reader takes as it is, and the line ends right after them.
+  Trf_field_read plain[4];
+  const std::string_view candidate(b.data() + start, length);
+  if (!READ_PLAIN_4LINE(candidate, plain)) return false;
+  int err = 0;
+  result = VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  line = candidate;
+  next = static_cast<int64_t>(lf + 1);
+  return true;
+}
+
+int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted) {
+  Trf_field_read plain[4];
+  int err = 0;
+  if (READ_PLAIN_4LINE(ssd, plain)) {
+    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  }
+  return CHECK_EXTRACT_4LINT(date0, std::string(ssd), i_extracted);
 }
 
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
@@ -293,23 +390,17 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
   // Built in one buffer: a recording writes two of these per entry.
-  std::string line(static_cast<size_t>(kStatLineLength), ' ');
-  size_t at = 0;
+  char line[kStatLineLength];
+  PUT_STAT_LINE(nb, nok, date_ok, date_nok, line);
+  return std::string(line, sizeof line);
+}
+
+void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, char* out) {
   for (int64_t value : {nb, nok, date_ok, date_nok}) {
-    // The field as LNB_12CHAR centres it, written in place; a number too
-    // long for the field takes LNB_12CHAR itself, with its warning.
-    char digits[kStatFieldWidth];
-    const std::to_chars_result r = std::to_chars(digits, digits + kStatFieldWidth, value);
-    if (r.ec == std::errc()) {
-      const size_t length = static_cast<size_t>(r.ptr - digits);
-      std::copy(digits, r.ptr, line.begin() + static_cast<long>(at + (kStatFieldWidth - length) / 2));
-    } else {
-      line.replace(at, kStatFieldWidth, LNB_12CHAR(value));
-    }
-    at += kStatFieldWidth;
-    line[at++] = ';';
+    PUT_12CHAR(value, out);
+    out[kStatFieldWidth] = ';';
+    out += kStatFieldWidth + 1;
   }
-  return line;
 }
 
 std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }

@@ -66,6 +66,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/held_file.h"
+
 constexpr int kStatFieldWidth = 12;
 // The largest value a field holds: twelve digits. Counts and days beyond
 // it cannot have been written by the system.
@@ -81,6 +83,8 @@ constexpr const char* kEmptyStatLine = "            ;            ;            ; 
 // characters. A text longer than twelve characters keeps its first twelve
 // (with a warning trace on standard output). Always exactly 12 characters.
 std::string LNB_12CHAR(int64_t nb);
+// LNB_12CHAR(nb) written at `out`, which has room for its 12 characters.
+void PUT_12CHAR(int64_t nb, char* out);
 
 // Parses a four-number line (without its line end) into i_extracted[1..4]
 // (resized to at least 5; element 0 untouched), correcting it against today
@@ -99,6 +103,19 @@ std::string LNB_12CHAR(int64_t nb);
 // reported; the values are usable in both cases. Each level of trouble is
 // traced on standard output ("CHECK_EXTRACT_4LINT level N").
 int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
+
+// CHECK_EXTRACT_4LINT of a line that the caller holds as a view (the bytes
+// of a file held in memory): the same values, result and traces.
+int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted);
+
+// The statistics line at offset `nc` of a held file, parsed where it lies,
+// when it is the common line: 52 characters of plain fields ended by LF or
+// CR LF. True with `line` (a view of the held bytes), `next` (the offset of
+// the following line), `i_extracted` and `result` as HELD_GETLINE and
+// CHECK_EXTRACT_4LINT would give them; false, with nothing set, for any
+// other line, which the caller reads the ordinary way.
+bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
+                    std::vector<int64_t>& i_extracted, int& result);
 
 // The same for a six-number line (78 characters), into i_extracted[1..6]
 // (resized to at least 7). A missing, negative or too large day reads as
@@ -129,6 +146,8 @@ std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, i
 // A statistics line of four numbers: four LNB_12CHAR fields, each followed
 // by ";" (52 characters, no line end).
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok);
+// The same line written at `out`, which has room for its 52 characters.
+void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, char* out);
 
 // A reference line of the lesson (as read, at most 101 characters), " \r\n".
 std::string STAT_REFERENCE_LINE(const std::string& line);

@@ -95,6 +95,51 @@ TEST(GeneratedFile, APlainLessonWhoseFileCannotBeWrittenIsNotLoaded) {
   }
 }
 
+// A generated file left by an earlier load is written anew whatever it held,
+// keeps its permission bits, and a second name of it sees the new bytes, as
+// with a file opened for writing in place.
+TEST(GeneratedFile, AFileLeftByAnEarlierLoadIsWrittenAnewWithItsBits) {
+  std::string fresh;
+  {
+    TempDir dir(true);
+    Drill_store s;
+    MakeDrillStore(s);
+    ASSERT_TRUE(INIT_LESSON(1, &s.book));
+    CloseLog(s);
+    fresh = ReadFileBytes("idx1_gene");
+  }
+  ASSERT_FALSE(fresh.empty());
+  struct Left {
+    const char* what;
+    mode_t mode;
+    bool second_name;
+  };
+  const Left cases[] = {
+      {"private", 0600, false},
+      {"readable by all", 0644, false},
+      {"with a second name", 0640, true},
+  };
+  for (const Left& c : cases) {
+    TempDir dir(true);
+    Drill_store s;
+    MakeDrillStore(s);
+    WriteFileBytes("idx1_gene", std::string(3 * fresh.size(), 'x') + "\n");
+    ASSERT_EQ(0, chmod("idx1_gene", c.mode)) << c.what;
+    if (c.second_name) {
+      ASSERT_EQ(0, link("idx1_gene", "gene_link")) << c.what;
+    }
+    ASSERT_TRUE(INIT_LESSON(1, &s.book)) << c.what;
+    CloseLog(s);
+    EXPECT_EQ(fresh, ReadFileBytes("idx1_gene")) << c.what;
+    struct stat st;
+    ASSERT_EQ(0, stat("idx1_gene", &st)) << c.what;
+    EXPECT_EQ(c.mode, st.st_mode & 07777) << c.what;
+    if (c.second_name) {
+      EXPECT_EQ(fresh, ReadFileBytes("gene_link")) << c.what;
+    }
+  }
+}
+
 // Two lessons: answered entries for the worst lessons (three candidates, so
 // that they are ranked and the file is read back) and one new entry.
 std::vector<Special_lesson> SmallStore() {

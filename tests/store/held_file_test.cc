@@ -1,5 +1,6 @@
 // A held file gives every line exactly as the line reader gives it: same
-// text, same next offset, same result, same capacity.
+// text, same next offset, same result, same capacity; and a statistics line
+// parsed where it lies gives what the reader and the parser give.
 #include "store/held_file.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "support/test_support.h"
+#include "store/stat_line.h"
 #include "util/line_reader.h"
 
 namespace {
@@ -47,7 +49,30 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
       "caf\xc3\xa9 utf-8\nCP1252 caf\xe9\nhigh \x7f del\n",
       std::string(250, 'w') + "\n" + std::string(107, 'x') + "\r\n" + std::string(108, 'y') + "\n",
       "",
+      // Each byte that is not plain, at each place of a word of eight bytes
+      // and of the word after it.
+      [] {
+        std::string text;
+        for (char c : {'\x1f', '\x7f', '\x80', '\xff', '\t', '\r', '\0', '\n'}) {
+          for (size_t at = 0; at < 17; ++at) {
+            std::string line(20, 'p');
+            line[at] = c;
+            text += line + "\r\n";
+          }
+        }
+        return text;
+      }(),
+      // Statistics lines: sound, ended by LF, CR LF, CR alone, or the end of
+      // the file; one with a day after today; one with a sign.
+      "     3      ;     1      ;    400     ;    300     ;\n"
+      "            ;            ;            ;            ;\r\n"
+      "     3      ;     1      ;    400     ;    300     ;\r"
+      "     3      ;     1      ;    400     ;   9999     ;\r\n"
+      "    +3      ;     1      ;    400     ;    300     ;\r\n"
+      "     3      ;     1      ;    400     ;    300     ;",
   };
+  constexpr int64_t kToday = 1000;
+  int stat_lines = 0;  // lines that HELD_STAT_LINE took
   for (size_t f = 0; f < files.size(); ++f) {
     TempDir dir;
     const std::string path = dir.file("stats");
@@ -74,10 +99,31 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
         EXPECT_EQ(b.nbytes, a.nbytes) << where;
         EXPECT_TRUE(SameBytes(b.line, a.line)) << where;
       }
+      // A statistics line parsed where it lies reads as the reader and the
+      // parser read it.
+      std::string_view line;
+      int64_t next = 0;
+      std::vector<int64_t> fields(5, 0);
+      int result = -1;
+      if (HELD_STAT_LINE(held, at, kToday, line, next, fields, result)) {
+        int64_t nc = at;
+        int64_t nbytes = kLineInitialCapacity;
+        std::string read;
+        ASSERT_EQ(static_cast<int64_t>(line.size()), aln_getline(nc, read, nbytes, plain_fp));
+        EXPECT_EQ(read, std::string(line)) << "file " << f << " offset " << at;
+        EXPECT_EQ(nc, next) << "file " << f << " offset " << at;
+        std::vector<int64_t> expected(5, 0);
+        EXPECT_EQ(CHECK_EXTRACT_4LINT(kToday, read, expected), result) << "file " << f << " offset " << at;
+        EXPECT_EQ(expected, fields) << "file " << f << " offset " << at;
+        ++stat_lines;
+      }
     }
     fclose(held_fp);
     fclose(plain_fp);
   }
+  // The lines of plain fields ended by LF or CR LF: one in the second
+  // fixture, three in the last (the one with a later day among them).
+  EXPECT_EQ(4, stat_lines);
 }
 
 }  // namespace

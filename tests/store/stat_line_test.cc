@@ -42,6 +42,18 @@ TEST(LNB_12CHAR, CentresTheNumberInTwelveCharacters) {
     EXPECT_EQ(field, c.expected) << "nb=" << c.nb;
     EXPECT_EQ(field.size(), 12u) << "nb=" << c.nb;
   }
+  // The field written in place is the same text, for every length of
+  // number and on both sides of each power of ten.
+  std::vector<int64_t> values = {0, -1, -12345678901, INT64_MIN, INT64_MAX};
+  for (int64_t power = 1;; power *= 10) {
+    for (int64_t near : {power - 1, power, power + 1, 7 * power}) values.push_back(near);
+    if (power > INT64_MAX / 10) break;  // 10^18, the last power that fits
+  }
+  for (int64_t nb : values) {
+    char field[12];
+    PUT_12CHAR(nb, field);
+    EXPECT_EQ(LNB_12CHAR(nb), std::string(field, sizeof field)) << "nb=" << nb;
+  }
 }
 
 struct Case4 {
@@ -99,6 +111,49 @@ TEST(CHECK_EXTRACT_4LINT, ReadsAndCorrectsEachField) {
     EXPECT_EQ(got[0], 77);
     EXPECT_EQ((std::array<int64_t, 4>{got[1], got[2], got[3], got[4]}), c.expected);
     EXPECT_EQ(result, c.result);
+  }
+}
+
+// A field read in place gives the values that the field-by-field reading
+// gives (the same line one character longer is read that way), and a line
+// whose fields are blanks around at most one run of digits is sound. Fields: every mix of blanks and one digit, then
+// blanks and digits with one other byte at each place.
+TEST(CHECK_EXTRACT_4LINT, FieldsReadInPlaceReadAsFieldByField) {
+  std::vector<std::string> fields;
+  for (unsigned mix = 0; mix < (1u << 12); ++mix) {
+    std::string f(12, ' ');
+    for (int j = 0; j < 12; ++j) {
+      if (mix & (1u << j)) f[static_cast<size_t>(j)] = static_cast<char>('0' + j % 10);
+    }
+    fields.push_back(f);
+  }
+  for (char other : {'/', ':', '+', '-', '.', 'a', ';', '\t', '\x1f', '\x7f', '\x80', '\xa0', '\xb9', '\xff', '\0'}) {
+    for (const char* base : {"            ", "    42      ", "123456789012"}) {
+      for (size_t at = 0; at < 12; ++at) {
+        std::string f = base;
+        f[at] = other;
+        fields.push_back(f);
+      }
+    }
+  }
+  const std::string rest = Line({1, 400, 300});
+  for (const std::string& f : fields) {
+    const std::string line = f + ";" + rest;
+    ASSERT_EQ(52u, line.size());
+    std::vector<int64_t> in_place(5, 0), by_field(5, 0);
+    const int result = CHECK_EXTRACT_4LINT(500, line, in_place);
+    EXPECT_EQ(1, CHECK_EXTRACT_4LINT(500, line + " ", by_field));
+    SCOPED_TRACE("field \"" + f + "\"");
+    EXPECT_EQ(by_field, in_place);
+    const size_t b = f.find_first_not_of(' ');
+    size_t e = b == std::string::npos ? b : f.find_first_not_of("0123456789", b);
+    if (e != std::string::npos) e = f.find_first_not_of(' ', e);
+    if (e == std::string::npos) {
+      EXPECT_EQ(0, result);
+    }
+    std::vector<int64_t> viewed(5, 0);
+    EXPECT_EQ(result, CHECK_EXTRACT_4LINT_VIEW(500, line, viewed));
+    EXPECT_EQ(in_place, viewed);
   }
 }
 
