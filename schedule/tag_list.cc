@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -142,6 +143,20 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
     entry.swap(walk.line);
     bool answered[3] = {false, false, false};
     for (int d = 1; d <= 2; ++d) {
+      // The common statistics line is parsed where it lies in the held
+      // bytes: it holds only blanks, digits and ";", so no "END_OF_FILE".
+      std::string_view held_line;
+      int64_t next = 0;
+      int parsed = 0;
+      if (HELD_STAT_LINE(walk.held, walk.nc, today, held_line, next, fields, parsed)) {
+        HELD_CAPACITY(held_line.size(), walk.nbytes);
+        walk.nc = next;
+        if (parsed != 0) {
+          LOG_LINE(t->fp_log, "TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n");
+        }
+        answered[d] = fields[1] > 0 || fields[2] > 0;
+        continue;
+      }
       if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0 ||
           walk.line.find("END_OF_FILE") != std::string::npos) {
         STOP_PROCESS_LOG(kExitData, "TAGS_EXTRACT error 1 \n", t->fp_log);

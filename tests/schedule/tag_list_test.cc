@@ -126,14 +126,27 @@ TEST(TagList, AnEntryLineWithoutItsStarsIsPassedOver) {
 }
 
 TEST(TagList, ACorrectedStatisticsLineIsLogged) {
-  TempDir dir(true);
-  Special_store s;
-  MakeSpecialStore(s, {{"l1.txt", "a1", {{"e1 ", " noun", Stats(1, 0, T - 3, 0).substr(1), NoStats()}}}});
-  TAG_LIST(&s.book, {});
-  // The corrected line still counts as answered.
-  EXPECT_TRUE(SameBytes("!   * noun * nb=1  QR=1  RQ=0 \n", ReadFileBytes("lomek_ltag")));
-  EXPECT_NE(std::string::npos,
-            CloseSpecialLog(s).find("TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n"));
+  struct Case {
+    std::string qr;
+    const char* list;
+  };
+  const Case cases[] = {
+      // A line one character short: corrected, and still counts as answered.
+      {Stats(1, 0, T - 3, 0).substr(1), "!   * noun * nb=1  QR=1  RQ=0 \n"},
+      // A line of the right shape whose day is after today: its count is
+      // voided, so the entry is not answered.
+      {Stats(1, 0, T + 5, 0), "!   * noun * nb=1  QR=0  RQ=0 \n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir(true);
+    Special_store s;
+    MakeSpecialStore(s, {{"l1.txt", "a1", {{"e1 ", " noun", c.qr, NoStats()}}}});
+    TAG_LIST(&s.book, {});
+    EXPECT_TRUE(SameBytes(c.list, ReadFileBytes("lomek_ltag"))) << c.qr;
+    EXPECT_NE(std::string::npos,
+              CloseSpecialLog(s).find("TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n"))
+        << c.qr;
+  }
 }
 
 TEST(TagListLine, AsShown) {
