@@ -157,6 +157,38 @@ TEST(CHECK_EXTRACT_4LINT, FieldsReadInPlaceReadAsFieldByField) {
   }
 }
 
+TEST(CHECK_EXTRACT_4LINT, EachFieldPlaceReadsInPlaceAsFieldByField) {
+  // Every field place: the same odd or plain field text, the other three
+  // fields holding values, read in place and (one blank longer, so the
+  // line is read field by field) the general way.
+  std::vector<std::string> texts = {"            ", "      7     ", "123456789012", "  1  2      ",
+                                    "    42      ", "     9000   ", "999999999999", "0           "};
+  for (char other : {'/', ':', '+', '-', '.', 'a', ';', '\t', '\x1f', '\x7f', '\x80', '\xff', '\0'}) {
+    for (const char* base : {"            ", "    42      ", "123456789012"}) {
+      for (size_t at = 0; at < 12; ++at) {
+        std::string f = base;
+        f[at] = other;
+        texts.push_back(f);
+      }
+    }
+  }
+  const std::vector<std::optional<int64_t>> values = {3, 1, 400, 300};
+  for (size_t place = 0; place < 4; ++place) {
+    for (const std::string& text : texts) {
+      std::string line;
+      for (size_t k = 0; k < 4; ++k) line += (k == place ? text : LNB_12CHAR(*values[k])) + ";";
+      ASSERT_EQ(52u, line.size());
+      SCOPED_TRACE("field " + std::to_string(place + 1) + " \"" + text + "\"");
+      std::vector<int64_t> in_place(5, 0), by_field(5, 0), viewed(5, 0);
+      const int result = CHECK_EXTRACT_4LINT(500, line, in_place);
+      EXPECT_EQ(1, CHECK_EXTRACT_4LINT(500, line + " ", by_field));
+      EXPECT_EQ(by_field, in_place);
+      EXPECT_EQ(result, CHECK_EXTRACT_4LINT_VIEW(500, line, viewed));
+      EXPECT_EQ(in_place, viewed);
+    }
+  }
+}
+
 struct Case6 {
   const char* what;
   std::string line;
