@@ -54,6 +54,30 @@ bool NEXT_STAT_ENTRY(Trf_stat_walk& walk) {
   }
 }
 
+bool NEXT_STAT_ENTRY_VIEW(Trf_stat_walk& walk, std::string_view& entry) {
+  for (;;) {
+    std::string_view line;
+    int64_t next = 0;
+    if (HELD_PLAIN_LINE(walk.held, walk.nc, line, next)) {
+      HELD_CAPACITY(line.size(), walk.nbytes);
+      walk.nc = next;
+    } else {
+      if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0) return false;
+      line = walk.line;
+    }
+    if (line.find("END_OF_FILE") != std::string_view::npos) return false;
+    if (walk.lines_read == LINES_GUARD()) {
+      walk.cut = true;
+      return false;
+    }
+    ++walk.lines_read;
+    if (line.empty() || line[0] != '#') continue;
+    if (line.size() > 1 && line[1] == '#') continue;  // reference line, not followed
+    entry = line;
+    return true;
+  }
+}
+
 bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who) {
   while (NEXT_STAT_ENTRY(walk)) {
     if (walk.line.find('*') != std::string::npos) return true;

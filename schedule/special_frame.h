@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A special lesson is a short drill of at most this many entries
@@ -64,6 +65,12 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
 // entry's QR line); false at the end of the file, at a line holding
 // "END_OF_FILE", or at a body line past the lines guard (walk.cut set).
 bool NEXT_STAT_ENTRY(Trf_stat_walk& walk);
+
+// NEXT_STAT_ENTRY that gives the entry line as `entry`, a view of the held
+// bytes or of walk.line, so that a line held in memory is not copied. The
+// view lasts until the next line is read; walk.line is left as it was for
+// every line taken from the held bytes.
+bool NEXT_STAT_ENTRY_VIEW(Trf_stat_walk& walk, std::string_view& entry);
 
 // NEXT_STAT_ENTRY for the generators of special lessons: an entry line
 // without "*" (its head was written without one) is passed over with a log

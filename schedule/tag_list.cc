@@ -136,11 +136,16 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
   }
   Tag_index index = index_of_table(t);
   std::vector<int64_t> fields(5, 0);
-  std::string entry;
+  std::string kept;
   std::string tag;
-  while (NEXT_STAT_ENTRY(walk)) {
-    // The entry line is kept while its statistics lines are read.
-    entry.swap(walk.line);
+  std::string_view entry;
+  while (NEXT_STAT_ENTRY_VIEW(walk, entry)) {
+    // An entry line read into walk.line is kept while its statistics lines
+    // are read; one held in memory stays where it is.
+    if (entry.data() == walk.line.data()) {
+      kept.swap(walk.line);
+      entry = kept;
+    }
     bool answered[3] = {false, false, false};
     for (int d = 1; d <= 2; ++d) {
       // The common statistics line is parsed where it lies in the held
@@ -166,14 +171,17 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
       }
       answered[d] = fields[1] > 0 || fields[2] > 0;
     }
-    entry[0] = ' ';
+    // The leading "#" reads as a blank; it is never a "*", so the search
+    // for the tag section passes over it all the same.
     const size_t first = entry.find('*');
-    const size_t second = first == std::string::npos ? first : entry.find('*', first + 1);
-    if (second == std::string::npos) {
+    const size_t second = first == std::string_view::npos ? first : entry.find('*', first + 1);
+    if (second == std::string_view::npos) {
       // A head written without its "*": no tag section. The rest of the
       // catalogue is still listed.
+      std::string shown(entry);
+      shown[0] = ' ';
       LOG_LINE(t->fp_log, "Error no detection of #     *  stop \n");
-      LOG_LINE(t->fp_log, FMT("ssd=%s@@@ \n", entry.c_str()));
+      LOG_LINE(t->fp_log, FMT("ssd=%s@@@ \n", shown.c_str()));
       LOG_LINE(t->fp_log, "n file : ./idx1_old \n");
       continue;
     }

@@ -10,13 +10,13 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The word of `s` that begins at `i` and ends at the next blank or at `end`.
-std::string_view word_at(const std::string& s, int i, int end) {
+std::string_view word_at(std::string_view s, int i, int end) {
   int j = i;
   while (j < end && s[static_cast<size_t>(j)] != ' ') ++j;
-  return std::string_view(s).substr(static_cast<size_t>(i), static_cast<size_t>(j - i));
+  return s.substr(static_cast<size_t>(i), static_cast<size_t>(j - i));
 }
 
-int skip_blanks(const std::string& s, int i, int end) {
+int skip_blanks(std::string_view s, int i, int end) {
   while (i < end && s[static_cast<size_t>(i)] == ' ') ++i;
   return i;
 }
@@ -51,7 +51,7 @@ int NOTAG(std::string_view s) {
   return j >= l ? 1 : 0;
 }
 
-int TAGGED_WORD_LINE(int& i, int lssd, const std::string& ssd, std::string& tag) {
+int TAGGED_WORD_LINE(int& i, int lssd, std::string_view ssd, std::string& tag) {
   const int end = std::min(lssd, static_cast<int>(ssd.size()));
   int k = skip_blanks(ssd, i, end);
   for (int passed = 0; passed < kMaxNumberWordsBeforeTag; ++passed) {
@@ -71,7 +71,7 @@ int TAGGED_WORD_LINE(int& i, int lssd, const std::string& ssd, std::string& tag)
   const int start = k;
   while (k < word_end && ssd[static_cast<size_t>(k)] != ' ') ++k;
   tag.assign("* ");
-  tag.append(ssd, static_cast<size_t>(start), static_cast<size_t>(k - start));
+  tag.append(ssd.data() + start, static_cast<size_t>(k - start));
   std::replace(tag.begin() + 2, tag.end(), '*', ' ');
   tag += " *";
   k = skip_blanks(ssd, k, end);

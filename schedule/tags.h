@@ -45,7 +45,7 @@ int NOTAG(std::string_view ssd);
 // `tag` (the blank tag when the line ends first), and leaves `i` after the
 // blanks that follow the tag. Returns 1 when more text follows, 0 when this
 // was the last tag of the line.
-int TAGGED_WORD_LINE(int& i, int lssd, const std::string& ssd, std::string& tag);
+int TAGGED_WORD_LINE(int& i, int lssd, std::string_view ssd, std::string& tag);
 
 // True when `word` is a Q or R number word: "Q" or "R", then one digit or
 // more, nothing else.

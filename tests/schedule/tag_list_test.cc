@@ -149,6 +149,20 @@ TEST(TagList, ACorrectedStatisticsLineIsLogged) {
   }
 }
 
+// An entry line that the line reader converts (a byte above 0x7E) is kept
+// while statistics lines that also go through the reader are read: the
+// tags come from the entry line, the counts from its lines.
+TEST(TagList, AConvertedEntryLineKeepsItsTagsOverReadLines) {
+  TempDir dir(true);
+  Special_store s;
+  MakeSpecialStore(s, {{"l1.txt", "a1",
+                        {{"e1 ", " caf\xe9 noun", Stats(1, 0, T - 3, 0).substr(1), Stats(0, 2, 0, T - 1).substr(1)},
+                         {"e2 ", " noun", NoStats(), NoStats()}}}});
+  EXPECT_EQ(2, TAG_LIST(&s.book, {}));
+  EXPECT_TRUE(SameBytes("!   * caf\xe9 * nb=1  QR=1  RQ=1 \n!   * noun * nb=2  QR=1  RQ=1 \n",
+                        ReadFileBytes("lomek_ltag")));
+}
+
 TEST(TagListLine, AsShown) {
   struct Case {
     std::string line, shown;
