@@ -88,9 +88,9 @@ struct Pending_file {
   }
 
   // Sets the new text of the line at `offset`, adding the line when it is
-  // not pending yet; returns it.
-  Pending_line& put(int64_t offset, std::string_view text) {
-    Pending_line* line = find(offset);
+  // not pending yet; returns it. `line` is the pending line at `offset` as
+  // find() gave it, nullptr when the line is not pending.
+  Pending_line& put(int64_t offset, std::string_view text, Pending_line* line) {
     if (line == nullptr) {
       if (2 * (lines.size() + 1) > table.size()) grow_table();
       const size_t mask = table.size() - 1;
@@ -206,12 +206,14 @@ int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::
 }
 
 // Keeps `text`, brought to `length` characters, as the new line at `offset`
-// of the pending file; its line end stays. Returns the pending line.
-Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string_view text, size_t length) {
-  if (text.size() == length) return pending.put(offset, text);
+// of the pending file; its line end stays. `done` is the pending line at
+// `offset` as pending.find() gave it. Returns the pending line.
+Pending_line& overwrite_line(Pending_file& pending, int64_t offset, std::string_view text, size_t length,
+                             Pending_line* done) {
+  if (text.size() == length) return pending.put(offset, text, done);
   std::string resized(text);
   RESIZE_STRING(static_cast<int>(length), resized);
-  return pending.put(offset, resized);
+  return pending.put(offset, resized, done);
 }
 
 // Writes the pending file whole: the file as it is now with each pending
@@ -385,6 +387,7 @@ struct Stat_visit {
   const Trf_direction_view& v;   // the arrays of the line's direction
   Pending_file& file;            // the lines this walk rewrote in its file
   int64_t start;                 // offset of the line in its file
+  Pending_line* done;            // the line as this walk rewrote it, or nullptr
   std::string_view line;         // the line as it stands now
   std::vector<int64_t>& fields;  // its values, as CHECK_EXTRACT_4LINT gave them
 };
@@ -433,7 +436,8 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
       int parsed = 0;
       int64_t next = 0;
       const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
-      if (file.find(start) == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
+      Pending_line* const done = file.find(start);
+      if (done == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
         HELD_CAPACITY(line.size(), nbytes);
         nc = next;
       } else {
@@ -452,7 +456,7 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
       if (!session_count_possible(v.nb[i]) || !session_count_possible(v.nok[i])) {
         STOP_PROCESS_LOG(kExitData, FMT("%s error 1 \n", who), book->fp_log);
       }
-      visit(Stat_visit{i, v, file, start, line, fields});
+      visit(Stat_visit{i, v, file, start, done, line, fields});
     }
   }
   close_stats_file(sf, book);
@@ -538,7 +542,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     back_up_file(path);
   };
   auto record = [&](const Stat_visit& at) {
-    const Pending_line* done = at.file.find(at.start);
+    Pending_line* const done = at.done;
     const bool again = done != nullptr;
     bool raised = again && done->raised;
     const int64_t base_nb = again ? at.v.nb0[at.i] : at.fields[1];
@@ -554,7 +558,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     }
     char text[kStatLineLength];
     PUT_STAT_LINE(at.fields[1], at.fields[2], at.fields[3], at.fields[4], text);
-    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size()).raised = raised;
+    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size(), done).raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
@@ -638,7 +642,7 @@ Raz_result RAZ_LESSON(Trf_book* book) {
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
       if (read_stat_line(sf, file, snc, stat_buffer, stat, sbytes) < 0) break;
-      overwrite_line(file, start, kEmptyStatLine, stat.size());
+      overwrite_line(file, start, kEmptyStatLine, stat.size(), file.find(start));
     }
   }
   fclose(fp_gene);

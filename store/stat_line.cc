@@ -300,16 +300,16 @@ void PUT_12CHAR(int64_t nb, char* out) {
     memcpy(out, LNB_12CHAR(nb).data(), kStatFieldWidth);
     return;
   }
-  // The digits, last first, into a field of blanks, then centred.
-  char digits[kStatFieldWidth];
-  int length = 0;
+  // The count of digits first, then the digits, last first, straight into
+  // their centred place in a field of blanks.
+  int length = 1;
+  for (int64_t bound = 10; length < kStatFieldWidth && nb >= bound; bound *= 10) length++;
+  memset(out, ' ', kStatFieldWidth);
+  char* p = out + (kStatFieldWidth - length) / 2 + length;
   do {
-    digits[kStatFieldWidth - 1 - length++] = static_cast<char>('0' + nb % 10);
+    *--p = static_cast<char>('0' + nb % 10);
     nb /= 10;
   } while (nb > 0);
-  const int lead = (kStatFieldWidth - length) / 2;
-  for (int j = 0; j < kStatFieldWidth; j++) out[j] = ' ';
-  for (int j = 0; j < length; j++) out[lead + j] = digits[kStatFieldWidth - length + j];
 }
 
 namespace {
