@@ -88,7 +88,6 @@ struct Trf_line_marks {
 };
 
 constexpr int kLastLoadAt = kStatLineLength - 16;
-constexpr uint64_t kEveryByteSse = 0x0101010101010101ULL;
 
 Trf_line_marks JUDGE_STAT_LINE(const char* line) {
   static_assert(kStatLineLength > 48 && kStatLineLength <= 64, "a line is judged in four loads");
@@ -115,23 +114,6 @@ Trf_line_marks JUDGE_STAT_LINE(const char* line) {
   return marks;
 }
 
-// The value of the `count` digits (1 to 8) at `p`, with eight bytes
-// readable there: the digits are put at the top of a word, most
-// significant first, below them zeros, and then summed in pairs, fours and
-// eights by three multiplications.
-uint64_t EIGHT_DIGITS_VALUE(const char* p, int count) {
-  uint64_t word;
-  memcpy(&word, p, sizeof word);
-  const uint64_t kept = count == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * count)) - 1;
-  // A digit byte is never below "0", so no borrow leaves the kept bytes.
-  word = ((word - 0x30 * kEveryByteSse) & kept) << (8 * (8 - count));
-  word = word * 10 + (word >> 8);
-  constexpr uint64_t kPairs = 0x000000FF000000FFULL;
-  word = (((word & kPairs) * (100 + (1000000ULL << 32))) + (((word >> 16) & kPairs) * (1 + (10000ULL << 32))))
-         >> 32;
-  return word;
-}
-
 // The four fields of a sound-looking four-number line: 52 characters with
 // the ";" in place and every field plain (blanks around at most one run of
 // digits). False when the line needs the general reading.
@@ -144,11 +126,6 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
   const Trf_line_marks marks = JUDGE_STAT_LINE(line.data());
   if ((marks.semis & semis_in_place) != semis_in_place) return false;
   if (((marks.digits | marks.blanks | semis_in_place) & kWholeLine) != kWholeLine) return false;
-  // The line with room after it, so that eight bytes can be taken from
-  // any digit of it.
-  char padded[kStatLineLength + 8];
-  memcpy(padded, line.data(), kStatLineLength);
-  memset(padded + kStatLineLength, 0, 8);
   for (int k = 0; k < 4; k++) {
     const int start = (kStatFieldWidth + 1) * k;
     const uint32_t digits = static_cast<uint32_t>((marks.digits >> start) & kWholeField);
@@ -159,13 +136,9 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
     if ((run & (run + 1)) != 0) return false;  // two runs of digits
     const int count = __builtin_ctz(~run);
     // At most twelve digits: the value always fits.
-    const char* p = padded + start + first;
+    const char* p = line.data() + start + first;
     int64_t value = 0;
-    if (count <= 8) {
-      value = static_cast<int64_t>(EIGHT_DIGITS_VALUE(p, count));
-    } else {
-      for (int j = 0; j < count; j++) value = 10 * value + (p[j] - '0');
-    }
+    for (int j = 0; j < count; j++) value = 10 * value + (p[j] - '0');
     fields[k].found = true;
     fields[k].value = value;
   }
