@@ -172,6 +172,13 @@ TEST(CHECK_EXTRACT_4LINT, EachFieldPlaceReadsInPlaceAsFieldByField) {
       }
     }
   }
+  for (size_t count = 1; count <= 12; ++count) {
+    for (size_t lead = 0; lead + count <= 12; ++lead) {
+      std::string f(12, ' ');
+      for (size_t j = 0; j < count; ++j) f[lead + j] = "908172635440"[j];
+      texts.push_back(f);
+    }
+  }
   const std::vector<std::optional<int64_t>> values = {3, 1, 400, 300};
   for (size_t place = 0; place < 4; ++place) {
     for (const std::string& text : texts) {
