@@ -87,6 +87,10 @@ void RELEASE_PAUSE(Trf_book* book) {
   Trf_answer_memory& mem = ANSWER_MEMORY();
   mem.pausing = true;
   PAINT_NOW();
+  // The window may be closed while the pause runs the main loop: the
+  // answer button is then watched so that it is not touched once gone.
+  GtkWidget* button = book->Button1;
+  if (button != nullptr) g_object_add_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&button));
   const guint ms = static_cast<guint>(g_release_pause_seconds * kMillisecondsPerSecond);
   if (ms > 0) {
     // The window repaints on expose meanwhile; presses and keys that come
@@ -98,7 +102,10 @@ void RELEASE_PAUSE(Trf_book* book) {
   }
   HANDLE_PENDING_EVENTS();
   mem.pausing = false;
-  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  if (button != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&button));
+    gtk_widget_set_sensitive(button, TRUE);
+  }
 }
 
 bool UNDO_LAST_MARKING(Trf_book* book) {
