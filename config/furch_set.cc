@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 const char* const kConfKeywords[kNbKeywords] = {
     "Pages",           "Coef_Err",        "Level_dico",      "Width_pix_dico",
@@ -305,8 +306,10 @@ void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
                std::string& ss_font_lesson, std::string& ss_font_vocab) {
   SET_DEFAULTS(Caract_win, book, G_dozevo, ss_font_lesson, ss_font_vocab);
 
-  FILE* fp = fopen(kConfFile, "r");
-  if (fp == nullptr) STOP_PROCESS(kExitData, "file ./lomek.conf unreachable stop \n");
+  // Held so that the file is closed on every way out of the reading.
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kConfFile, "r"), &fclose);
+  if (file == nullptr) STOP_PROCESS(kExitData, "file ./lomek.conf unreachable stop \n");
+  FILE* fp = file.get();
 
   std::string s;
   while (READ_CONF_LINE(fp, kKeywordLineBytes, s)) {
@@ -372,7 +375,7 @@ void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
         break;
     }
   }
-  fclose(fp);
+  file.reset();
 
   CHECK_LESSON_FILE_NAMES(G_dozevo);
   book->nbt_lesson = COUNT_LESSONS(G_dozevo);

@@ -105,6 +105,15 @@ void FOR_EACH_PAGES_MEMBER(const std::string& word, const std::function<void(int
   FOR_EACH_RANGE_MEMBER(LIST_RANGE_DIR(dir), head_name, tail_name, true, n1, n2, member);
 }
 
+// The numbers tried one by one, without the directory's names to prune
+// them, while one lesson word is expanded: a range whose number runs into
+// the next range (a1->3->5), or any range of a directory that cannot be
+// read. Ranges of such words can name billions of files to try.
+struct Trf_blind_tries {
+  std::string word;
+  long long tried = 0;
+};
+
 // Expands the ranges of the file name `s_file` as RECUR_EXTR_ARROW says,
 // trying only the numbers that some name of the directory (`names`, when
 // it could be read) begins with. Every final name begins with the head of
@@ -113,7 +122,8 @@ void FOR_EACH_PAGES_MEMBER(const std::string& word, const std::function<void(int
 // next range's digits follow at once (a1->3->5) the number runs into them
 // and every number is tried.
 void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::string& s_file,
-                      const std::optional<std::vector<std::string>>& names, Trf_string* G_dico) {
+                      const std::optional<std::vector<std::string>>& names, Trf_string* G_dico,
+                      Trf_blind_tries& blind) {
   int n1 = 0;
   int n2 = 0;
   size_t i0 = 0;
@@ -131,11 +141,19 @@ void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::stri
   const bool more = EXTRACT1_2NB(tail, m1, m2, j0, j1);
   const std::string after = more ? tail.substr(0, j0) : tail;
   const bool prune = !more || !after.empty();
+  const bool tries_every_number = !prune || !names;
   // A member that still holds an arrow is expanded in turn.
   FOR_EACH_RANGE_MEMBER(prune ? names : std::nullopt, head, after, !more, n1, n2,
                         [&](int64_t n) {
+                          if (tries_every_number && ++blind.tried > kMaxBlindRangeTries) {
+                            STOP_PROCESS(kExitOrdering,
+                                         FMT("error the ranges of %s make more than %lld lesson "
+                                             "names to try: write them as ranges of their own "
+                                             "stop \n",
+                                             blind.word.c_str(), kMaxBlindRangeTries));
+                          }
                           EXPAND_FILE_NAME(code_path, s_path, head + std::to_string(n) + tail,
-                                           names, G_dico);
+                                           names, G_dico, blind);
                         });
 }
 
@@ -278,7 +296,8 @@ void RECUR_EXTR_ARROW(int& code_path, const std::string& s_path, const std::stri
   // the ranges of the word.
   std::optional<std::vector<std::string>> names;
   if (s_file.find("->") != std::string::npos) names = LIST_RANGE_DIR(s_path);
-  EXPAND_FILE_NAME(code_path, s_path, s_file, names, G_dico);
+  Trf_blind_tries blind{s_path + s_file};
+  EXPAND_FILE_NAME(code_path, s_path, s_file, names, G_dico, blind);
 }
 
 void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin) {

@@ -31,6 +31,12 @@ constexpr int kMaxLessonWord = 100;
 // it has to grow.
 constexpr int kLessonListGrowth = 100;
 
+// The most numbers the ranges of one lesson word may make to try one by
+// one (numbers that run into the next range, a directory that cannot be
+// read); a word that makes more stops the reading instead of running for
+// hours.
+constexpr long long kMaxBlindRangeTries = 1000000;
+
 // Reads a Pages value; `s` is the keyword line, reused for continuation
 // lines. Starts the list afresh. Ends the process: no ":>" (status 1), end
 // of file where the value should begin on the next line (1) or before "<:"

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "util/encoding.h"
+
 #if !defined(__GLIBC__)
 #error "the line reader takes its bytes straight from the glibc stream buffer"
 #endif
@@ -139,15 +141,6 @@ inline const unsigned char* ASCII_END(const unsigned char* p, const unsigned cha
   while (p < end && *p < 0x80) p++;
   return p;
 }
-
-// CP1252 bytes 0x80..0x9F and the characters they stand for; 0 where
-// CP1252 leaves the byte undefined. 0xA0..0xFF stand for U+00A0..U+00FF.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80..0x87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 0x88..0x8F
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90..0x97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 0x98..0x9F
-};
 
 // Every character that CP1252 holds beyond ASCII is written in UTF-8 with
 // two bytes (U+0080..U+07FF) or with three bytes that open with 0xE2

@@ -5,10 +5,19 @@
 #include <cstdlib>
 #include <vector>
 
+namespace {
+
+Trf_stop_hook stop_hook = nullptr;
+
+}  // namespace
+
+void SET_STOP_HOOK_FOR_TESTS(Trf_stop_hook hook) { stop_hook = hook; }
+
 void STOP_PROCESS(int status, const std::string& stdout_text, FILE* fp_log) {
   fputs(stdout_text.c_str(), stdout);
   fflush(stdout);
   if (fp_log != nullptr) fflush(fp_log);
+  if (stop_hook != nullptr) stop_hook(status);
   exit(status);
 }
 

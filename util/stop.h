@@ -32,6 +32,13 @@ constexpr int kExitPathBuffer = 90;    // internal path buffer
 // argument, never as the format.
 std::string FMT(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// For the fuzz targets, which read bad data by the million in one
+// process: when a hook is set, a stop calls it with its status once the
+// message is out, instead of ending the process. The hook must not return
+// (it throws); were it to return, the process ends as usual.
+using Trf_stop_hook = void (*)(int status);
+void SET_STOP_HOOK_FOR_TESTS(Trf_stop_hook hook);
+
 // Writes `text` to the log when it is open and flushes it.
 void LOG_LINE(FILE* fp_log, const std::string& text);
 

@@ -5,6 +5,7 @@
 
 #include "conf_fixture.h"
 #include "store/catalogue.h"
+#include "util/stop.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,17 @@ TEST(LessonList, HugeRangesCostTheFilesThatExist) {
        "./d/a3b5.txt &/a3b900000000.txt &/a70b2.txt ", 3},
       {{"u05/w.txt", "u5/w.txt", "u600000000/x.txt"}, "Pages :> u1->999999999/w.txt <:\n",
        "u5/w.txt", 1},
+      // A number that runs into the next range is tried one by one, up to
+      // the budget of one word.
+      {{"x9.txt", "x12.txt"}, "Which_lesson :>\nx9->12->12.txt\n<:\n",
+       "./x9.txt &/x12.txt &/x12.txt &/x12.txt &/x12.txt ", 5},
+  });
+  // Beyond the budget, the reading stops at once and names the word, where
+  // it would have tried numbers for hours.
+  ExpectStops({
+      {{"x9.txt"}, "Which_lesson :>\nx9->2000000000->2000000000.txt\n<:\n", kExitOrdering,
+       "error the ranges of \\./x9->2000000000->2000000000\\.txt make more than 1000000 lesson "
+       "names to try"},
   });
 }
 
