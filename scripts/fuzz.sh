@@ -3,14 +3,17 @@
 # and undefined-behaviour sanitizers (build dir build-fuzz), runs each for
 # SECONDS (default: a long run) from its seed corpus fuzz/corpus/<target>/,
 # all at once, and prints per target the executions and the findings.
+# With WORKERS (default 1), each target runs in that many processes that
+# share one corpus; its executions are their sum.
 # The seeds are copied into a scratch directory: the source tree is never
 # written. Exits non-zero on any finding. Findings are kept in
 # build-fuzz/findings/<target>/.
 set -e
 cd "$(dirname "$0")/.."
 
-# A long run: about ten million executions of the quickest targets.
+# A long run: an hour.
 seconds=${1:-3600}
+workers=${2:-1}
 # An input that takes longer than this (seconds) is a finding: every
 # reader's time must be bounded by its input.
 input_timeout=20
@@ -48,39 +51,59 @@ findings_dir=build-fuzz/findings
 rm -rf "$findings_dir"
 
 for t in $targets; do
-    mkdir -p "$scratch/$t/corpus" "$scratch/$t/artifacts" "$files/$t"
+    mkdir -p "$scratch/$t/corpus" "$scratch/$t/artifacts"
     cp fuzz/corpus/"$t"/* "$scratch/$t/corpus/"
-    (
-        cd "$files/$t"
-        status=0
-        TMPDIR="$files/$t" "$OLDPWD/build-fuzz/fuzz/${t}_fuzz" \
-            -max_total_time="$seconds" -timeout="$input_timeout" -max_len="$max_len" \
-            -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1 \
-            -artifact_prefix="$scratch/$t/artifacts/" "$scratch/$t/corpus" \
-            >"$scratch/$t/out" 2>&1 || status=$?
-        echo "$status" >"$scratch/$t/status"
-    ) &
+    w=1
+    while [ "$w" -le "$workers" ]; do
+        mkdir -p "$files/$t/$w"
+        (
+            cd "$files/$t/$w"
+            status=0
+            TMPDIR="$files/$t/$w" "$OLDPWD/build-fuzz/fuzz/${t}_fuzz" \
+                -max_total_time="$seconds" -timeout="$input_timeout" -max_len="$max_len" \
+                -rss_limit_mb=2048 -print_final_stats=1 -close_fd_mask=1 \
+                -artifact_prefix="$scratch/$t/artifacts/" "$scratch/$t/corpus" \
+                >"$scratch/$t/out.$w" 2>&1 || status=$?
+            echo "$status" >"$scratch/$t/status.$w"
+        ) &
+        w=$((w + 1))
+    done
 done
 wait
 
 failed=0
 printf '%-16s %14s %9s\n' target executions findings
 for t in $targets; do
-    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t/out" | tail -n 1)
+    execs=0
+    status=0
+    w=1
+    while [ "$w" -le "$workers" ]; do
+        n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t/out.$w" | tail -n 1)
+        if [ -z "$n" ]; then
+            execs='?'
+        elif [ "$execs" != '?' ]; then
+            execs=$((execs + n))
+        fi
+        if [ "$(cat "$scratch/$t/status.$w")" -ne 0 ]; then
+            status=1
+            failed_out=$scratch/$t/out.$w
+        fi
+        w=$((w + 1))
+    done
     found=$(ls "$scratch/$t/artifacts" | wc -l)
-    status=$(cat "$scratch/$t/status")
     if [ "$found" -eq 0 ] && [ "$status" -ne 0 ]; then
         found=1
     fi
-    printf '%-16s %14s %9s\n' "$t" "${execs:-?}" "$found"
+    printf '%-16s %14s %9s\n' "$t" "$execs" "$found"
     if [ "$found" -ne 0 ]; then
         failed=1
         mkdir -p "$findings_dir/$t"
         cp "$scratch/$t/artifacts"/* "$findings_dir/$t/" 2>/dev/null || true
-        cp "$scratch/$t/out" "$findings_dir/$t/fuzzer_output.txt"
+        cat "$scratch/$t"/out.* >"$findings_dir/$t/fuzzer_output.txt"
         echo "fuzz.sh: $t: see $findings_dir/$t/fuzzer_output.txt" >&2
-        tail -n 40 "$scratch/$t/out" >&2
+        tail -n 40 "${failed_out:-$scratch/$t/out.1}" >&2
     fi
+    failed_out=
 done
 if [ "$failed" -ne 0 ]; then
     echo "fuzz.sh: findings" >&2
