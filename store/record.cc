@@ -34,8 +34,9 @@
 
 namespace {
 
-// Capacity of a pending file's offset table when it gets its first line; it
-// doubles whenever it is half full, so that probes stay short.
+// Least capacity of a pending file's offset table; it doubles whenever it is
+// half full, so that probes stay short. The first file of a walk starts
+// with room for two lines of every entry.
 constexpr size_t kPendingTableStart = 64;
 
 // One line of a statistics file that a recording or a reset rewrites: its
@@ -77,8 +78,12 @@ struct Pending_file {
     }
   }
 
-  void grow_table() {
-    table.assign(table.empty() ? kPendingTableStart : 2 * table.size(), -1);
+  // Makes the table at least `slots` long (a power of two) and places
+  // every pending line in it afresh.
+  void size_table(size_t slots) {
+    size_t size = kPendingTableStart;
+    while (size < slots) size *= 2;
+    table.assign(size, -1);
     const size_t mask = table.size() - 1;
     for (size_t i = 0; i < lines.size(); ++i) {
       size_t k = slot_of(lines[i].offset, mask);
@@ -92,7 +97,7 @@ struct Pending_file {
   // find() gave it, nullptr when the line is not pending.
   Pending_line& put(int64_t offset, std::string_view text, Pending_line* line) {
     if (line == nullptr) {
-      if (2 * (lines.size() + 1) > table.size()) grow_table();
+      if (2 * (lines.size() + 1) > table.size()) size_table(2 * table.size());
       const size_t mask = table.size() - 1;
       size_t k = slot_of(offset, mask);
       while (table[k] >= 0) k = (k + 1) & mask;
@@ -130,8 +135,10 @@ struct Pending_store {
     // The first file named gets room for two lines of every entry of the
     // walk: a plain lesson keeps nearly all of them in its own file.
     if (files.size() == 1 && expected_entries > 0) {
-      files.back().lines.reserve(2 * static_cast<size_t>(expected_entries));
-      files.back().texts.reserve(2 * static_cast<size_t>(expected_entries) * kStatLineLength);
+      const size_t expected_lines = 2 * static_cast<size_t>(expected_entries);
+      files.back().lines.reserve(expected_lines);
+      files.back().texts.reserve(expected_lines * kStatLineLength);
+      files.back().size_table(2 * expected_lines);
     }
     return files.back();
   }
