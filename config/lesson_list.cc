@@ -148,7 +148,7 @@ void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::stri
                           if (tries_every_number && ++blind.tried > kMaxBlindRangeTries) {
                             STOP_PROCESS(kExitOrdering,
                                          FMT("error the ranges of %s make more than %lld lesson "
-                                             "names to try: write them as ranges of their own "
+                                             "names to try one by one "
                                              "stop \n",
                                              blind.word.c_str(), kMaxBlindRangeTries));
                           }
