@@ -114,6 +114,8 @@ struct Trf_blind_tries {
   long long tried = 0;
 };
 
+long long blind_range_tries = kMaxBlindRangeTries;
+
 // Expands the ranges of the file name `s_file` as RECUR_EXTR_ARROW says,
 // trying only the numbers that some name of the directory (`names`, when
 // it could be read) begins with. Every final name begins with the head of
@@ -145,12 +147,11 @@ void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::stri
   // A member that still holds an arrow is expanded in turn.
   FOR_EACH_RANGE_MEMBER(prune ? names : std::nullopt, head, after, !more, n1, n2,
                         [&](int64_t n) {
-                          if (tries_every_number && ++blind.tried > kMaxBlindRangeTries) {
+                          if (tries_every_number && ++blind.tried > blind_range_tries) {
                             STOP_PROCESS(kExitOrdering,
                                          FMT("error the ranges of %s make more than %lld lesson "
-                                             "names to try one by one "
-                                             "stop \n",
-                                             blind.word.c_str(), kMaxBlindRangeTries));
+                                             "names to try one by one stop \n",
+                                             blind.word.c_str(), blind_range_tries));
                           }
                           EXPAND_FILE_NAME(code_path, s_path, head + std::to_string(n) + tail,
                                            names, G_dico, blind);
@@ -158,6 +159,10 @@ void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::stri
 }
 
 }  // namespace
+
+void SET_BLIND_RANGE_TRIES_FOR_TESTS(long long tries) {
+  blind_range_tries = tries > 0 ? tries : kMaxBlindRangeTries;
+}
 
 bool LESSON_FILE_EXISTS(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
@@ -383,22 +388,19 @@ void CHECK_LESSON_FILE_NAMES(const Trf_string* G_dico) {
   // Lessons share their copy and their statistics file exactly when they
   // share the statistics file's path, which ends in the file name.
   std::map<std::string, FirstLesson> by_idx1;
-  for (int num = 1; num <= G_dico->nb_lesson; ++num) {
-    std::optional<std::string> path = S_LESSON_FROM_NUM(num, G_dico);
-    std::optional<std::string> idx1 = S_IDX1_FROM_NUM(num, G_dico);
-    if (!path || !idx1) continue;
-    auto [it, inserted] = by_idx1.emplace(*idx1, FirstLesson{num, *path});
-    if (inserted || it->second.path == *path) continue;
+  FOR_EACH_LESSON_PATH(G_dico, [&](int num, const std::string& path, const std::string& idx1) {
+    auto [it, inserted] = by_idx1.emplace(idx1, FirstLesson{num, path});
+    if (inserted || it->second.path == path) return;
     struct stat first_st;
     struct stat this_st;
-    if (stat(it->second.path.c_str(), &first_st) == 0 && stat(path->c_str(), &this_st) == 0 &&
+    if (stat(it->second.path.c_str(), &first_st) == 0 && stat(path.c_str(), &this_st) == 0 &&
         first_st.st_dev == this_st.st_dev && first_st.st_ino == this_st.st_ino) {
-      continue;  // one file written two ways
+      return;  // one file written two ways
     }
-    std::string name = FILENAME_FROM_PATH(*path).value_or(*path);
+    std::string name = FILENAME_FROM_PATH(path).value_or(path);
     STOP_PROCESS(kExitData,
                  FMT("error lessons %d %s and %d %s have the same file name %s: they would share "
                      "one lesson copy and one statistics file; rename one of them stop \n",
-                     it->second.num, it->second.path.c_str(), num, path->c_str(), name.c_str()));
-  }
+                     it->second.num, it->second.path.c_str(), num, path.c_str(), name.c_str()));
+  });
 }

@@ -37,6 +37,11 @@ constexpr int kLessonListGrowth = 100;
 // hours.
 constexpr long long kMaxBlindRangeTries = 1000000;
 
+// The fuzz target of the configuration sets a smaller budget, so that a
+// word that spends it costs little time; 0 or less brings back
+// kMaxBlindRangeTries.
+void SET_BLIND_RANGE_TRIES_FOR_TESTS(long long tries);
+
 // Reads a Pages value; `s` is the keyword line, reused for continuation
 // lines. Starts the list afresh. Ends the process: no ":>" (status 1), end
 // of file where the value should begin on the next line (1) or before "<:"

@@ -28,6 +28,10 @@ struct Trf_stopped {
   int status;
 };
 
+// Enough for every small range to be tried whole; a word that makes more
+// numbers to try is stopped as a user's would be, only sooner.
+constexpr long long kFuzzBlindRangeTries = 2000;
+
 [[noreturn]] void THROW_STOP(int status) { throw Trf_stopped{status}; }
 
 // The descriptor the next open would get: it moves when a file is left open.
@@ -54,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MAKE_LESSON_FILES();
   WRITE_FILE("lomek.conf", std::string(reinterpret_cast<const char*>(data), size));
   SET_STOP_HOOK_FOR_TESTS(THROW_STOP);
+  SET_BLIND_RANGE_TRIES_FOR_TESTS(kFuzzBlindRangeTries);
   const int lowest_free = LOWEST_FREE_FD();
   auto start = std::make_unique<Trf_start>();
   WIRE_RECORDS(start.get());

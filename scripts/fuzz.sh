@@ -4,7 +4,8 @@
 # SECONDS (default: a long run) from its seed corpus fuzz/corpus/<target>/,
 # all at once, and prints per target the executions and the findings.
 # With WORKERS (default 1), each target runs in that many processes that
-# share one corpus; its executions are their sum.
+# share one corpus; its executions are their sum. FUZZ_TARGETS, when set,
+# names the targets to run (blank-separated), all of them otherwise.
 # The seeds are copied into a scratch directory: the source tree is never
 # written. Exits non-zero on any finding. Findings are kept in
 # build-fuzz/findings/<target>/.
@@ -29,8 +30,12 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DLOMEK_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target lomek_fuzz_all >/dev/null
 
-targets=$(cd fuzz && ls ./*_fuzz.cc | sed 's|^\./||; s|_fuzz\.cc$||')
+targets=${FUZZ_TARGETS:-$(cd fuzz && ls ./*_fuzz.cc | sed 's|^\./||; s|_fuzz\.cc$||')}
 for t in $targets; do
+    if [ ! -f "fuzz/${t}_fuzz.cc" ]; then
+        echo "fuzz.sh: no fuzz target $t (fuzz/${t}_fuzz.cc)" >&2
+        exit 1
+    fi
     if [ ! -d "fuzz/corpus/$t" ]; then
         echo "fuzz.sh: $t has no seed corpus fuzz/corpus/$t/" >&2
         exit 1

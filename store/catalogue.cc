@@ -52,6 +52,19 @@ std::string WORD_TEXT(const std::string& list, const Trf_word& w) {
   return list.substr(w.begin, w.end - w.begin);
 }
 
+// The lesson path of the word `w`: the word itself, or for an "&" word the
+// directory of `path_word` (the nearest earlier word that does not begin
+// with "&") followed by the word after its "&/". Ends the process when an
+// "&" word has no such word before it.
+std::string LESSON_PATH_OF_WORD(const std::string& list, const Trf_word& w, const std::optional<Trf_word>& path_word) {
+  std::string word = WORD_TEXT(list, w);
+  if (word[0] != '&') return word;
+  if (!path_word) STOP_PROCESS(kExitData3, "S_LESSON_FROM_NUM error i=0 STOP ");
+  // A path word is never empty and never begins with "&": a directory follows.
+  std::string dir = *PATH_FROM_STRING_FILE(WORD_TEXT(list, *path_word));
+  return dir + word.substr(std::min<size_t>(2, word.size()));
+}
+
 // The num-th word of the lesson list, nullopt when num is out of range.
 std::optional<std::string> LESSON_WORD(int num, const Trf_string* G_lesson) {
   if (num < 1 || num > G_lesson->nb_lesson) return std::nullopt;
@@ -81,13 +94,25 @@ std::optional<std::string> S_LESSON_FROM_NUM(int num, const Trf_string* G_lesson
   const std::string& list = G_lesson->st_lesson;
   auto w = NTH_WORD(list, num);
   if (!w) return std::nullopt;
-  std::string word = WORD_TEXT(list, *w);
-  if (word[0] != '&') return word;
-  auto path_word = PATH_WORD_BEFORE(list, w->begin);
-  if (!path_word) STOP_PROCESS(kExitData3, "S_LESSON_FROM_NUM error i=0 STOP ");
-  // A path word is never empty and never begins with "&": a directory follows.
-  std::string dir = *PATH_FROM_STRING_FILE(WORD_TEXT(list, *path_word));
-  return dir + word.substr(std::min<size_t>(2, word.size()));
+  if (list[w->begin] != '&') return WORD_TEXT(list, *w);
+  return LESSON_PATH_OF_WORD(list, *w, PATH_WORD_BEFORE(list, w->begin));
+}
+
+void FOR_EACH_LESSON_PATH(const Trf_string* G_lesson,
+                          const std::function<void(int num, const std::string& path, const std::string& idx1)>& visit) {
+  const std::string& list = G_lesson->st_lesson;
+  std::optional<Trf_word> path_word;  // the last word so far that does not begin with "&"
+  size_t i = 0;
+  for (int num = 1; num <= G_lesson->nb_lesson; ++num) {
+    while (i < list.size() && list[i] == ' ') i++;
+    if (i >= list.size()) return;
+    Trf_word w{i, std::min(list.find(' ', i), list.size())};
+    i = w.end;
+    const std::string path = LESSON_PATH_OF_WORD(list, w, path_word);
+    if (list[w.begin] != '&') path_word = w;
+    std::optional<std::string> name = FILENAME_FROM_PATH(WORD_TEXT(list, w));
+    if (name) visit(num, path, G_lesson->spath_idx1 + "/idx1_" + *name);
+  }
 }
 
 std::string S_CPY_DIR(const Trf_string* G_lesson) {

@@ -64,6 +64,44 @@ TEST(Catalogue, LessonPathOfAnAmpersandWord) {
   }
 }
 
+// The one walk gives, number by number, what the lookups of each number
+// give: "&" words after path words, several blanks, a count above or below
+// the words of the list, a word without a file name.
+TEST(Catalogue, OneWalkGivesWhatEachNumberGives) {
+  struct Case {
+    const char* list;
+    int nb;
+  } cases[] = {
+      {"lessons/german.txt &/verbs.txt other/spanish.txt", 3},
+      {"x/a.txt &/b.txt  y/c.txt &/d.txt &/e.txt ", 5},
+      {"x/a.txt &/b.txt y/c.txt", 7},
+      {"x/a.txt &/b.txt y/c.txt", 2},
+      {"d/ a.txt", 2},
+      {"", 1},
+  };
+  for (const Case& k : cases) {
+    Trf_string c = Catalogue(k.list, k.nb);
+    std::string expected;
+    for (int num = 1; num <= k.nb; ++num) {
+      std::optional<std::string> path = S_LESSON_FROM_NUM(num, &c);
+      std::optional<std::string> idx1 = S_IDX1_FROM_NUM(num, &c);
+      if (path && idx1) expected += std::to_string(num) + " " + *path + " " + *idx1 + "\n";
+    }
+    std::string walked;
+    FOR_EACH_LESSON_PATH(&c, [&](int num, const std::string& path, const std::string& idx1) {
+      walked += std::to_string(num) + " " + path + " " + idx1 + "\n";
+    });
+    EXPECT_EQ(walked, expected) << k.list;
+  }
+  Trf_string c = Catalogue("&/a.txt b.txt", 2);
+  EXPECT_EXIT(
+      {
+        STDOUT_TO_STDERR();
+        FOR_EACH_LESSON_PATH(&c, [](int, const std::string&, const std::string&) {});
+      },
+      ::testing::ExitedWithCode(3), "S_LESSON_FROM_NUM error i=0 STOP ");
+}
+
 TEST(Catalogue, ListShorterThanItsCountGivesNull) {
   Trf_string c = Catalogue("a.txt", 2);
   EXPECT_EQ(S_LESSON_FROM_NUM(2, &c), kNull);
