@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -65,5 +66,14 @@ class FileSizeLimit {
 
 // Shows bytes with control and high bytes escaped, for failure messages.
 std::string Printable(const std::string& bytes);
+
+// A well-mixed 64-bit value for index k (splitmix64): the same pseudo-random
+// test texts in every run.
+inline uint64_t Mixed(uint64_t k) {
+  uint64_t z = k + 0x9E3779B97F4A7C15ULL;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
 
 #endif  // LOMEK_TESTS_SUPPORT_TEST_SUPPORT_H

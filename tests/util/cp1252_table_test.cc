@@ -73,14 +73,6 @@ Trf_comparison COMPARE_ALL(uint64_t count, const std::function<void(uint64_t, st
   return c;
 }
 
-// A well-mixed 64-bit value for index k (splitmix64).
-uint64_t MIXED(uint64_t k) {
-  uint64_t z = k + 0x9E3779B97F4A7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 // Texts whose first byte lies in [first, last]: the comparison is cut by
 // first byte so that the parts run side by side.
 struct Trf_first_bytes {
@@ -173,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(ByFirstByte, Cp1252TableFourBytes,
 TEST(Cp1252Table, FourByteSample) {
   constexpr uint64_t kSample = 4'000'000;  // under a second of the reference
   COMPARE_ALL(kSample, [](uint64_t k, string& text) {
-    uint64_t bits = MIXED(k);
+    uint64_t bits = Mixed(k);
     text.resize(4);
     for (int i = 0; i < 4; i++) {
       unsigned char b = static_cast<unsigned char>(bits >> (8 * i));
@@ -196,7 +188,7 @@ TEST(Cp1252Table, TextsOfPieces) {
   constexpr uint64_t kTexts = 300'000;
   constexpr int kMaxPieces = 6;
   Trf_comparison c = COMPARE_ALL(kTexts, [&pieces](uint64_t k, string& text) {
-    uint64_t bits = MIXED(k);
+    uint64_t bits = Mixed(k);
     text.clear();
     int count = 1 + static_cast<int>(bits % kMaxPieces);
     bits /= kMaxPieces;

@@ -1,6 +1,8 @@
 // CP1252 <-> UTF-8 for display and for typed commands.
 #include "util/encoding.h"
 
+#include "support/test_support.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -53,14 +55,6 @@ string REFERENCE_CP1252(const string& utf8) {
   return out;
 }
 
-// A well-mixed 64-bit value for index k (splitmix64).
-uint64_t MIXED(uint64_t k) {
-  uint64_t z = k + 0x9E3779B97F4A7C15ULL;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
 // Every text of one and two bytes, and mixed texts of up to 12 bytes drawn
 // from bytes that matter to the conversions (ASCII, NUL, lead and
 // continuation bytes, the undefined CP1252 bytes), convert as GLib's
@@ -82,10 +76,10 @@ TEST(Encoding, TablesConvertAsTheConverterDid) {
     for (int b = 0; b < 256; b++) compare({static_cast<char>(a), static_cast<char>(b)});
   }
   for (uint64_t k = 0; k < 20000; k++) {
-    uint64_t bits = MIXED(k);
+    uint64_t bits = Mixed(k);
     string text;
     for (size_t n = 3 + bits % 10; n > 0; n--) {
-      bits = MIXED(bits);
+      bits = Mixed(bits);
       text += static_cast<char>(picks[bits % sizeof picks]);
     }
     compare(text);
