@@ -145,7 +145,10 @@ void EXPAND_FILE_NAME(int& code_path, const std::string& s_path, const std::stri
   const bool prune = !more || !after.empty();
   const bool tries_every_number = !prune || !names;
   // A member that still holds an arrow is expanded in turn.
-  FOR_EACH_RANGE_MEMBER(prune ? names : std::nullopt, head, after, !more, n1, n2,
+  // Without names to prune them, every number is tried (the names are
+  // passed on, not copied, at every level).
+  static const std::optional<std::vector<std::string>> kNoNames;
+  FOR_EACH_RANGE_MEMBER(prune ? names : kNoNames, head, after, !more, n1, n2,
                         [&](int64_t n) {
                           if (tries_every_number && ++blind.tried > blind_range_tries) {
                             STOP_PROCESS(kExitOrdering,

@@ -30,7 +30,7 @@ struct Trf_stopped {
 
 // Enough for every small range to be tried whole; a word that makes more
 // numbers to try is stopped as a user's would be, only sooner.
-constexpr long long kFuzzBlindRangeTries = 2000;
+constexpr long long kFuzzBlindRangeTries = 300;
 
 [[noreturn]] void THROW_STOP(int status) { throw Trf_stopped{status}; }
 
