@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
@@ -35,22 +36,22 @@ const std::string& OLD_STATS() {
 // A reference line is written as the lesson holds it: blanks, "#", blanks,
 // "#" (so "# #x" too, which readers of the statistics file take for an
 // entry line), then the blank that ends every written line.
-bool IS_LESSON_REFERENCE_AS_READ(const std::string& line) {
+bool IS_LESSON_REFERENCE_AS_READ(std::string_view line) {
   size_t at = line.find_first_not_of(" \t");
-  if (at == std::string::npos || line[at] != '#') return false;
+  if (at == std::string_view::npos || line[at] != '#') return false;
   at = line.find_first_not_of(" \t", at + 1);
-  return at != std::string::npos && line[at] == '#';
+  return at != std::string_view::npos && line[at] == '#';
 }
 
 // The lines of `bytes` split at LF, CR LF ends taken off.
 bool HAS_WRITER_LAYOUT(const std::string& bytes) {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
   size_t from = 0;
   while (from < bytes.size()) {
     size_t end = bytes.find('\n', from);
     if (end == std::string::npos) return false;  // every line ends
-    std::string line = bytes.substr(from, end - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view line(bytes.data() + from, end - from);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
     from = end + 1;
   }
