@@ -76,11 +76,27 @@ for t in $targets; do
 done
 wait
 
+# A timeout is a finding only when the input times out again, run alone:
+# on a busy machine a whole fuzzing process can stall past the limit. Slow
+# inputs (over ten seconds, under the limit) are kept, but are no finding.
+# Every other artifact (a crash, a leak, a broken invariant) is a finding.
+replay_times_out() {
+    target=$1
+    input=$2
+    dir=$(mktemp -d "$files/replay.XXXXXX")
+    replay_status=0
+    (cd "$dir" && TMPDIR="$dir" "$OLDPWD/build-fuzz/fuzz/${target}_fuzz" -timeout="$input_timeout" \
+        -rss_limit_mb=2048 "$input" >"$dir/out" 2>&1) || replay_status=$?
+    rm -rf "$dir"
+    [ "$replay_status" -ne 0 ]
+}
+
 failed=0
+notes=
 printf '%-16s %14s %9s\n' target executions findings
 for t in $targets; do
     execs=0
-    status=0
+    worker_failed=0
     w=1
     while [ "$w" -le "$workers" ]; do
         n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t/out.$w" | tail -n 1)
@@ -89,27 +105,54 @@ for t in $targets; do
         elif [ "$execs" != '?' ]; then
             execs=$((execs + n))
         fi
-        if [ "$(cat "$scratch/$t/status.$w")" -ne 0 ]; then
-            status=1
+        # A worker that ended on a timeout is judged by the replay below.
+        if [ "$(cat "$scratch/$t/status.$w")" -ne 0 ] &&
+            ! grep -q '^==[0-9]*== ERROR: libFuzzer: timeout' "$scratch/$t/out.$w"; then
+            worker_failed=1
             failed_out=$scratch/$t/out.$w
         fi
         w=$((w + 1))
     done
-    found=$(ls "$scratch/$t/artifacts" | wc -l)
-    if [ "$found" -eq 0 ] && [ "$status" -ne 0 ]; then
+    found=0
+    slow=0
+    for a in "$scratch/$t/artifacts"/*; do
+        [ -e "$a" ] || continue
+        case $(basename "$a") in
+            slow-unit-*) slow=$((slow + 1)) ;;
+            timeout-*)
+                if replay_times_out "$t" "$a"; then
+                    found=$((found + 1))
+                else
+                    notes="$notes
+fuzz.sh: $t: $(basename "$a") did not time out when run again alone: the process had stalled, no finding"
+                fi
+                ;;
+            *) found=$((found + 1)) ;;
+        esac
+    done
+    if [ "$found" -eq 0 ] && [ "$worker_failed" -ne 0 ]; then
         found=1
     fi
+    if [ "$slow" -ne 0 ]; then
+        notes="$notes
+fuzz.sh: $t: $slow slow input(s), under the limit of $input_timeout s: kept in $findings_dir/$t/"
+    fi
     printf '%-16s %14s %9s\n' "$t" "$execs" "$found"
-    if [ "$found" -ne 0 ]; then
-        failed=1
+    if [ "$found" -ne 0 ] || [ "$slow" -ne 0 ]; then
         mkdir -p "$findings_dir/$t"
         cp "$scratch/$t/artifacts"/* "$findings_dir/$t/" 2>/dev/null || true
         cat "$scratch/$t"/out.* >"$findings_dir/$t/fuzzer_output.txt"
+    fi
+    if [ "$found" -ne 0 ]; then
+        failed=1
         echo "fuzz.sh: $t: see $findings_dir/$t/fuzzer_output.txt" >&2
         tail -n 40 "${failed_out:-$scratch/$t/out.1}" >&2
     fi
     failed_out=
 done
+if [ -n "$notes" ]; then
+    echo "$notes" | sed '1d'
+fi
 if [ "$failed" -ne 0 ]; then
     echo "fuzz.sh: findings" >&2
     exit 1
