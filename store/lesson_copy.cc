@@ -15,21 +15,14 @@ bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy,
                        Trf_replace_batch* batch, int tag) {
   Trf_replace rep;
   if (!BEGIN_REPLACE(copy, rep)) return false;
-  // win_file writes to a path of its own: hand it the temporary path, then
-  // (without a batch, which syncs by file system) reopen it so that
-  // COMMIT_REPLACE can sync and rename it.
-  fclose(rep.fp);
-  rep.fp = nullptr;
-  if (win_file(lesson, rep.temp) < 0) {
+  // Written straight into the temporary file: opening it again by its path
+  // would truncate it, and the file system pushes a truncated file out to
+  // disk at once when it is closed.
+  if (WIN_FILE_INTO(lesson, rep.fp) < 0) {
     ABORT_REPLACE(rep);
     return false;
   }
   if (batch != nullptr) return ADD_TO_BATCH(*batch, rep, tag);
-  rep.fp = fopen(rep.temp.c_str(), "ab");
-  if (rep.fp == nullptr) {
-    ABORT_REPLACE(rep);
-    return false;
-  }
   return COMMIT_REPLACE(rep);
 }
 

@@ -95,16 +95,10 @@ size_t MONTH_PLACE(const std::string& text, const char* error_text) {
 
 double SIGN_OF_DIFFERENCE(long a, long b) { return a > b ? 1.0 : -1.0; }
 
-}  // namespace
-
-int win_file(const std::string& source, const std::string& destination) {
-  FILE* in = fopen(source.c_str(), "rb");
-  if (in == nullptr) return -1;
-  FILE* out_fp = fopen(destination.c_str(), "wb");
-  if (out_fp == nullptr) {
-    fclose(in);
-    return -2;
-  }
+// The conversion of win_file from the open source `in` to `out_fp`, both
+// left open: the count of changes, or kCopyIncomplete when reading or
+// writing failed on the way.
+int WIN_STREAM(FILE* in, FILE* out_fp) {
   Trf_copy_out out{out_fp, {}};
   out.bytes.reserve(kCopyOutChunk + kFileBlockSize);
 
@@ -191,10 +185,31 @@ int win_file(const std::string& source, const std::string& destination) {
   // A copy cut short by a full disk must not pass for the lesson: the
   // statistics file rebuilt from it would lose the entries it lacks.
   FLUSH_OUT(out);
-  bool failed = ferror(in) != 0 || ferror(out_fp) != 0;
+  return ferror(in) != 0 || ferror(out_fp) != 0 ? kCopyIncomplete : changes;
+}
+
+}  // namespace
+
+int win_file(const std::string& source, const std::string& destination) {
+  FILE* in = fopen(source.c_str(), "rb");
+  if (in == nullptr) return -1;
+  FILE* out_fp = fopen(destination.c_str(), "wb");
+  if (out_fp == nullptr) {
+    fclose(in);
+    return -2;
+  }
+  const int changes = WIN_STREAM(in, out_fp);
   fclose(in);
-  failed = (fclose(out_fp) != 0) || failed;
+  const bool failed = (fclose(out_fp) != 0) || changes == kCopyIncomplete;
   return failed ? kCopyIncomplete : changes;
+}
+
+int WIN_FILE_INTO(const std::string& source, FILE* out_fp) {
+  FILE* in = fopen(source.c_str(), "rb");
+  if (in == nullptr) return -1;
+  const int changes = WIN_STREAM(in, out_fp);
+  fclose(in);
+  return changes;
 }
 
 int copier_fichier(const std::string& source, const std::string& destination) {
