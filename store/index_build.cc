@@ -6,7 +6,6 @@
 #include <glib.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string_view>
@@ -287,12 +286,9 @@ bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   Trf_classmt table;
   bool history = false;
   bool old_cut = false;
-  // The scratch copy is made afresh instead of truncated: the file system
-  // pushes a truncated file out to disk at once when it is closed (to keep
-  // its old blocks from being lost), which costs a write to disk per
-  // lesson that nothing here needs.
-  unlink(kOldIndexScratch);
-  if (copier_fichier(s_idx1, kOldIndexScratch) == 0) {
+  // The scratch copy is written over the last one in place (see
+  // COPY_OVER_FILE): one rebuild makes one per lesson.
+  if (COPY_OVER_FILE(s_idx1, kOldIndexScratch) == 0) {
     FILE* fp_class = fopen(kOldIndexScratch, "rb");
     if (fp_class == nullptr) {
       fclose(fp);
