@@ -31,6 +31,8 @@ const Trf_held_file& NOTHING_HELD();
 // since the reader returns such a line as it is; every other line (other
 // line ends included), an offset outside the held bytes, and a file not
 // held go to aln_getline on `fp`.
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
+
 // The same line without a copy, when it is one that HELD_GETLINE takes from
 // the held bytes: true, with `line` viewing those bytes (valid while `held`
 // is unchanged) and `next` the offset of the following line. False when the
@@ -42,7 +44,5 @@ bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& li
 inline void HELD_CAPACITY(size_t length, int64_t& nbytes) {
   while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
 }
-
-int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 
 #endif  // LOMEK_STORE_HELD_FILE_H

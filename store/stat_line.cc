@@ -147,59 +147,23 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
 
 #else
 
-// The field is judged eight bytes at a time: one bit per byte for the
-// blanks and one for the digits.
-#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "statistics fields are judged as little-endian words"
-#endif
-
-constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr uint64_t kEveryLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
-
-// The high bits of a word's bytes, gathered into one bit per byte (byte j
-// to bit j).
-uint32_t BYTE_BITS(uint64_t high_bits) {
-  return static_cast<uint32_t>(((high_bits >> 7) * 0x0102040810204080ULL) >> 56);
-}
-
-// Bit j set when byte j of `word` is a digit, in `digits`, or a blank, in
-// `blanks`. Each byte is judged on its own: nothing carries between bytes.
-void JUDGE_FIELD_WORD(uint64_t word, uint32_t& digits, uint32_t& blanks) {
-  const uint64_t from_zero = word ^ (0x30 * kEveryByte);  // a digit becomes 0..9
-  const uint64_t ten_or_more = ((from_zero & kEveryLow7) + (0x80 - 10) * kEveryByte) | from_zero;
-  digits = BYTE_BITS(~ten_or_more & kEveryHighBit);
-  const uint64_t from_blank = word ^ (0x20 * kEveryByte);
-  const uint64_t not_blank = ((from_blank & kEveryLow7) + kEveryLow7) | from_blank;
-  blanks = BYTE_BITS(~not_blank & kEveryHighBit);
-}
-
 // The common case of a field, read in place: twelve characters of blanks
 // around at most one run of digits. Gives the same reading as READ_FIELD
 // for such a field; false for anything else (a sign, a point, stray text),
 // which READ_FIELD then reads.
 bool READ_PLAIN_FIELD(const char* field, Trf_field_read& read) {
-  static_assert(kStatFieldWidth == 12, "a field is judged as one word and a half");
-  constexpr uint32_t kWholeField = (1u << kStatFieldWidth) - 1;
-  uint64_t low = 0;
-  uint64_t high = 0x20 * kEveryByte;  // the four bytes past the field count as blanks
-  memcpy(&low, field, 8);
-  memcpy(&high, field + 8, 4);
-  uint32_t low_digits, low_blanks, high_digits, high_blanks;
-  JUDGE_FIELD_WORD(low, low_digits, low_blanks);
-  JUDGE_FIELD_WORD(high, high_digits, high_blanks);
-  const uint32_t digits = (low_digits | high_digits << 8) & kWholeField;
-  const uint32_t blanks = (low_blanks | high_blanks << 8) & kWholeField;
-  if ((digits | blanks) != kWholeField) return false;
+  int b = 0;
+  while (b < kStatFieldWidth && field[b] == ' ') b++;
+  int e = b;
+  while (e < kStatFieldWidth && field[e] >= '0' && field[e] <= '9') e++;
+  for (int j = e; j < kStatFieldWidth; j++) {
+    if (field[j] != ' ') return false;
+  }
   read = Trf_field_read{};
-  if (digits == 0) return true;
-  const int first = __builtin_ctz(digits);
-  const uint32_t run = digits >> first;
-  if ((run & (run + 1)) != 0) return false;  // two runs of digits
-  const int count = __builtin_ctz(~run);
+  if (e == b) return true;
   // At most twelve digits: the value always fits.
   int64_t value = 0;
-  for (int j = first; j < first + count; j++) value = 10 * value + (field[j] - '0');
+  for (int j = b; j < e; j++) value = 10 * value + (field[j] - '0');
   read.found = true;
   read.value = value;
   return true;
@@ -353,17 +317,25 @@ int VALUES_OF_4LINT(int64_t date0, Field field, int& err, std::vector<int64_t>& 
   return err;
 }
 
+// CHECK_EXTRACT_4LINT of a line of plain fields, read in place: true with
+// its `result`; false for any other line.
+bool VALUES_OF_PLAIN_4LINE(int64_t date0, std::string_view line, std::vector<int64_t>& i_extracted, int& result) {
+  Trf_field_read plain[4];
+  if (!READ_PLAIN_4LINE(line, plain)) return false;
+  int err = 0;
+  result = VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  return true;
+}
+
 }  // namespace
 
 int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted) {
   // Nearly every line is 52 characters of plain fields: they are read in
   // place. Any other line is read field by field after its ";" test, with
   // its traces in the order of the fields.
-  Trf_field_read plain[4];
+  int result = 0;
+  if (VALUES_OF_PLAIN_4LINE(date0, ssd, i_extracted, result)) return result;
   int err = 0;
-  if (READ_PLAIN_4LINE(ssd, plain)) {
-    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
-  }
   const char* parser = "CHECK_EXTRACT_4LINT";
   CHECK_LENGTH(parser, ssd, kStatLineLength, err);
   size_t i = 0;
@@ -385,22 +357,16 @@ bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::s
   if (lf >= b.size() || b[lf] != '\n') return false;
   // Plain fields hold only blanks, digits and ";": every byte is one that
   // the reader takes as it is, and the line ends right after them.
-  Trf_field_read plain[4];
   const std::string_view candidate(b.data() + start, length);
-  if (!READ_PLAIN_4LINE(candidate, plain)) return false;
-  int err = 0;
-  result = VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
+  if (!VALUES_OF_PLAIN_4LINE(date0, candidate, i_extracted, result)) return false;
   line = candidate;
   next = static_cast<int64_t>(lf + 1);
   return true;
 }
 
 int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<int64_t>& i_extracted) {
-  Trf_field_read plain[4];
-  int err = 0;
-  if (READ_PLAIN_4LINE(ssd, plain)) {
-    return VALUES_OF_4LINT(date0, [&](int k) { return plain[k - 1]; }, err, i_extracted);
-  }
+  int result = 0;
+  if (VALUES_OF_PLAIN_4LINE(date0, ssd, i_extracted, result)) return result;
   return CHECK_EXTRACT_4LINT(date0, std::string(ssd), i_extracted);
 }
 
