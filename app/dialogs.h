@@ -1,5 +1,5 @@
 // The modal dialogs of the system: message boxes with OK, questions with
-// Yes/No, and the record question with Yes/No/"RAZ ?". Every dialog goes
+// Yes/No, and the record question with Yes/No/"RAZ ?"/Cancel. Every dialog goes
 // through this module so that tests can answer them without a display or a
 // person (SET_DIALOG_RESPONDER). The module itself needs no GTK: the GTK
 // dialogs are a presenter that the window installs (app/dialogs_gtk.h).
@@ -17,7 +17,7 @@ enum class Dialog_kind {
   message_warning,
   message_error,
   question_yes_no,
-  question_record,  // Yes / No / "RAZ ?"
+  question_record,  // Yes / No / "RAZ ?" / Cancel
   question_yes_default,  // Yes / No, Yes the default
 };
 
@@ -64,11 +64,11 @@ Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text);
 // Escape or closing the box answers closed. Returns yes, no or closed.
 Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text);
 
-// The record question: Yes, No and "RAZ ?", with `secondary` (what the
-// drill holds) under the question. Returns yes, no, raz or closed.
+// The record question: Yes, No, "RAZ ?" and Cancel, with `secondary` (what
+// the drill holds) under the question. Returns yes, no, raz or closed.
 // Yes is the default and has the focus, so that Return keeps the drill's
-// answers; Escape or closing the box answers closed, which callers take as
-// No (nothing recorded).
+// answers; Cancel, Escape or closing the box answers closed, which callers
+// take as Cancel: nothing recorded, nothing discarded, the drill goes on.
 Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text, const std::string& secondary = "");
 
 // A reader stopped at the lines guard (LINES_GUARD) in the file `path`:

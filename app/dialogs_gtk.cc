@@ -53,6 +53,8 @@ Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
   }
   if (request.kind == Dialog_kind::question_record) {
     gtk_dialog_add_button(GTK_DIALOG(dialog), "RAZ ?", kResponseRaz);
+    // Cancel answers as Escape and the close button do: nothing changes.
+    gtk_dialog_add_button(GTK_DIALOG(dialog), "Cancel", GTK_RESPONSE_CANCEL);
   }
   if (buttons == GTK_BUTTONS_YES_NO) ANSWER_ON_RETURN(GTK_DIALOG(dialog), default_response_of(request.kind));
   gint response = gtk_dialog_run(GTK_DIALOG(dialog));

@@ -168,7 +168,19 @@ std::string RECOVERY_QUESTION_TEXT(const Trf_open_drill& drill) {
          std::to_string(drill.right) + " right, " + std::to_string(drill.wrong) + " wrong). Record them now?";
 }
 
-bool REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {
+std::string RECOVERY_FINISH_TEXT(const Trf_open_drill& drill) {
+  return "The drill of lesson " + drill.start.name + " of " + drill.start.date + " " + drill.start.time +
+         " was being recorded when lomek stopped: its recording is finished now (" +
+         std::to_string(drill.right + drill.wrong) + " answers).";
+}
+
+std::string RECOVERY_KEPT_TEXT(const Trf_open_drill& drill) {
+  return "The drill of lesson " + drill.start.name + " of " + drill.start.date + " " + drill.start.time +
+         " cannot be recorded: its lesson is no longer in lomek.conf. Its answers are kept and offered again "
+         "at the next start.";
+}
+
+Replay_result REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {
   // What the window shows stays: the lesson, its stage and the direction.
   const int ilesson = book->ilesson;
   const int start_lesson = book->start_lesson;
@@ -179,6 +191,7 @@ bool REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {
   const int qr_no = book->QR_no;
   const int qr_order = book->QR_order;
 
+  Replay_result result = Replay_result::not_recorded;
   bool loaded = false;
   if (drill.start.ilesson == 0) {
     loaded = REBUILD_SPECIAL_LESSON(book, drill);
@@ -187,18 +200,19 @@ bool REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {
     const int n = NUM_FROM_ALIAS(alias, book->G_dozevo);
     if (n < 1) {
       LOG_LINE(book->fp_log, std::string(kWho) + " lesson " + drill.start.name + " no longer exists : nothing recorded \n");
+      result = Replay_result::lesson_missing;
     } else {
       book->ilesson = n;
       loaded = INIT_LESSON(n, book);
     }
   }
-  bool recorded = false;
   if (loaded) {
     APPLY_ANSWERS(book, drill);
-    RECORD_LESSON(book, FILES_ALREADY_WRITTEN(drill));
-    LOG_LINE(book->fp_log, std::string(kWho) + " drill of lesson " + drill.start.name + " of " + drill.start.date +
-                               " " + drill.start.time + " recorded \n");
-    recorded = true;
+    if (RECORD_LESSON(book, FILES_ALREADY_WRITTEN(drill))) {
+      LOG_LINE(book->fp_log, std::string(kWho) + " drill of lesson " + drill.start.name + " of " + drill.start.date +
+                                 " " + drill.start.time + " recorded \n");
+      result = Replay_result::recorded;
+    }
   }
 
   book->ilesson = ilesson;
@@ -212,21 +226,32 @@ bool REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {
   // The lesson shown is loaded again when its drill starts.
   book->t_posit->nb_posit = 0;
   ANSWER_MEMORY() = Trf_answer_memory();
-  return recorded;
+  return result;
 }
 
 void OFFER_JOURNAL_RECOVERY(Trf_book* book) {
   if (!JOURNAL_ON()) return;
-  const std::optional<Trf_open_drill> drill = JOURNAL_OPEN_DRILL(READ_JOURNAL(JOURNAL_PATH()));
-  if (!drill) return;
-  if (drill->right + drill->wrong == 0) {
-    JOURNAL_OUTCOME("discarded");
-    return;
-  }
-  if (YES_QUESTION_BOX(book, RECOVERY_QUESTION_TEXT(*drill)) == Dialog_answer::yes &&
-      REPLAY_OPEN_DRILL(book, *drill)) {
-    JOURNAL_OUTCOME("recorded");
-  } else {
-    JOURNAL_OUTCOME("discarded");
+  for (const Trf_open_drill& drill : JOURNAL_OPEN_DRILLS(READ_JOURNAL(JOURNAL_PATH()))) {
+    // Every event written from here on belongs to this drill.
+    JOURNAL_TAKE_UP(book, drill.start);
+    if (drill.right + drill.wrong == 0) {
+      JOURNAL_OUTCOME(book, "discarded");
+      continue;
+    }
+    if (drill.recording_begun) {
+      // The user had answered Yes: the recording is finished without a
+      // second question.
+      MESSAGE_BOX(book, Dialog_kind::message_info, RECOVERY_FINISH_TEXT(drill));
+    } else if (YES_QUESTION_BOX(book, RECOVERY_QUESTION_TEXT(drill)) != Dialog_answer::yes) {
+      JOURNAL_OUTCOME(book, "discarded");
+      continue;
+    }
+    switch (REPLAY_OPEN_DRILL(book, drill)) {
+      case Replay_result::recorded: JOURNAL_OUTCOME(book, "recorded"); break;
+      case Replay_result::lesson_missing: MESSAGE_BOX(book, Dialog_kind::message_warning, RECOVERY_KEPT_TEXT(drill)); break;
+      // The recording has said what it could not write; the drill stays
+      // open and is offered again at the next start.
+      case Replay_result::not_recorded: break;
+    }
   }
 }

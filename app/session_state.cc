@@ -103,11 +103,19 @@ bool WRITE_SESSION_STATE(const std::string& path, const Trf_session_values& valu
 }
 
 void QUIT_SESSION(Trf_book* book) {
+  // A close of the window that comes while the record question is open is
+  // that question's to answer.
+  static bool asking = false;
+  if (asking) return;
   if (book->quit_done == 0) {
-    book->quit_done = 1;
     SORT_CLASSMENT(book);
-    // Unlike Next and Prev, any lesson number is offered.
-    OFFER_RECORD_LESSON(book, false);
+    // Unlike Next and Prev, any lesson number is offered. A drill that
+    // stays (Cancel, or a recording that failed) keeps the window up.
+    asking = true;
+    const Record_offer offer = OFFER_RECORD_LESSON(book, false);
+    asking = false;
+    if (offer == Record_offer::stay) return;
+    book->quit_done = 1;
 
     Trf_session_values values;
     values.ilesson = book->ilesson;

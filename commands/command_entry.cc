@@ -326,9 +326,11 @@ void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
     row.run(text, row, book);
     return;
   }
+  // A drill that runs is offered for recording before anything changes;
+  // when it stays (Cancel, or a recording that failed), the command is not
+  // run and the drill goes on.
+  if (OFFER_RECORD_LESSON(book, true) == Record_offer::stay) return;
   CLOSE_LESSON_FILES(book);
-  // A drill that runs is offered for recording before anything changes.
-  OFFER_RECORD_LESSON(book, true);
   if (row.page == Command_page::generated) JOURNAL_NOTE_COMMAND(text);
   int n = row.run(text, row, book);
   if (row.page == Command_page::generated) {

@@ -166,7 +166,6 @@ void MARK_RESPONSE(Trf_book* book, int button) {
   const int64_t nb0 = a.nb0[j];
   const int64_t nok = a.nok[j];
   const int64_t nok0 = a.nok0[j];
-  mem.last_sens = s;
   const int64_t cof4 = static_cast<int64_t>(book->t_err->cof4_err);
   const int64_t cof5 = static_cast<int64_t>(book->t_err->cof5_err);
 
@@ -186,6 +185,9 @@ void MARK_RESPONSE(Trf_book* book, int button) {
   }
 
   if (button != kButtonSkip) {
+    // Only a marking that fills the backup slot can be undone: its
+    // direction is the one an undo sorts again.
+    mem.last_sens = s;
     VERIF_CLASSMENT(book);
     mem.last_rank = RE_ORDERING_POSIT(s, mem.marked_rank, err, p);
     a.err[j] = err;
@@ -229,7 +231,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   if (book->state != kCardResponse) {
     if (button == kButtonSkip) {
       if (UNDO_LAST_MARKING(book)) {
-        JOURNAL_UNDO();
+        JOURNAL_UNDO(book);
         int lblanc = 0;
         SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
         SHOW_DRILL_PROGRESS(book);

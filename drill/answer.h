@@ -30,7 +30,7 @@ extern double g_release_pause_seconds;
 // for the whole process). The card's stage is the book's state:
 // kCardQuestion or kCardResponse.
 struct Trf_answer_memory {
-  int last_sens = 0;     // direction of the last marking
+  int last_sens = 0;     // direction of the last marking that can be undone (no skip)
   int last_rank = 0;     // rank returned by the last move; -1 after an undo
   int marked_rank = 0;   // rank of the card being marked
   int last_button = 0;   // button of the last marking that counted, for an undo

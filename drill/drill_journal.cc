@@ -2,6 +2,7 @@
 // gives the entries of the lesson in memory.
 #include "drill/drill_journal.h"
 
+#include "app/dialogs.h"
 #include "drill/lesson_flow.h"
 #include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
@@ -9,10 +10,14 @@
 #include "store/gene_file.h"
 #include "util/day_number.h"
 #include "util/line_reader.h"
+#include "util/stop.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <unordered_map>
+
+#include <glib.h>
 
 namespace {
 
@@ -40,6 +45,21 @@ bool entry_name_of_line(const std::string& line, std::string& alias, std::string
   const size_t end = line.find(' ', star + 1);
   alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
   return true;
+}
+
+// Syncs the journal once the markings of the last second are written: the
+// timer runs at most once at a time and only while something waits.
+gboolean SYNC_JOURNAL_NOW(gpointer armed) {
+  *static_cast<bool*>(armed) = false;
+  JOURNAL_SYNC_PENDING();
+  return FALSE;
+}
+
+void SYNC_LATER() {
+  static bool armed = false;
+  if (armed || !JOURNAL_UNSYNCED()) return;
+  armed = true;
+  g_timeout_add(static_cast<guint>(kJournalSyncSeconds * 1000), SYNC_JOURNAL_NOW, &armed);
 }
 
 Trf_journal_event event_of(char letter) {
@@ -75,7 +95,9 @@ std::vector<Trf_journal_entry> LESSON_JOURNAL_ENTRIES(const char* gene_path, Trf
   std::vector<Trf_journal_entry> names(static_cast<size_t>(tp->nb_posit) + 1);
   FILE* fp = fopen(gene_path, "rb");
   if (fp == nullptr) return names;
-  std::map<std::string, std::vector<Trf_stat_entry>> files;  // read once each
+  // For each statistics file, read once: the k of the entry whose QR line
+  // is at each offset.
+  std::unordered_map<std::string, std::unordered_map<int64_t, int>> files;
   std::string line;
   int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
@@ -94,10 +116,13 @@ std::vector<Trf_journal_entry> LESSON_JOURNAL_ENTRIES(const char* gene_path, Trf
     const std::string path = locator.substr(first, locator.find(' ', first) - first);
     const int64_t nc1 = std::atoll(locator.c_str() + star + 1);
     auto found = files.find(path);
-    if (found == files.end()) found = files.emplace(path, STAT_FILE_ENTRIES(path)).first;
-    for (const Trf_stat_entry& se : found->second) {
-      if (se.nc1 == nc1) name.k = se.entry.k;
+    if (found == files.end()) {
+      std::unordered_map<int64_t, int> k_at;
+      for (const Trf_stat_entry& se : STAT_FILE_ENTRIES(path)) k_at[se.nc1] = se.entry.k;
+      found = files.emplace(path, std::move(k_at)).first;
     }
+    auto k = found->second.find(nc1);
+    if (k != found->second.end()) name.k = k->second;
   }
   fclose(fp);
   return names;
@@ -132,12 +157,12 @@ void JOURNAL_DRILL_BEGINS(Trf_book* book) {
   if (d.name.empty()) d.name = special ? "?" : std::to_string(book->ilesson);
   d.sens = book->sens_qr;
   JOURNAL_WRITE(d);
-  if (!special) return;
-  for (int i = 1; i < static_cast<int>(s.entries.size()); ++i) {
+  for (int i = 1; special && i < static_cast<int>(s.entries.size()); ++i) {
     Trf_journal_event e = event_of('E');
     e.entry = s.entries[i];
     if (!e.entry.alias.empty()) JOURNAL_WRITE(e);
   }
+  TELL_JOURNAL_FAILURE(book);
 }
 
 void JOURNAL_MARKING(Trf_book* book, int button) {
@@ -150,16 +175,43 @@ void JOURNAL_MARKING(Trf_book* book, int button) {
   m.sens = book->sens_qrm;
   m.mark = button == kButtonRight ? 'R' : button == kButtonWrong ? 'W' : button == kButtonSkip ? 'S' : 'N';
   JOURNAL_WRITE(m);
+  SYNC_LATER();
+  TELL_JOURNAL_FAILURE(book);
 }
 
-void JOURNAL_UNDO() {
+void JOURNAL_UNDO(Trf_book* book) {
   Trf_journal_event u = event_of('U');
   u.day = DIFF_JOUR();
   JOURNAL_WRITE(u);
+  SYNC_LATER();
+  TELL_JOURNAL_FAILURE(book);
 }
 
-void JOURNAL_OUTCOME(const char* outcome) {
+void JOURNAL_OUTCOME(Trf_book* book, const char* outcome) {
   Trf_journal_event o = event_of('O');
   o.outcome = outcome;
   JOURNAL_WRITE(o);
+  TELL_JOURNAL_FAILURE(book);
+}
+
+void JOURNAL_TAKE_UP(Trf_book* book, const Trf_journal_event& start) {
+  Trf_journal_event r = event_of('R');
+  r.date = start.date;
+  r.time = start.time;
+  r.name = start.name;
+  JOURNAL_WRITE(r);
+  TELL_JOURNAL_FAILURE(book);
+}
+
+std::string JOURNAL_FAILURE_TEXT(const std::string& failure) {
+  return "Answers are not protected: " + failure +
+         ".\nThe drill goes on, and Yes at the record question still records it; "
+         "a crash before then would lose its answers.";
+}
+
+void TELL_JOURNAL_FAILURE(Trf_book* book) {
+  const std::optional<std::string> failure = JOURNAL_TAKE_FAILURE();
+  if (!failure) return;
+  LOG_LINE(book->fp_log, "JOURNAL " + *failure + " \n");
+  MESSAGE_BOX(book, Dialog_kind::message_warning, JOURNAL_FAILURE_TEXT(*failure));
 }

@@ -42,13 +42,25 @@ void JOURNAL_NOTE_COMMAND(const std::string& text);
 void JOURNAL_DRILL_BEGINS(Trf_book* book);
 
 // The card QR_no has just been marked with mouse button `button` in the
-// direction sens_qrm.
+// direction sens_qrm. A marking that is not synced at once is synced by a
+// timer within kJournalSyncSeconds, so that every answer is on the disk
+// within that time of being given.
 void JOURNAL_MARKING(Trf_book* book, int button);
 
-// The last marking has just been taken back.
-void JOURNAL_UNDO();
+// The last marking has just been taken back; synced as a marking is.
+void JOURNAL_UNDO(Trf_book* book);
 
 // The drill's outcome: "recorded", "discarded" or "reset".
-void JOURNAL_OUTCOME(const char* outcome);
+void JOURNAL_OUTCOME(Trf_book* book, const char* outcome);
+
+// The recovery at start takes up the drill that `start` (its D event)
+// began: the events journaled next belong to it.
+void JOURNAL_TAKE_UP(Trf_book* book, const Trf_journal_event& start);
+
+// The first time the journal cannot be written, the user is told at once:
+// a warning box (JOURNAL_FAILURE_TEXT) and the progress line's note. Run
+// after every journal write; does nothing when no new failure came.
+std::string JOURNAL_FAILURE_TEXT(const std::string& failure);
+void TELL_JOURNAL_FAILURE(Trf_book* book);
 
 #endif  // LOMEK_DRILL_DRILL_JOURNAL_H

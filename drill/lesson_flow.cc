@@ -77,14 +77,25 @@ void SHOW_DIRECTION_OF_NEW_LESSON(Trf_book* book) {
 int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
 
 // The journal's outcome of a drill left through "RAZ ?": the reset's own
-// question may have recorded it instead, or done nothing.
+// question may have recorded it instead; nothing when the drill stays.
 const char* RAZ_OUTCOME_NAME(Raz_result result) {
   switch (result) {
     case Raz_result::reset: return "reset";
     case Raz_result::recorded: return "recorded";
-    case Raz_result::nothing: break;
+    case Raz_result::nothing:
+    case Raz_result::failed: break;
   }
-  return "discarded";
+  return nullptr;
+}
+
+// Next and Prev: the record question, then the first page of lesson
+// `next` unless the drill stays.
+void LEAVE_FOR_LESSON(Trf_book* book, int next) {
+  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
+  if (OFFER_RECORD_LESSON(book, true) == Record_offer::stay) return;
+  book->ilesson = next;
+  book->start_lesson = kStageNothing;
+  CONFIRM0_LESSON(book);
 }
 
 }  // namespace
@@ -220,37 +231,33 @@ std::string RECORD_QUESTION_TEXT(int ilesson) {
   return FMT("Voulez-vous enregistrer la le\xE7on %d ?", ilesson);
 }
 
-void OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
-  if (book->start_lesson <= kStageSecondPage) return;
-  if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return;
+Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
+  if (book->start_lesson <= kStageSecondPage) return Record_offer::leave;
+  if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return Record_offer::leave;
+  const char* outcome = nullptr;
   switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson), RECORD_TALLY_TEXT(ANSWER_MEMORY().tally))) {
     case Dialog_answer::yes:
-      RECORD_LESSON(book);
-      JOURNAL_OUTCOME("recorded");
+      if (RECORD_LESSON(book)) outcome = "recorded";
       break;
-    case Dialog_answer::raz: JOURNAL_OUTCOME(RAZ_OUTCOME_NAME(RAZ_LESSON(book))); break;
-    default: JOURNAL_OUTCOME("discarded"); break;
+    case Dialog_answer::raz: outcome = RAZ_OUTCOME_NAME(RAZ_LESSON(book)); break;
+    case Dialog_answer::no: outcome = "discarded"; break;
+    default: break;
   }
+  if (outcome == nullptr) return Record_offer::stay;
+  JOURNAL_OUTCOME(book, outcome);
+  return Record_offer::leave;
 }
 
 void cback_next_less(GtkWidget* widget, gpointer data) {
   (void)widget;
   Trf_book* book = static_cast<Trf_book*>(data);
   std::printf("cback_next_less ilesson=%d\n", book->ilesson);
-  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
-  OFFER_RECORD_LESSON(book, true);
-  book->ilesson = NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
-  book->start_lesson = kStageNothing;
-  CONFIRM0_LESSON(book);
+  LEAVE_FOR_LESSON(book, NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson));
 }
 
 void cback_prev_less(GtkWidget* widget, gpointer data) {
   (void)widget;
   Trf_book* book = static_cast<Trf_book*>(data);
   std::printf("cback_prev_less ilesson=%d\n", book->ilesson);
-  if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
-  OFFER_RECORD_LESSON(book, true);
-  book->ilesson = PREV_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
-  book->start_lesson = kStageNothing;
-  CONFIRM0_LESSON(book);
+  LEAVE_FOR_LESSON(book, PREV_LESSON_NUMBER(book->ilesson, book->nbt_lesson));
 }

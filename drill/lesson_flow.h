@@ -54,13 +54,22 @@ int PREV_LESSON_NUMBER(int ilesson, int nbt_lesson);
 // The record question's text for lesson `ilesson` (CP1252).
 std::string RECORD_QUESTION_TEXT(int ilesson);
 
+// What the record question leaves: the lesson may be left (its drill was
+// recorded, discarded or reset, or no drill ran), or the drill goes on
+// where it was (Cancel, or a recording or reset that could not write every
+// file: the answers stay in memory and in the journal, and a later Yes
+// tries again).
+enum class Record_offer { leave, stay };
+
 // When a drill runs and 0 <= ilesson <= nbt_lesson (or, with
 // `check_range` false, whenever a drill runs), asks "Voulez-vous enregistrer
 // la lecon %d ?", with what the drill holds as its secondary text
-// (RECORD_TALLY_TEXT), and Yes, No and "RAZ ?": Yes records the lesson
-// (RECORD_LESSON), "RAZ ?" resets it (RAZ_LESSON), No or closing records
-// nothing.
-void OFFER_RECORD_LESSON(Trf_book* book, bool check_range);
+// (RECORD_TALLY_TEXT), and Yes, No, "RAZ ?" and Cancel: Yes records the
+// lesson (RECORD_LESSON), "RAZ ?" resets it (RAZ_LESSON), No records
+// nothing and discards the drill; Cancel, Escape or closing the box changes
+// nothing and answers stay. The journal gets the drill's outcome only when
+// the lesson is left.
+Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range);
 
 // "clicked" handlers of Next and Prev; `data` is the book.
 void cback_next_less(GtkWidget* widget, gpointer data);

@@ -30,6 +30,8 @@ struct Journal_writer {
   int fd = -1;
   bool on = false;
   bool reported = false;  // a failed write has been reported
+  std::string failure;    // its text, until JOURNAL_TAKE_FAILURE takes it
+  bool unsynced = false;  // written since the last sync
   time_t last_sync = 0;
 };
 
@@ -125,10 +127,23 @@ std::string entry_fields(const Trf_journal_entry& e) {
   return escape(e.alias) + kSep + escape(e.key) + kSep + std::to_string(e.k);
 }
 
+// Syncs the directory of `path`, so that a file just created or renamed
+// there keeps its name through a power cut.
+void SYNC_DIRECTORY_OF(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 bool open_for_append(Journal_writer& w) {
   if (w.fd >= 0) return true;
+  const bool existed = access(w.path.c_str(), F_OK) == 0;
   w.fd = open(w.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (w.fd < 0) return false;
+  if (!existed) SYNC_DIRECTORY_OF(w.path);
   // A last line torn by a kill is ended, so that the next event does not
   // run on from it and get lost with it.
   struct stat st;
@@ -147,7 +162,14 @@ bool open_for_append(Journal_writer& w) {
 void report_failure(Journal_writer& w) {
   if (w.reported) return;
   w.reported = true;
-  fprintf(stderr, "lomek: the journal %s cannot be written (%s)\n", w.path.c_str(), strerror(errno));
+  w.failure = "the journal " + w.path + " cannot be written (" + strerror(errno) + ")";
+  fprintf(stderr, "lomek: %s\n", w.failure.c_str());
+}
+
+void sync_now(Journal_writer& w, time_t now) {
+  fdatasync(w.fd);
+  w.last_sync = now;
+  w.unsynced = false;
 }
 
 }  // namespace
@@ -185,6 +207,11 @@ std::string JOURNAL_LINE(const Trf_journal_event& e) {
       add(std::string(1, e.mark));
       break;
     case 'U': add(std::to_string(e.day)); break;
+    case 'R':
+      add(e.date);
+      add(e.time);
+      add(escape(e.name));
+      break;
     case 'B': break;
     case 'C':
       add(escape(e.path));
@@ -226,6 +253,14 @@ std::optional<Trf_journal_event> PARSE_JOURNAL_LINE(const std::string& line) {
     case 'U':
       if (f.size() != 2 || !parse_number(f[1], e.day)) return std::nullopt;
       return e;
+    case 'R':
+      if (f.size() != 4 || !matches_pattern(f[1], "9999-99-99") || !matches_pattern(f[2], "99:99:99") ||
+          !unescape(f[3], e.name) || e.name.empty()) {
+        return std::nullopt;
+      }
+      e.date = f[1];
+      e.time = f[2];
+      return e;
     case 'B':
       if (f.size() != 1) return std::nullopt;
       return e;
@@ -264,13 +299,26 @@ std::vector<Trf_journal_event> READ_JOURNAL(const std::string& path) {
   return events;
 }
 
-std::optional<Trf_open_drill> JOURNAL_OPEN_DRILL(const std::vector<Trf_journal_event>& events) {
-  std::optional<Trf_open_drill> drill;
+std::vector<Trf_open_drill> JOURNAL_OPEN_DRILLS(const std::vector<Trf_journal_event>& events) {
+  std::vector<Trf_open_drill> drills;
+  std::vector<bool> ended;
+  // The drill that the events apply to: the last begun or taken up, until
+  // its outcome. -1 for none.
+  int current = -1;
   for (const Trf_journal_event& e : events) {
+    Trf_open_drill* drill = current >= 0 ? &drills[current] : nullptr;
     switch (e.letter) {
       case 'D':
-        drill = Trf_open_drill();
-        drill->start = e;
+        drills.emplace_back();
+        drills.back().start = e;
+        ended.push_back(false);
+        current = static_cast<int>(drills.size()) - 1;
+        break;
+      case 'R':
+        current = -1;
+        for (size_t k = 0; k < drills.size(); ++k) {
+          if (!ended[k] && JOURNAL_SAME_DRILL(drills[k].start, e)) current = static_cast<int>(k);
+        }
         break;
       case 'E':
         if (drill) drill->entries.push_back(e.entry);
@@ -279,31 +327,50 @@ std::optional<Trf_open_drill> JOURNAL_OPEN_DRILL(const std::vector<Trf_journal_e
       case 'U':
         if (drill) drill->answers.push_back(e);
         break;
+      case 'B':
+        if (drill) drill->recording_begun = true;
+        break;
       case 'C':
         if (drill) drill->replaced.push_back(e);
         break;
       case 'O':
-        drill.reset();
+        if (drill) ended[current] = true;
+        current = -1;
         break;
       default:
         break;
     }
   }
-  if (!drill) return drill;
-  // The undo takes back the last marking that changed something, once.
-  char last = 0;  // the mark an undo would take back; 0 for none
-  for (const Trf_journal_event& e : drill->answers) {
-    if (e.letter == 'M' && e.mark != 'S') {
-      last = e.mark;
-      if (e.mark == 'R') ++drill->right;
-      if (e.mark == 'W') ++drill->wrong;
-    } else if (e.letter == 'U' && last != 0) {
-      if (last == 'R') --drill->right;
-      if (last == 'W') --drill->wrong;
-      last = 0;
+  std::vector<Trf_open_drill> open;
+  for (size_t k = 0; k < drills.size(); ++k) {
+    if (ended[k]) continue;
+    Trf_open_drill& drill = drills[k];
+    // The undo takes back the last marking that changed something, once.
+    char last = 0;  // the mark an undo would take back; 0 for none
+    for (const Trf_journal_event& e : drill.answers) {
+      if (e.letter == 'M' && e.mark != 'S') {
+        last = e.mark;
+        if (e.mark == 'R') ++drill.right;
+        if (e.mark == 'W') ++drill.wrong;
+      } else if (e.letter == 'U' && last != 0) {
+        if (last == 'R') --drill.right;
+        if (last == 'W') --drill.wrong;
+        last = 0;
+      }
     }
+    open.push_back(std::move(drill));
   }
-  return drill;
+  return open;
+}
+
+std::optional<Trf_open_drill> JOURNAL_OPEN_DRILL(const std::vector<Trf_journal_event>& events) {
+  std::vector<Trf_open_drill> open = JOURNAL_OPEN_DRILLS(events);
+  if (open.empty()) return std::nullopt;
+  return std::move(open.back());
+}
+
+bool JOURNAL_SAME_DRILL(const Trf_journal_event& start, const Trf_journal_event& other) {
+  return start.date == other.date && start.time == other.time && start.name == other.name;
 }
 
 std::vector<Trf_day_count> JOURNAL_DAY_COUNTS(int64_t first_day, int64_t last_day) {
@@ -383,24 +450,43 @@ bool JOURNAL_ON() { return writer().on; }
 
 const std::string& JOURNAL_PATH() { return writer().path; }
 
-void JOURNAL_WRITE(const Trf_journal_event& event) {
+bool JOURNAL_WRITE(const Trf_journal_event& event) {
   Journal_writer& w = writer();
-  if (!w.on) return;
+  if (!w.on) return true;
   if (!open_for_append(w)) {
     report_failure(w);
-    return;
+    return false;
   }
   const std::string line = JOURNAL_LINE(event) + "\n";
   // One write for the whole line: O_APPEND puts it at the end at once.
   if (write(w.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
     report_failure(w);
-    return;
+    return false;
   }
+  w.unsynced = true;
   const time_t now = time(nullptr);
-  if (event.letter == 'O' || event.letter == 'C' || now - w.last_sync >= kJournalSyncSeconds) {
-    fdatasync(w.fd);
-    w.last_sync = now;
+  if (event.letter == 'O' || event.letter == 'C' || event.letter == 'R' || now - w.last_sync >= kJournalSyncSeconds) {
+    sync_now(w, now);
   }
+  return true;
+}
+
+bool JOURNAL_UNSYNCED() {
+  const Journal_writer& w = writer();
+  return w.fd >= 0 && w.unsynced;
+}
+
+void JOURNAL_SYNC_PENDING() {
+  Journal_writer& w = writer();
+  if (w.fd >= 0 && w.unsynced) sync_now(w, time(nullptr));
+}
+
+std::optional<std::string> JOURNAL_TAKE_FAILURE() {
+  Journal_writer& w = writer();
+  if (w.failure.empty()) return std::nullopt;
+  std::string text;
+  text.swap(w.failure);
+  return text;
 }
 
 bool JOURNAL_ROTATE(const std::string& today_month) {
@@ -419,5 +505,7 @@ bool JOURNAL_ROTATE(const std::string& today_month) {
     close(w.fd);
     w.fd = -1;
   }
-  return rename(w.path.c_str(), kept.c_str()) == 0;
+  if (rename(w.path.c_str(), kept.c_str()) != 0) return false;
+  SYNC_DIRECTORY_OF(w.path);
+  return true;
 }

@@ -13,6 +13,7 @@
 //   E       alias key k                                an entry of a special lesson
 //   M       day alias key k direction mark             a marking
 //   U       day                                        the undo of the last marking
+//   R       date time name                             an earlier drill is taken up
 //   B       (none)                                     a recording begins
 //   C       path hash                                  a statistics file is replaced
 //   O       recorded | discarded | reset               the outcome of the drill
@@ -31,6 +32,13 @@
 // the statistics file `path` is renamed into place, with the FNV-1a hash
 // (16 hex digits) of the bytes it will hold: a file that holds them is
 // taken as written by the recording, one that does not as not written.
+//
+// Every event after a D line belongs to that drill until its O line. A
+// drill without an O line stays open, even when another drill begins after
+// it (a drill kept for a later start because its lesson was missing). An R
+// line, written before the recovery at start records or discards such a
+// drill, names it by the date, time and name of its D line: the events
+// after it, up to the next O line, belong to it again.
 //
 //   D	2025-03-14	09:30:05	8838	1	de1	QR     lesson 1 (de1), QR
 //   M	8838	de1	der Hund 	1	QR	R           der Hund right
@@ -72,12 +80,12 @@ bool operator<(const Trf_journal_entry& a, const Trf_journal_entry& b);
 
 // One event. Only the fields of its letter are meaningful.
 struct Trf_journal_event {
-  char letter = 0;          // 'D', 'E', 'M', 'U', 'B', 'C' or 'O'
-  std::string date;         // D: YYYY-MM-DD
-  std::string time;         // D: HH:MM:SS
+  char letter = 0;          // 'D', 'E', 'M', 'U', 'R', 'B', 'C' or 'O'
+  std::string date;         // D, R: YYYY-MM-DD
+  std::string time;         // D, R: HH:MM:SS
   int64_t day = 0;          // D, M, U
   int ilesson = 0;          // D
-  std::string name;         // D: the alias, or the command of a special lesson
+  std::string name;         // D, R: the alias, or the command of a special lesson
   int sens = 0;             // D, M: kSensQR or kSensRQ
   Trf_journal_entry entry;  // E, M
   char mark = 0;            // M: 'R', 'W', 'S' or 'N'
@@ -98,18 +106,26 @@ std::optional<Trf_journal_event> PARSE_JOURNAL_LINE(const std::string& line);
 // when the file cannot be read.
 std::vector<Trf_journal_event> READ_JOURNAL(const std::string& path);
 
-// The last drill of `events` when it has no outcome: its D event, the E
-// entries, the markings and undos in order, and the statistics files its
-// recordings have begun to replace (C events).
+// A drill of `events` without an outcome: its D event, the E entries, the
+// markings and undos in order, whether a recording of it has begun (a B
+// event: the user answered Yes) and the statistics files its recordings
+// have begun to replace (C events).
 struct Trf_open_drill {
   Trf_journal_event start;
   std::vector<Trf_journal_entry> entries;
   std::vector<Trf_journal_event> answers;  // M and U events
   std::vector<Trf_journal_event> replaced; // C events
+  bool recording_begun = false;
   int right = 0;                           // right and wrong markings, less those taken back
   int wrong = 0;
 };
+// Every drill of `events` without an outcome, in the order they began.
+std::vector<Trf_open_drill> JOURNAL_OPEN_DRILLS(const std::vector<Trf_journal_event>& events);
+// The last of JOURNAL_OPEN_DRILLS, or nothing.
 std::optional<Trf_open_drill> JOURNAL_OPEN_DRILL(const std::vector<Trf_journal_event>& events);
+// True when `other` (an R or D event) names the drill that `start` began:
+// the same date, time and name.
+bool JOURNAL_SAME_DRILL(const Trf_journal_event& start, const Trf_journal_event& other);
 
 // Answers per day, from every journal file of the working directory
 // ("lomek_journal" and the kept "lomek_journal.YYYY-MM"): right and wrong
@@ -145,9 +161,22 @@ bool JOURNAL_ON();
 const std::string& JOURNAL_PATH();
 
 // Appends one event. A line that cannot be written is reported once on
-// standard error; the drill goes on. Markings are synced when the last sync
-// is older than kJournalSyncSeconds; O and C events are synced at once.
-void JOURNAL_WRITE(const Trf_journal_event& event);
+// standard error and kept for JOURNAL_TAKE_FAILURE; the drill goes on.
+// O, C and R events are synced at once; a marking is synced at once when
+// the last sync is older than kJournalSyncSeconds, else it waits for
+// JOURNAL_SYNC_PENDING (which the window runs from a timer within that
+// time). Returns false when the line could not be written.
+bool JOURNAL_WRITE(const Trf_journal_event& event);
+
+// True when an event has been written but not yet synced.
+bool JOURNAL_UNSYNCED();
+// Syncs what has been written and not yet synced.
+void JOURNAL_SYNC_PENDING();
+
+// The text of the first failure to write the journal since JOURNAL_START
+// ("the journal <path> cannot be written (<reason>)"), once: later calls
+// give nothing until the next JOURNAL_START.
+std::optional<std::string> JOURNAL_TAKE_FAILURE();
 
 // Renames the journal "<path>.YYYY-MM" when no drill of it is open and its
 // first drill began in a month before `today_month` ("YYYY-MM"); the next

@@ -601,16 +601,13 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   if (book->ilesson < 1) return Raz_result::nothing;
   const std::string lesson = S_LESSON_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
   Dialog_answer answer = QUESTION_BOX(book, FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
-  if (answer == Dialog_answer::no) {
-    RECORD_LESSON(book);
-    return Raz_result::recorded;
-  }
+  if (answer == Dialog_answer::no) return RECORD_LESSON(book) ? Raz_result::recorded : Raz_result::failed;
   if (answer != Dialog_answer::yes) return Raz_result::nothing;
 
   FILE* fp_gene = fopen(kGeneFile, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RAZ_LESSON cannot open %s : nothing reset \n", kGeneFile));
-    return Raz_result::nothing;
+    return Raz_result::failed;
   }
   book->fp_gene = fp_gene;
   Stats_file sf;
@@ -658,7 +655,10 @@ Raz_result RAZ_LESSON(Trf_book* book) {
 
   const std::vector<std::string> not_written =
       write_pending_store(pending, book, "RAZ_LESSON", "the history of its entries is not reset");
-  if (!not_written.empty()) report_not_written(book, "History not reset. \n", not_written);
+  if (!not_written.empty()) {
+    report_not_written(book, "History not reset. \n", not_written);
+    return Raz_result::failed;
+  }
   return Raz_result::reset;
 }
 

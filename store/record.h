@@ -57,8 +57,9 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
 // are not recorded), No records the lesson instead, closing the box does
 // nothing. Does nothing when ilesson is below 1. Files that cannot be
 // written are reported as by RECORD_LESSON and keep their history.
-// Returns what was done.
-enum class Raz_result { reset, recorded, nothing };
+// Returns what was done: failed when the reset, or the recording done
+// instead, could not write every file.
+enum class Raz_result { reset, recorded, nothing, failed };
 Raz_result RAZ_LESSON(Trf_book* book);
 
 // Compares the in-memory counts of every entry with its statistics lines in

@@ -79,8 +79,15 @@ bool COMMIT_REPLACE(Trf_replace& rep) {
   ok = (fclose(rep.fp) == 0) && ok;
   rep.fp = nullptr;
   if (ok) ok = rename(rep.temp.c_str(), rep.target.c_str()) == 0;
-  if (!ok) unlink(rep.temp.c_str());
-  return ok;
+  if (!ok) {
+    unlink(rep.temp.c_str());
+    return false;
+  }
+  // The rename itself lasts through a power cut once its directory is
+  // synced; the new file is in place either way, so a failed sync of the
+  // directory is no failure of the replacement.
+  SYNC_DIR(DIR_OF(rep.target), false);
+  return true;
 }
 
 void ABORT_REPLACE(Trf_replace& rep) {

@@ -25,8 +25,8 @@ struct Trf_replace {
 // Returns false (and leaves fp null) when it cannot be created.
 bool BEGIN_REPLACE(const std::string& target, Trf_replace& rep);
 
-// Flushes, syncs and closes the temporary file and renames it over the
-// target. A target that exists keeps its permission bits (a read-only file
+// Flushes, syncs and closes the temporary file, renames it over the
+// target and syncs the target's directory. A target that exists keeps its permission bits (a read-only file
 // stays read-only); a new one gets the mode an ordinary fopen would give.
 // Returns false (the target untouched, the temporary removed) on any
 // failure, a write to fp that failed earlier included.

@@ -170,7 +170,8 @@ int Restart(const std::string& dir, Dialog_answer answer) {
 // `cut` bytes: the last drill begun, its name, date and time from its D
 // line and its answers counted from the lines after it (an undo takes back
 // the last right or wrong one); "" when that drill is closed or has no
-// answer left.
+// answer left. A drill whose recording had begun (a B line) is not asked
+// about: a box says that its recording is finished.
 std::string ExpectedQuestion(const std::string& bytes, size_t cut) {
   std::vector<std::vector<std::string>> lines;
   size_t from = 0;
@@ -189,11 +190,15 @@ std::string ExpectedQuestion(const std::string& bytes, size_t cut) {
   std::vector<std::string> d;
   int right = 0, wrong = 0;
   char last = 0;
+  bool begun = false;
   for (const std::vector<std::string>& l : lines) {
     if (l[0] == "D") {
       d = l;
       right = wrong = 0;
       last = 0;
+      begun = false;
+    } else if (l[0] == "B") {
+      begun = true;
     } else if (l[0] == "O") {
       d.clear();
     } else if (l[0] == "M" && (l[6] == "R" || l[6] == "W")) {
@@ -205,6 +210,11 @@ std::string ExpectedQuestion(const std::string& bytes, size_t cut) {
     }
   }
   if (d.empty() || right + wrong == 0) return "";
+  if (begun) {
+    return "The drill of lesson " + d[5] + " of " + d[1] + " " + d[2] +
+           " was being recorded when lomek stopped: its recording is finished now (" +
+           std::to_string(right + wrong) + " answers).";
+  }
   return "The drill of lesson " + d[5] + " of " + d[1] + " " + d[2] + " ended without being recorded: " +
          std::to_string(right + wrong) + " answers (" + std::to_string(right) + " right, " +
          std::to_string(wrong) + " wrong). Record them now?";

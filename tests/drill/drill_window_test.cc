@@ -241,6 +241,7 @@ TEST_F(DrillWindow, AChangePendingWhenTheLessonIsLeftIsDropped) {
   Press(1);
   Press(1);
   PRESS_BUTTON(book().button_qr, 1);  // pending, the label says R->Q
+  answer_ = Dialog_answer::no;        // the drill is left unrecorded
   gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
   gtk_button_clicked(GTK_BUTTON(DrillButton("Prev")));
   EXPECT_EQ("Q->R", ButtonLabel(book().button_qr));

@@ -117,11 +117,11 @@ int main(int argc, char** argv) {
       JOURNAL_MARKING(book, kMarkRight);
       book->QR_no = 2;
       JOURNAL_MARKING(book, kMarkWrong);
-      JOURNAL_UNDO();
+      JOURNAL_UNDO(book);
       JOURNAL_MARKING(book, kMarkWrong);
       ANSWER_LESSON(book);
       done = RECORD_LESSON(book);
-      JOURNAL_OUTCOME("recorded");
+      if (done) JOURNAL_OUTCOME(book, "recorded");
       JOURNAL_STOP();
     } else {
       std::fputs("fault_driver: unknown operation\n", stderr);

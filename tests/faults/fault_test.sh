@@ -164,8 +164,9 @@ while [ "$n" -le "$points" ]; do
             fault="$fault lomek_journal holds a line the unfailed run does not;"
         else
             # Lines lost: a C line of a statistics file that was not
-            # replaced (and was told) is rightly missing; any other must be
-            # told as a journal line that could not be written.
+            # replaced (and was told) is rightly missing, and so is the
+            # outcome of a recording that did not say it is done; any other
+            # must be told as a journal line that could not be written.
             lost=$(grep -vxF -f "$work/journal_run" "$work/journal_new" 2>/dev/null)
             [ -s "$work/journal_run" ] || lost=$(cat "$work/journal_new")
             echo "$lost" | while IFS= read -r line; do
@@ -174,6 +175,9 @@ while [ "$n" -le "$points" ]; do
                 C*)
                     name=$(basename "$(echo "$line" | cut -f 2)")
                     case $told in *"$name"*) continue ;; esac
+                    ;;
+                O*)
+                    grep -q "^$op: done" "$run/driver_out" || continue
                     ;;
                 esac
                 case $told in *lomek_journal*) continue ;; esac
