@@ -361,4 +361,78 @@ TEST_F(JournalRecovery, NoLeavesTheFilesAndIsNeverAskedAgain) {
   EXPECT_NE(std::string::npos, ReadFileBytes(dir + "/" + kJournalFile).rfind("O\tdiscarded\n"));
 }
 
+// The recovery in this process, without killing: a drill left without an
+// outcome is what a process that died leaves in the journal.
+using JournalRecoveryInWindow = WindowTest;
+
+std::vector<Test_lesson> WithFrench() {
+  std::vector<Test_lesson> lessons = THREE_LESSONS();
+  lessons.push_back({"lessons/fr.txt", "!# fr\n# le chien *\nQ> dog\nR> le chien\n"});
+  return lessons;
+}
+
+TEST_F(JournalRecoveryInWindow, ADrillWhoseLessonIsGoneIsKeptUntilItsLessonIsBack) {
+  // A drill of lesson 4 (fr), one wrong answer, and no outcome.
+  StartLomek(WithFrench());
+  RUN_COMMAND_TEXT("4", &book());
+  Press(1);
+  Press(1);
+  Press(1);
+  Press(3);
+  const std::string fresh = Stats("fr.txt");
+  EndLomek();
+
+  // Started without fr: the offer, then a box that says it is kept.
+  answer_ = Dialog_answer::yes;
+  StartLomek();
+  ASSERT_EQ(2u, asked_.size());
+  EXPECT_EQ(Dialog_kind::question_yes_default, asked_[0].kind);
+  EXPECT_EQ(Dialog_kind::message_warning, asked_[1].kind);
+  EXPECT_NE(std::string::npos, asked_[1].text.find("drill of lesson fr")) << asked_[1].text;
+  EXPECT_NE(std::string::npos, asked_[1].text.find("kept")) << asked_[1].text;
+  ASSERT_TRUE(JOURNAL_OPEN_DRILL(READ_JOURNAL(kJournalFile)));
+
+  // Another drill, recorded, in between does not end it.
+  Press(1);
+  Press(1);
+  Press(1);
+  Press(1);
+  gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
+  std::vector<Trf_open_drill> open = JOURNAL_OPEN_DRILLS(READ_JOURNAL(kJournalFile));
+  ASSERT_EQ(1u, open.size());
+  EXPECT_EQ("fr", open[0].start.name);
+  EndLomek();
+
+  // With fr back, the next start offers it again and Yes records it.
+  asked_.clear();
+  StartLomek(WithFrench());
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_NE(std::string::npos, asked_[0].text.find("The drill of lesson fr of ")) << asked_[0].text;
+  EXPECT_TRUE(JOURNAL_OPEN_DRILLS(READ_JOURNAL(kJournalFile)).empty());
+  const std::string recorded = Stats("fr.txt");
+  EXPECT_NE(fresh, recorded);
+  EXPECT_NE(std::string::npos, recorded.find("     1      ;")) << recorded;
+  // Asked once.
+  asked_.clear();
+  RestartLomek();
+  EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(JournalRecoveryInWindow, AJournalThatCannotBeWrittenIsSaidOnceInABox) {
+  // The journal's name is taken by a directory: no line can be written.
+  ASSERT_EQ(0, mkdir(kJournalFile, 0755));
+  StartLomek();
+  Press(1);
+  Press(1);  // the drill begins: its first line fails
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(Dialog_kind::message_warning, asked_[0].kind);
+  EXPECT_NE(std::string::npos, asked_[0].text.find("the journal lomek_journal cannot be written")) << asked_[0].text;
+  Press(1);
+  Press(1);
+  Press(1);
+  Press(3);
+  EXPECT_EQ(1u, asked_.size()) << "said once";
+  EXPECT_EQ(kStageDrill, book().start_lesson) << "the drill goes on";
+}
+
 }  // namespace

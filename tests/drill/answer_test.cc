@@ -186,6 +186,28 @@ TEST(MarkResponse, UndoPutsTheEntryBackOnceAndSortsItsOrderingAgain) {
   EXPECT_EQ(-1, p.elem_nevez[0]);
 }
 
+TEST(MarkResponse, AnUndoAfterASkipInTheOtherDirectionSortsTheDirectionOfTheMarking) {
+  Lesson l;
+  MakeLesson(l, {{30, 1, 0, 0, 0}, {20, 1, 1, 2, 2}, {10, 3, 3, 0, 0}}, 1);
+  MARK_RESPONSE(&l.book, 1);  // entry 1 right in QR: 0, behind the others
+  const Trf_posit& p = l.posit;
+  ASSERT_EQ(0, p.QRcum_err[1]);
+  ASSERT_EQ((std::vector<int>{2, 3, 1}), std::vector<int>(p.QRord_posit.begin() + 1, p.QRord_posit.begin() + 4));
+
+  // The next card, entry 2, comes in RQ and is skipped: nothing to undo
+  // there, the marking of entry 1 in QR is still the one to take back.
+  l.book.sens_qrm = kSensRQ;
+  l.book.QR_no = 2;
+  l.book.QR_order = 2;
+  MARK_RESPONSE(&l.book, 2);
+  l.book.state = 1;
+  ASSERT_TRUE(UNDO_LAST_MARKING(&l.book));
+  EXPECT_EQ(30, p.QRcum_err[1]);
+  EXPECT_EQ(1, p.QRcum_nb[1]);
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), std::vector<int>(p.QRord_posit.begin() + 1, p.QRord_posit.begin() + 4));
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), std::vector<int>(p.RQord_posit.begin() + 1, p.RQord_posit.begin() + 4));
+}
+
 TEST(MarkResponse, APendingDirectionChangeIsAppliedAfterTheMarking) {
   Lesson l;
   MakeLesson(l, {{-1, 0, 0, 0, 0}, {5, 1, 1, 0, 0}}, 1);
