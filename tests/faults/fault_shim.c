@@ -9,6 +9,10 @@
  *   LOMEK_FAULT_COUNT  a file that receives the number of points at exit
  *   LOMEK_FAULT_TRACE  a file that receives "n call detail" for the point
  *                      that failed
+ *   LOMEK_FAULT_LOG    a file that receives "n call detail" for every point,
+ *                      in order (the detail of a sync is the path of the
+ *                      file or directory synced), so that a test can check
+ *                      what is synced after what
  *   LOMEK_FAULT_DEFER  when set, points are counted only after the program
  *                      calls lomek_faults_arm(1) (found with dlsym), so that
  *                      its own set-up is left alone
@@ -95,8 +99,8 @@ __attribute__((constructor)) static void shim_start(void) {
 /* Called by a program that set LOMEK_FAULT_DEFER, once its set-up is done. */
 void lomek_faults_arm(int on) { armed = on; }
 
-static void trace(const char* call, const char* detail) {
-  const char* path = getenv("LOMEK_FAULT_TRACE");
+static void note_point(const char* variable, const char* call, const char* detail) {
+  const char* path = getenv(variable);
   if (path == NULL) return;
   int fd = REAL(open)(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return;
@@ -111,8 +115,9 @@ static void trace(const char* call, const char* detail) {
 static int fails(const char* call, const char* detail) {
   if (!armed) return 0;
   points++;
+  note_point("LOMEK_FAULT_LOG", call, detail);
   if (points != fault_at) return 0;
-  trace(call, detail);
+  note_point("LOMEK_FAULT_TRACE", call, detail);
   errno = fault_errno;
   return 1;
 }
@@ -139,12 +144,22 @@ ssize_t writev(int fd, const struct iovec* iov, int count) {
   if (file_fd(fd) && fails("writev", "")) return -1;
   return REAL(writev)(fd, iov, count);
 }
+/* The path of the open file `fd`, as the system names it. */
+static const char* fd_path(int fd, char* path, size_t size) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, path, size - 1);
+  path[n > 0 ? n : 0] = '\0';
+  return path;
+}
 int fsync(int fd) {
-  if (fails("fsync", "")) return -1;
+  char path[512];
+  if (fails("fsync", fd_path(fd, path, sizeof path))) return -1;
   return REAL(fsync)(fd);
 }
 int fdatasync(int fd) {
-  if (fails("fdatasync", "")) return -1;
+  char path[512];
+  if (fails("fdatasync", fd_path(fd, path, sizeof path))) return -1;
   return REAL(fdatasync)(fd);
 }
 int rename(const char* from, const char* to) {

@@ -96,10 +96,32 @@ checked_files() {  # dir
 
 after=$work/after
 cp -Rp "$before" "$after"
-run_driver "$after" "$op" LOMEK_FAULT_COUNT="$work/count"
+run_driver "$after" "$op" LOMEK_FAULT_COUNT="$work/count" LOMEK_FAULT_LOG="$work/points"
 if ! grep -q "^$op: \(done\|returned\)" "$after/driver_out"; then
     echo "$op: the unfailed run did not succeed" >&2
     cat "$after/driver_out" "$after/driver_err" >&2
+    exit 1
+fi
+
+# A power cut after the operation keeps what it did: every file renamed
+# into place, and the journal created, is followed by a sync of its
+# directory.
+synced_after() {  # first-point directory: a sync of directory after point first
+    awk -v from="$1" -v dir="$2" '$1 > from && ($2 == "fsync" || $2 == "fdatasync") && $3 == dir { found = 1 }
+                                  END { exit !found }' "$work/points"
+}
+unsynced=""
+while read -r at call target; do
+    case $call in rename*) ;; *) continue ;; esac
+    dir=$(cd "$after" && cd "$(dirname "$target")" && pwd -P)
+    synced_after "$at" "$dir" || unsynced="$unsynced $target"
+done <"$work/points"
+if [ "$op" = journal ]; then
+    at=$(awk '$2 ~ /^open/ && $3 ~ /lomek_journal$/ { print $1; exit }' "$work/points")
+    [ -n "$at" ] && ! synced_after "$at" "$(cd "$after" && pwd -P)" && unsynced="$unsynced lomek_journal (created)"
+fi
+if [ -n "$unsynced" ]; then
+    echo "$op: no sync of the directory after:$unsynced" >&2
     exit 1
 fi
 points=$(cat "$work/count")
