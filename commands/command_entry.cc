@@ -101,10 +101,12 @@ int RUN_DICO(const std::string&, const Command_row&, Trf_book* book) {
   return 0;
 }
 
-// "!synchro" and the directory: only the word that follows counts.
+// "!synchro" and the directory: the rest of the text after the blank that
+// follows the word, so that a directory whose name holds blanks can be
+// given (the blanks at its ends are cut). Only blanks: no call.
 int RUN_SYNCHRO(const std::string& text, const Command_row& row, Trf_book* book) {
-  std::vector<std::string> words = SPLIT_WORDS(WORDS_AFTER_COMMAND(text, std::string(row.word).size()));
-  if (!words.empty()) SYNCHRO_ALL_DBASE(words[0], book);
+  const std::string directory = WORDS_AFTER_COMMAND(text, std::string(row.word).size());
+  if (!directory.empty()) SYNCHRO_ALL_DBASE(directory, book);
   return 0;
 }
 

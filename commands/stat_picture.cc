@@ -3,11 +3,13 @@
 #include "commands/stat_picture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "util/encoding.h"
+#include "util/replace_file.h"
 #include "util/stop.h"
 
 namespace {
@@ -386,6 +388,12 @@ double LESSON_PART_TOP() { return kTitleHeight; }
 double DAYS_PART_TOP() { return LESSON_PART_TOP() + kLessonPartHeight + kPartGap; }
 double STORE_PART_TOP() { return DAYS_PART_TOP() + kDaysPartHeight + kPartGap; }
 
+// Hands cairo's PNG bytes to the stream of the temporary file.
+cairo_status_t PNG_WRITE(void* closure, const unsigned char* data, unsigned int length) {
+  FILE* fp = static_cast<FILE*>(closure);
+  return fwrite(data, 1, length, fp) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 // ---- The pane's drawing area ----
 
 gboolean stat_picture_expose(GtkWidget* widget, GdkEventExpose*, gpointer) {
@@ -429,18 +437,39 @@ std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const s
   cairo_t* cr = cairo_create(surface);
   std::vector<Trf_drawn_bar> bars = DRAW_STAT_FIGURES(cr, f);
   cairo_destroy(cr);
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+  error.clear();
+  // Through a temporary file renamed over the picture: a write that fails
+  // (a full disk) leaves the last picture whole instead of a piece of one.
+  Trf_replace rep;
+  errno = 0;
+  if (!BEGIN_REPLACE(path, rep)) {
+    error = g_strerror(errno);
+  } else {
+    cairo_status_t status = cairo_surface_write_to_png_stream(surface, PNG_WRITE, rep.fp);
+    if (status != CAIRO_STATUS_SUCCESS) {
+      const int err = errno;
+      ABORT_REPLACE(rep);
+      error = err != 0 ? g_strerror(err) : cairo_status_to_string(status);
+    } else {
+      errno = 0;
+      if (!COMMIT_REPLACE(rep)) error = errno != 0 ? g_strerror(errno) : "the file cannot be written";
+    }
+  }
   cairo_surface_destroy(surface);
-  error = status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
   return bars;
 }
 
-void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book) {
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, const std::string& note) {
   if (book->text_view == nullptr) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(book->text_view));
   GtkTextIter start, end;
   gtk_text_buffer_get_bounds(buffer, &start, &end);
   gtk_text_buffer_delete(buffer, &start, &end);
+  if (!note.empty()) {
+    const std::string line = note + "\n";
+    gtk_text_buffer_get_end_iter(buffer, &end);
+    gtk_text_buffer_insert(buffer, &end, line.c_str(), -1);
+  }
 
   GtkWidget* area = gtk_drawing_area_new();
   const Trf_picture_size size = STAT_PICTURE_SIZE(f);
@@ -474,10 +503,17 @@ void STAT_COMMAND(Trf_book* book) {
   const Trf_stat_figures f = STAT_FIGURES(book);
   std::string error;
   WRITE_STAT_PICTURE(f, kStatPictureFile, error);
+  std::string note;
   if (error.empty()) {
     LOG_LINE(book->fp_log, FMT("STAT_COMMAND picture written to %s \n", kStatPictureFile));
   } else {
     LOG_LINE(book->fp_log, FMT("STAT_COMMAND cannot write %s : %s \n", kStatPictureFile, error.c_str()));
+    note = STAT_NOT_WRITTEN_NOTE(error);
   }
-  SHOW_STAT_PICTURE(f, book);
+  SHOW_STAT_PICTURE(f, book, note);
+}
+
+std::string STAT_NOT_WRITTEN_NOTE(const std::string& error) {
+  return std::string("The picture could not be written to ") + kStatPictureFile + " (" + error +
+         "): it is only shown here.";
 }

@@ -57,16 +57,19 @@ Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f);
 // STAT_PICTURE_SIZE) and returns the bars drawn, in drawing order.
 std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f);
 
-// Draws the picture into a PNG file at `path`. Returns the bars drawn;
-// `error` receives cairo's text for a file that could not be written
-// (empty on success).
+// Draws the picture into a PNG file at `path`, through a temporary file
+// renamed over it, so that a write that fails leaves the file as it was.
+// Returns the bars drawn; `error` receives why the file could not be
+// written (the system's text, "No space left on device", or cairo's), empty
+// on success.
 std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const std::string& path,
                                               std::string& error);
 
 // Empties the text pane and shows the picture in it: a drawing area at a
 // child anchor, drawn again at every expose, so that "Clr" and "ReDr"
-// remove it as they remove the lesson text.
-void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book);
+// remove it as they remove the lesson text. A `note` (UTF-8) is shown on a
+// line above the picture.
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, const std::string& note = "");
 
 // The picture shown in the text pane, or nullptr when the pane holds none.
 GtkWidget* PANE_STAT_PICTURE(Trf_book* book);
@@ -75,7 +78,13 @@ GtkWidget* PANE_STAT_PICTURE(Trf_book* book);
 const std::vector<Trf_drawn_bar>* STAT_BARS_DRAWN(GtkWidget* picture);
 
 // "!stat": the figures of today, written to kStatPictureFile and shown in
-// the text pane, with a log line.
+// the text pane, with a log line. When the file cannot be written, the
+// picture is still shown, under the line STAT_NOT_WRITTEN_NOTE.
 void STAT_COMMAND(Trf_book* book);
+
+// The line of the text pane that says why kStatPictureFile could not be
+// written: "The picture could not be written to lomek_stat.png (<error>):
+// it is only shown here."
+std::string STAT_NOT_WRITTEN_NOTE(const std::string& error);
 
 #endif  // LOMEK_COMMANDS_STAT_PICTURE_H

@@ -9,12 +9,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
 
 // The permission bits that a replacement carries over from the old file.
 constexpr mode_t kKeptModeBits = 07777;
+
+// An old file kept by copy (where the file system has no hard links) is
+// copied in blocks of this size.
+constexpr size_t kKeepCopyBlock = 8192;
 
 // The batch that a stop commits before the process ends.
 Trf_replace_batch* held_batch = nullptr;
@@ -40,6 +45,97 @@ bool SYNC_DIR(const std::string& dir, bool whole_file_system) {
   bool ok = (whole_file_system ? syncfs(fd) : fsync(fd)) == 0;
   close(fd);
   return ok;
+}
+
+// One sync for each file system of the temporaries of `files`: every
+// temporary is on disk, whole, before any of them takes its target's name.
+// `dirs` receives the directories of the temporaries. False when a sync
+// failed (errno set).
+bool SYNC_TEMPORARIES(const std::vector<Trf_replace_batch::Pending>& files, std::vector<std::string>& dirs) {
+  std::vector<dev_t> devices;
+  bool synced = true;
+  int err = 0;
+  for (const Trf_replace_batch::Pending& p : files) {
+    std::string dir = DIR_OF(p.temp);
+    if (std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) continue;
+    dirs.push_back(dir);
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) {
+      if (synced) err = errno;
+      synced = false;
+      continue;
+    }
+    if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
+    devices.push_back(st.st_dev);
+    if (!SYNC_DIR(dir, true)) {
+      if (synced) err = errno;
+      synced = false;
+    }
+  }
+  if (!synced) errno = err;
+  return synced;
+}
+
+// Copies the file `from` byte for byte into the open descriptor `fd`.
+bool COPY_INTO_FD(const std::string& from, int fd) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  char block[kKeepCopyBlock];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = read(in, block, sizeof block);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < n && ok;) {
+      ssize_t w = write(fd, block + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) ok = false;
+      done += w > 0 ? w : 0;
+    }
+    if (!ok) break;
+  }
+  int err = errno;
+  close(in);
+  errno = err;
+  return ok;
+}
+
+// A second name for the present file of `target`, in the form of a
+// temporary file (so that the next start removes it should the process be
+// killed before it is gone): a hard link, or a copy with the target's
+// permission bits where the file system has no links. Empty in `keep` when
+// the target does not exist. False (errno set) when it exists and cannot
+// be kept.
+bool KEEP_OLD_FILE(const std::string& target, std::string& keep) {
+  keep.clear();
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+  std::string name = target + kReplaceTempMark + std::string(kReplaceTempRandom, 'X');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  unlink(name.c_str());
+  close(fd);
+  if (link(target.c_str(), name.c_str()) == 0) {
+    keep = name;
+    return true;
+  }
+  name = target + kReplaceTempMark + std::string(kReplaceTempRandom, 'X');
+  fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  bool ok = COPY_INTO_FD(target, fd) && fchmod(fd, st.st_mode & kKeptModeBits) == 0 && fsync(fd) == 0;
+  int err = errno;
+  ok = close(fd) == 0 && ok;
+  if (!ok) {
+    unlink(name.c_str());
+    errno = err != 0 ? err : errno;
+    return false;
+  }
+  keep = name;
+  return true;
 }
 
 }  // namespace
@@ -122,24 +218,8 @@ std::vector<Trf_replace_batch::Pending> COMMIT_BATCH(Trf_replace_batch& batch) {
   files.swap(batch.files);
   if (files.empty()) return failed;
 
-  // One sync for each file system: every temporary is on disk, whole,
-  // before any of them takes its target's name.
   std::vector<std::string> dirs;
-  std::vector<dev_t> devices;
-  bool synced = true;
-  for (const Trf_replace_batch::Pending& p : files) {
-    std::string dir = DIR_OF(p.temp);
-    if (std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) continue;
-    dirs.push_back(dir);
-    struct stat st;
-    if (stat(dir.c_str(), &st) != 0) {
-      synced = false;
-      continue;
-    }
-    if (std::find(devices.begin(), devices.end(), st.st_dev) != devices.end()) continue;
-    devices.push_back(st.st_dev);
-    synced = SYNC_DIR(dir, true) && synced;
-  }
+  const bool synced = SYNC_TEMPORARIES(files, dirs);
   for (const Trf_replace_batch::Pending& p : files) {
     if (!synced || rename(p.temp.c_str(), p.target.c_str()) != 0) {
       unlink(p.temp.c_str());
@@ -150,6 +230,70 @@ std::vector<Trf_replace_batch::Pending> COMMIT_BATCH(Trf_replace_batch& batch) {
   // are synced.
   for (const std::string& dir : dirs) SYNC_DIR(dir, false);
   return failed;
+}
+
+void ABORT_BATCH(Trf_replace_batch& batch) {
+  for (const Trf_replace_batch::Pending& p : batch.files) unlink(p.temp.c_str());
+  batch.files.clear();
+}
+
+bool COMMIT_BATCH_WHOLE(Trf_replace_batch& batch, Trf_batch_failure& failure) {
+  failure = Trf_batch_failure();
+  std::vector<Trf_replace_batch::Pending> files;
+  files.swap(batch.files);
+  if (files.empty()) return true;
+
+  auto remove_from = [&](size_t first) {
+    for (size_t i = first; i < files.size(); i++) unlink(files[i].temp.c_str());
+  };
+  std::vector<std::string> dirs;
+  if (!SYNC_TEMPORARIES(files, dirs)) {
+    failure.err = errno;
+    remove_from(0);
+    return false;
+  }
+  // Every old file is kept before the first rename, so that a rename that
+  // fails half-way can be undone.
+  std::vector<std::string> keeps(files.size());
+  for (size_t i = 0; i < files.size(); i++) {
+    if (KEEP_OLD_FILE(files[i].target, keeps[i])) continue;
+    failure.target = files[i].target;
+    failure.err = errno;
+    for (size_t j = 0; j < i; j++) {
+      if (!keeps[j].empty()) unlink(keeps[j].c_str());
+    }
+    remove_from(0);
+    return false;
+  }
+  size_t renamed = 0;
+  while (renamed < files.size() && rename(files[renamed].temp.c_str(), files[renamed].target.c_str()) == 0) {
+    renamed++;
+  }
+  if (renamed < files.size()) {
+    failure.target = files[renamed].target;
+    failure.err = errno;
+    remove_from(renamed);
+    // Undone last first, so that a target named twice ends on its oldest
+    // file.
+    for (size_t j = renamed; j-- > 0;) {
+      const std::string& target = files[j].target;
+      bool back = keeps[j].empty() ? unlink(target.c_str()) == 0 || errno == ENOENT
+                                   : rename(keeps[j].c_str(), target.c_str()) == 0;
+      if (!back) {
+        if (!keeps[j].empty()) unlink(keeps[j].c_str());
+        failure.not_restored.push_back(target);
+      }
+    }
+    for (size_t j = renamed; j < files.size(); j++) {
+      if (!keeps[j].empty()) unlink(keeps[j].c_str());
+    }
+  } else {
+    for (const std::string& keep : keeps) {
+      if (!keep.empty()) unlink(keep.c_str());
+    }
+  }
+  for (const std::string& dir : dirs) SYNC_DIR(dir, false);
+  return renamed == files.size();
 }
 
 void HOLD_BATCH_AT_EXIT(Trf_replace_batch* batch) {

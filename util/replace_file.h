@@ -63,6 +63,29 @@ bool ADD_TO_BATCH(Trf_replace_batch& batch, Trf_replace& rep, int tag = 0);
 // were).
 std::vector<Trf_replace_batch::Pending> COMMIT_BATCH(Trf_replace_batch& batch);
 
+// Removes every temporary file of `batch` and empties it; every target
+// stays as it was.
+void ABORT_BATCH(Trf_replace_batch& batch);
+
+// Why COMMIT_BATCH_WHOLE replaced nothing.
+struct Trf_batch_failure {
+  std::string target;  // the file whose turn failed; empty when the sync failed
+  int err = 0;         // errno of the failing call
+  // Targets that could not be put back: each holds its new file, whole.
+  std::vector<std::string> not_restored;
+};
+
+// Replaces the targets of `batch` together or not at all, for files that
+// belong together (a store maintenance command): after a sync of every
+// temporary file, each target's present file is kept under a second name,
+// then the temporaries are renamed over their targets in the order added.
+// Should the sync or any rename fail, the targets already replaced get
+// their old files back (a target that did not exist is removed again) and
+// every temporary is removed. Empties the batch. Returns true when every
+// target was replaced; false, with `failure` filled, when none was (but
+// for the not_restored ones).
+bool COMMIT_BATCH_WHOLE(Trf_replace_batch& batch, Trf_batch_failure& failure);
+
 // While `batch` is held here, a process that ends through exit (a stop on
 // bad data) first commits it, so that the files finished before the stop
 // are replaced as if each had been replaced at once. Null releases it.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -17,6 +21,7 @@
 #include "support/special_store.h"
 #include "support/test_support.h"
 #include "textpane/text_pane.h"
+#include "util/replace_file.h"
 
 namespace {
 
@@ -167,6 +172,24 @@ TEST(StatPicture, AFileThatCannotBeWrittenIsReported) {
   EXPECT_NE("", error);
 }
 
+// The picture goes through a temporary file: a disk that fills up on the
+// way leaves the last picture whole, and nothing else behind.
+TEST(StatPicture, AWriteThatFailsKeepsTheLastPictureWhole) {
+  TempDir dir(true);
+  Special_store s;
+  MakeSpecialStore(s, TwoLessons());
+  const Trf_stat_figures f = STAT_FIGURES_OF_DAY(&s.book, T);
+  WriteFileBytes("picture.png", "the last picture");
+  std::string error;
+  {
+    FileSizeLimit limit(1000);
+    WRITE_STAT_PICTURE(f, "picture.png", error);
+  }
+  EXPECT_NE("", error);
+  EXPECT_TRUE(SameBytes("the last picture", ReadFileBytes("picture.png")));
+  EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS(".").empty());
+}
+
 // ---- In the main window ----
 
 class StatWindow : public WindowTest {
@@ -262,6 +285,31 @@ TEST_F(StatWindow, ClrRemovesThePictureAndReDrShowsTheLessonTextAgain) {
   HANDLE_PENDING_EVENTS();
   EXPECT_EQ(nullptr, PANE_STAT_PICTURE(&book()));
   EXPECT_NE(std::string::npos, PaneText().find("Der Hund und die Katze.")) << PaneText();
+}
+
+// A picture file that cannot be written (here a directory holds its name,
+// which no rename replaces, whoever runs the test): the pane says so on a
+// line above the picture, which is drawn all the same.
+TEST_F(StatWindow, APictureThatCannotBeWrittenIsShownUnderALineSayingSo) {
+  StartLomek();
+  gtk_window_present(GTK_WINDOW(book().pWindow));
+  ASSERT_EQ(0, mkdir(kStatPictureFile, 0777));
+
+  Type("!stat");
+  EXPECT_EQ(STAT_NOT_WRITTEN_NOTE(g_strerror(EISDIR)) + "\n", PaneText());
+  EXPECT_EQ("The picture could not be written to lomek_stat.png (Is a directory): it is only shown here.",
+            STAT_NOT_WRITTEN_NOTE("Is a directory"));
+  const std::vector<Trf_drawn_bar>* drawn = DrawnInPane();
+  ASSERT_NE(nullptr, drawn);
+  EXPECT_EQ(10u, PartBars(*drawn, kStatPartLesson).size()) << BarsText(*drawn);
+  EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS(".").empty());
+
+  // Once the file can be written, the line is gone.
+  ASSERT_EQ(0, rmdir(kStatPictureFile));
+  Type("!stat");
+  EXPECT_EQ("", PaneText());
+  EXPECT_NE(nullptr, PANE_STAT_PICTURE(&book()));
+  EXPECT_EQ(STAT_PICTURE_SIZE(STAT_FIGURES(&book())).width, PngSize(ReadFileBytes(kStatPictureFile)).first);
 }
 
 }  // namespace

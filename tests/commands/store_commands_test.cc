@@ -88,13 +88,20 @@ class StoreCommandsRunTest : public ::testing::Test {
   std::vector<Dialog_request> asked;
 };
 
-TEST_F(StoreCommandsRunTest, SynchroPassesOnTheWordAfterTheCommandOnly) {
-  Run("!synchro other ignored words");
-  ASSERT_EQ(1u, asked.size());
-  EXPECT_EQ(0u, asked[0].text.find("Synchronize whole data base. \n"));
-  EXPECT_NE(std::string::npos, ReadFileBytes("IDX1/idx1_german.txt").find(STAT_LINE_FROM_VALUES(6, 0, 300, 0)));
+// The rest of the text after "!synchro " is the directory, blanks inside
+// its name kept, those at its ends cut.
+TEST_F(StoreCommandsRunTest, SynchroTakesTheRestOfTheTextAsTheDirectory) {
+  mkdir("my other", 0777);
+  WriteFileBytes("my other/idx1_german.txt", Stats("./IDX1/idx1_german.txt", 7));
+  Run("!synchro  my other  ");
+  ASSERT_EQ(2u, asked.size());
+  EXPECT_EQ(0u, asked[0].text.find("Synchronize whole data base. \nLook at file lomek_log"));
+  EXPECT_EQ("Synchronize whole data base. \n1 statistics file merged with those of ./my other/ (1 entry):\n"
+            "  ./IDX1/idx1_german.txt : 1 entry\n",
+            asked[1].text);
+  EXPECT_NE(std::string::npos, ReadFileBytes("IDX1/idx1_german.txt").find(STAT_LINE_FROM_VALUES(7, 0, 300, 0)));
   fflush(log);
-  EXPECT_NE(std::string::npos, ReadFileBytes("lomek_log").find("with file ./other/idx1_german.txt \n"));
+  EXPECT_NE(std::string::npos, ReadFileBytes("lomek_log").find("with file ./my other/idx1_german.txt \n"));
 }
 
 TEST_F(StoreCommandsRunTest, SynchroWithoutAWordCallsNothing) {

@@ -102,8 +102,13 @@ TEST_F(StoreCommandsWindowTest, SynchroMergesAndReportsOnTheCheckPage) {
   WriteFileBytes("other/idx1_de.txt", theirs);
 
   Type("!synchro other");
-  ASSERT_EQ(1u, asked.size());
-  EXPECT_EQ(0u, asked[0].text.find("Synchronize whole data base. \n"));
+  ASSERT_EQ(2u, asked.size());
+  EXPECT_EQ(0u, asked[0].text.find("Synchronize whole data base. \nLook at file lomek_log"));
+  EXPECT_EQ("Synchronize whole data base. \n1 statistics file merged with those of ./other/ (1 entry):\n"
+            "  ./IDX1/idx1_de.txt : 1 entry\n"
+            "Left as they were, without a file in ./other/:\n"
+            "  ./IDX1/idx1_es.txt\n",
+            asked[1].text);
   const std::string merged = ReadFileBytes("IDX1/idx1_de.txt");
   EXPECT_NE(std::string::npos, merged.find(STAT_LINE_FROM_VALUES(4, 1, 300, 200) + "\r\n" +
                                            STAT_LINE_FROM_VALUES(0, 0, 0, 0) + "\r\n"))

@@ -3,7 +3,8 @@
 // "!dico", "!synchro other" or a journaled drill. Every dialog is answered
 // (OK, Yes) and its text printed on standard error; "<operation>: done" on
 // standard output says the operation reported success, "<operation>:
-// returned" that it returned without a result ("!ccdb" has none).
+// returned" that it returned without a result ("!ccdb" has none), and
+// "<operation>: not done" that it returned reporting a failure.
 //
 // When the fault library is preloaded with LOMEK_FAULT_DEFER, its points
 // are armed only for the operation itself, after the start-up that every
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     }
   }
   if (book->fp_log != nullptr) std::fflush(book->fp_log);
-  if (done) std::printf("%s: done\n", op.c_str());
+  // The last line: the operation returned, the process is still up.
+  std::printf("%s: %s\n", op.c_str(), done ? "done" : "not done");
   return 0;
 }

@@ -10,6 +10,10 @@
 #     stopped with a non-zero status after its stop line;
 #   - nothing reports success over such a file: the operation does not
 #     say it is done and the log holds no DONE line for it.
+# "!synchro" replaces its files together: after each point every file is
+# the unfailed run's or every file is the one before, the process is still
+# up (status 0, the driver's last line written), and when the files are the
+# ones before, a box has said that nothing has been changed.
 # The journal is append-only: its lines must be the unfailed run's lines
 # in order with some missing, and a missing line must have been told.
 # Prints "<operation>: <survived> of <N> points survived"; exits non-zero
@@ -140,9 +144,15 @@ while [ "$n" -le "$points" ]; do
     point=$(cat "$work/trace" 2>/dev/null)
     told=$(cat "$run/driver_out" "$run/driver_err")
     fault=""
+    new_files=0
+    old_files=0
     for f in $files; do
         if [ -f "$after/$f" ] && [ -f "$run/$f" ] && cmp -s "$after/$f" "$run/$f"; then
-            continue  # the new file
+            # the new file
+            if [ ! -f "$before/$f" ] || ! cmp -s "$before/$f" "$after/$f"; then
+                new_files=$((new_files + 1))
+            fi
+            continue
         fi
         if [ ! -f "$after/$f" ] && [ ! -f "$run/$f" ]; then
             continue  # removed, as the unfailed run removes it
@@ -158,10 +168,13 @@ while [ "$n" -le "$points" ]; do
         # The old file where the unfailed run wrote a new one. A stop
         # (non-zero status, its line last on standard output) leaves the
         # files after the one it names untouched.
+        old_files=$((old_files + 1))
         name=$(basename "$f")
         stop_line=$(grep -v "^$op: " "$run/driver_out" | tail -n 1)
         if [ "$status" -ne 0 ] && [ -n "$stop_line" ]; then
             :
+        elif [ "$op" = synchro ]; then
+            :  # told for the whole run below
         else
             case $told in
             *"$name"*) ;;
@@ -175,6 +188,18 @@ while [ "$n" -le "$points" ]; do
             fault="$fault $f left old, the log says DONE;"
         fi
     done
+    if [ "$op" = synchro ]; then
+        if [ "$status" -ne 0 ] || ! grep -q "^$op: " "$run/driver_out"; then
+            fault="$fault the process did not stay up;"
+        fi
+        if [ "$new_files" -gt 0 ] && [ "$old_files" -gt 0 ]; then
+            fault="$fault $new_files files new and $old_files left old;"
+        fi
+        case $told in
+        *"Every statistics file and lesson copy is as it was."*) ;;
+        *) [ "$old_files" -eq 0 ] || fault="$fault files left old, no box says so;" ;;
+        esac
+    fi
     if [ "$op" = journal ]; then
         # D lines carry the time of day: compared without it.
         mask='s/^\(D	[^	]*	\)[^	]*/\1/'

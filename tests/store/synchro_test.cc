@@ -7,6 +7,7 @@
 #include "app/dialogs.h"
 #include "store/index_build.h"
 #include "store/stat_line.h"
+#include "util/replace_file.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,9 +185,17 @@ TEST_F(Synchro, MergeKeepsTheLargerOfEachValue) {
   EXPECT_FALSE(FileExists("B/IDX1/idx1_spanish.txt"));
   EXPECT_FALSE(FileExists("B/IDX1/cpy_idx1_german.txt"));
 
-  ASSERT_EQ(1u, requests.size());
+  // The warning, then what was merged and what was left.
+  ASSERT_EQ(2u, requests.size());
   EXPECT_EQ(Dialog_kind::message_warning, requests[0].kind);
   EXPECT_EQ(kWarning, requests[0].text);
+  EXPECT_EQ(Dialog_kind::message_info, requests[1].kind);
+  EXPECT_EQ("Synchronize whole data base. \n"
+            "1 statistics file merged with those of ./B/IDX1/ (4 entries):\n"
+            "  ./IDX1/idx1_german.txt : 4 entries\n"
+            "Left as they were, without a file in ./B/IDX1/:\n"
+            "  ./IDX1/idx1_spanish.txt\n",
+            requests[1].text);
   const std::string log_text = CloseLog();
   for (const char* line :
        {" \n \n              ************\n \nentrance SYNCHRO_IDX1 s_fp=./IDX1/idx1_german.txt de1@@@ \n"
@@ -224,12 +234,122 @@ TEST_F(Synchro, MergingTwiceChangesNothingMore) {
 TEST_F(Synchro, ADirectoryHoldingNoneOfTheFilesOnlyLeavesBackupsAndCopies) {
   mkdir("empty", 0777);
   ASSERT_TRUE(SYNCHRO_ALL_DBASE("empty", &book_a));
+  ASSERT_EQ(1u, requests.size());
+  EXPECT_EQ("Synchronize whole data base. \nNothing has been merged: the directory ./empty/ is empty.\n",
+            requests[0].text);
   EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
   EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/idx1_spanish.txt")));
   EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/cpy_idx1_german.txt")));
   EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/cpy_idx1_spanish.txt")));
   EXPECT_TRUE(SameBytes(CopyOf(kGermanLesson), ReadFileBytes("CPY/german.txt")));
   EXPECT_EQ(std::string::npos, CloseLog().find("has been recomputed"));
+}
+
+// When nothing is to be merged the warning is not shown: one box says that
+// nothing has been merged, and why; the statistics stay as they were.
+TEST_F(Synchro, NothingToMergeIsSaidWithItsReason) {
+  mkdir("empty", 0777);
+  WriteFileBytes("a file", "text\n");
+  mkdir("notes", 0777);
+  WriteFileBytes("notes/readme.txt", "text\n");
+  mkdir("others", 0777);
+  WriteFileBytes("others/idx1_french.txt", StoreBGerman());
+  mkdir("bad", 0777);
+  WriteFileBytes("bad/idx1_german.txt", "./bad/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n");
+  const std::string nothing = "Synchronize whole data base. \nNothing has been merged: ";
+  struct Case {
+    const char* path;
+    std::string box;
+  } cases[] = {
+      {"none", nothing + "the directory ./none/ does not exist.\n"},
+      {"a file", nothing + "./a file is not a directory.\n"},
+      {"empty", nothing + "the directory ./empty/ is empty.\n"},
+      {"notes", nothing + "the directory ./notes/ holds no statistics file\n(idx1_ and the name of a lesson file).\n"},
+      {"others", nothing + "the directory ./others/ holds no statistics file of these lessons\n"
+                           "(such as idx1_german.txt).\n"},
+      {"bad", nothing + "the files of these lessons in ./bad/ are damaged.\n"
+                        "These files of ./bad/ are damaged\nand have been passed over:\n"
+                        "./bad/idx1_german.txt line 2: no separator line of ####### below the header line\n"
+                        "Their lessons are left as they were.\n"},
+  };
+  for (const Case& c : cases) {
+    requests.clear();
+    EXPECT_TRUE(SYNCHRO_ALL_DBASE(c.path, &book_a)) << c.path;
+    ASSERT_EQ(1u, requests.size()) << c.path;
+    EXPECT_EQ(Dialog_kind::message_warning, requests[0].kind) << c.path;
+    EXPECT_EQ(c.box, requests[0].text) << c.path;
+    EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt"))) << c.path;
+    EXPECT_TRUE(SameBytes(StoreASpanish(), ReadFileBytes("IDX1/idx1_spanish.txt"))) << c.path;
+  }
+}
+
+// The files of the store as bytes, by path: statistics files, backups and
+// lesson copies.
+std::map<std::string, std::string> StoreFiles() {
+  std::map<std::string, std::string> files;
+  for (const char* dir : {"IDX1", "CPY"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      files[entry.path().string()] = ReadFileBytes(entry.path().string());
+    }
+  }
+  return files;
+}
+
+void PutStoreFiles(const std::map<std::string, std::string>& files) {
+  for (const char* dir : {"IDX1", "CPY"}) {
+    std::filesystem::remove_all(dir);
+    mkdir(dir, 0777);
+  }
+  for (const auto& [path, bytes] : files) WriteFileBytes(path, bytes);
+}
+
+// A disk that fills up anywhere in the merge (the lesson copies, the
+// backups, the merged files, the scratch file of a walk): every file is
+// left as it was, a box says which file could not be written, and the
+// program goes on. With room enough, the merge is whole.
+TEST_F(Synchro, AFullDiskLeavesEveryFileAsItWasAndSaysSo) {
+  const std::map<std::string, std::string> before = StoreFiles();
+  ASSERT_TRUE(SYNCHRO_ALL_DBASE("B/IDX1", &book_a));
+  const std::map<std::string, std::string> merged = StoreFiles();
+  ASSERT_NE(before, merged);
+
+  std::vector<std::string> faults;
+  bool whole = false;
+  for (long room = 64; room < 8192 && !whole; room += 64) {
+    SCOPED_TRACE("room " + std::to_string(room));
+    PutStoreFiles(before);
+    requests.clear();
+    {
+      FileSizeLimit limit(room);
+      whole = SYNCHRO_ALL_DBASE("B/IDX1", &book_a);
+    }
+    if (whole) {
+      EXPECT_EQ(merged, StoreFiles());
+      break;
+    }
+    EXPECT_EQ(before, StoreFiles());
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ(kWarning, requests[0].text);
+    EXPECT_EQ(Dialog_kind::message_error, requests[1].kind);
+    const std::string& box = requests[1].text;
+    const std::string head = "Synchronize whole data base. \nNothing has been merged: ";
+    const std::string tail = ".\nEvery statistics file and lesson copy is as it was.\n";
+    ASSERT_EQ(0u, box.find(head)) << box;
+    ASSERT_EQ(box.size() - tail.size(), box.rfind(tail)) << box;
+    if (faults.empty() || faults.back() != box) faults.push_back(box);
+  }
+  EXPECT_TRUE(whole);
+  // The disk filled up at the lesson copy, the backup and the scratch file
+  // of the first lesson's walk.
+  ASSERT_EQ(3u, faults.size());
+  EXPECT_NE(std::string::npos, faults[0].find("the file ./CPY/german.txt could not be written (File too large)"))
+      << faults[0];
+  EXPECT_NE(std::string::npos,
+            faults[1].find("the file ./IDX1/cpy_idx1_german.txt could not be written (File too large)"))
+      << faults[1];
+  EXPECT_NE(std::string::npos,
+            faults[2].find("a scratch file for the lesson copy ./CPY/german.txt could not be written (File too large)"))
+      << faults[2];
 }
 
 TEST_F(Synchro, ABackslashPathIsReadAsARelativeDirectory) {
@@ -400,7 +520,10 @@ TEST_F(Synchro, ADamagedOtherFileIsPassedOverAndTheRestMerged) {
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ(kWarning, requests[0].text);
     EXPECT_EQ(Dialog_kind::message_warning, requests[1].kind);
-    EXPECT_EQ("Synchronize whole data base. \nThese files of ./B/IDX1/ are damaged\n"
+    EXPECT_EQ("Synchronize whole data base. \n"
+              "1 statistics file merged with those of ./B/IDX1/ (1 entry):\n"
+              "  ./IDX1/idx1_spanish.txt : 1 entry\n"
+              "These files of ./B/IDX1/ are damaged\n"
               "and have been passed over:\n" + c.named + "\nTheir lessons are left as they were.\n",
               requests[1].text);
     const std::string log_text = CloseLog();
@@ -414,7 +537,8 @@ TEST_F(Synchro, ADamagedOtherFileIsPassedOverAndTheRestMerged) {
 
 TEST_F(Synchro, OneLessonsMergeLeavesADamagedOtherFileAlone) {
   WriteFileBytes("B/IDX1/idx1_german.txt", "./B/IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n");
-  EXPECT_FALSE(SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt"));
+  EXPECT_EQ(Synchro_outcome::damaged,
+            SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt").outcome);
   EXPECT_TRUE(SameBytes(StoreAGerman(), ReadFileBytes("IDX1/idx1_german.txt")));
   EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
   EXPECT_NE(std::string::npos,
@@ -432,8 +556,9 @@ TEST_F(SynchroDeathTest, ALocalFileWithoutSeparatorStopsNamingIt) {
 
 // The merge walks the lesson copy through a scratch file; a scratch file
 // the disk cuts short would drop the entries after the cut, and their
-// history, from the merged file: the merge stops and the file stays.
-TEST_F(SynchroDeathTest, AScratchFileCutShortStopsAndLeavesTheLocalFile) {
+// history, from the merged file: the lesson is left as it was, and the
+// program goes on.
+TEST_F(Synchro, AScratchFileCutShortLeavesTheLocalFileAndGoesOn) {
   std::string copy = "!# de1\r\n";
   for (int k = 0; k < 300; k++) {
     copy += "# word" + std::to_string(k) + " *\r\nQ> word\r\nR> mot\r\n";
@@ -444,16 +569,19 @@ TEST_F(SynchroDeathTest, AScratchFileCutShortStopsAndLeavesTheLocalFile) {
   // walk, not for the walk's whole scratch file.
   const long room = 8192;
   ASSERT_LT(local.size() * 2, static_cast<size_t>(room));
-  EXPECT_EXIT(
-      {
-        StdoutToStderr();
-        FileSizeLimit limit(room);
-        SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt");
-      },
-      ::testing::ExitedWithCode(1), "SYNCHRO_IDX1_FILE stop, IDX1/idx1_german\\.txt is left as it was");
+  Trf_synchro_lesson result;
+  {
+    FileSizeLimit limit(room);
+    result = SYNCHRO_IDX1_FILE(log, "CPY/german.txt", "IDX1/idx1_german.txt", "B/IDX1/idx1_german.txt");
+  }
+  EXPECT_EQ(Synchro_outcome::not_written, result.outcome);
+  EXPECT_EQ(0u, result.fault.text.find("a scratch file for the lesson copy CPY/german.txt could not be written"))
+      << result.fault.text;
   EXPECT_TRUE(SameBytes(local, ReadFileBytes("IDX1/idx1_german.txt")));
+  EXPECT_FALSE(FileExists("IDX1/cpy_idx1_german.txt"));
+  EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS("IDX1").empty());
   EXPECT_NE(std::string::npos,
-            CloseLog().find("SYNCHRO_IDX1 the scratch file of the lesson copy cannot be written stop \n"));
+            CloseLog().find("SYNCHRO_IDX1 the scratch file of the lesson copy cannot be written \n"));
 }
 
 TEST_F(SynchroDeathTest, AMissingLessonCopyStopsWithStatus32) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -27,6 +29,51 @@ TEST(CommitReplace, AWriteThatFailedOnTheWayKeepsTheTarget) {
   }
   EXPECT_TRUE(SameBytes("old\n", ReadFileBytes("target")));
   EXPECT_EQ(REMOVE_REPLACE_LEFTOVERS(".").size(), 0u);
+}
+
+// Files replaced together: all of them, or none. A rename that fails half
+// way (here over a directory, which no rename replaces, whoever runs the
+// test) puts back the files replaced before it and removes the one made
+// new; nothing of the batch is left behind.
+TEST(CommitBatchWhole, EveryTargetIsReplacedOrNone) {
+  TempDir dir(/*enter=*/true);
+  auto add = [](Trf_replace_batch& batch, const std::string& target, const std::string& bytes) {
+    Trf_replace rep;
+    ASSERT_TRUE(BEGIN_REPLACE(target, rep));
+    fputs(bytes.c_str(), rep.fp);
+    ASSERT_TRUE(ADD_TO_BATCH(batch, rep));
+  };
+  WriteFileBytes("first", "old first\n");
+  chmod("first", 0444);
+  ASSERT_EQ(0, mkdir("third", 0777));
+  WriteFileBytes("third/inside", "x\n");
+
+  Trf_replace_batch batch;
+  add(batch, "first", "new first\n");
+  add(batch, "second", "new second\n");
+  add(batch, "third", "new third\n");
+  Trf_batch_failure failure;
+  EXPECT_FALSE(COMMIT_BATCH_WHOLE(batch, failure));
+  EXPECT_EQ("third", failure.target);
+  EXPECT_NE(0, failure.err);
+  EXPECT_TRUE(failure.not_restored.empty());
+  EXPECT_TRUE(batch.files.empty());
+  EXPECT_TRUE(SameBytes("old first\n", ReadFileBytes("first")));
+  struct stat st;
+  ASSERT_EQ(0, stat("first", &st));
+  EXPECT_EQ(0444u, st.st_mode & 07777);
+  EXPECT_FALSE(FileExists("second"));
+  EXPECT_TRUE(SameBytes("x\n", ReadFileBytes("third/inside")));
+  EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS(".").empty());
+
+  add(batch, "first", "new first\n");
+  add(batch, "second", "new second\n");
+  EXPECT_TRUE(COMMIT_BATCH_WHOLE(batch, failure));
+  EXPECT_TRUE(SameBytes("new first\n", ReadFileBytes("first")));
+  ASSERT_EQ(0, stat("first", &st));
+  EXPECT_EQ(0444u, st.st_mode & 07777);
+  EXPECT_TRUE(SameBytes("new second\n", ReadFileBytes("second")));
+  EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS(".").empty());
 }
 
 }  // namespace
