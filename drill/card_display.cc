@@ -10,9 +10,12 @@
 #include "drill/card_memory.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
+#include "drill/drill_progress.h"
+#include "drill/progress_note.h"
 #include "schedule/error_score.h"
 #include "sound/sndfile_play.h"
 #include "store/posit_slots.h"
+#include "util/encoding.h"
 #include "util/stop.h"
 
 namespace {
@@ -20,13 +23,41 @@ namespace {
 // The blank line between the header lines and the side.
 constexpr const char* kHeaderEndLine = "  ";
 
-void PLAY_CARD_SOUND(const Trf_card_line& line) {
+// What the progress line says before the reason why a card has no sound.
+constexpr const char* kNoSoundNote = "no sound: ";
+
+// A card's sound that cannot be played: the log names it, and the
+// progress line says why, once for each reason in a row.
+void NOTE_NO_SOUND(Trf_book* book, const Trf_card_line& line, const std::string& why) {
+  LOG_LINE(book->fp_log, FMT("DISPLAY_QR snd_file=%s cannot be played: %s \n", line.sound.c_str(), why.c_str()));
+  Trf_card_memory& mem = CARD_MEMORY();
+  if (why == mem.no_sound_said) return;
+  mem.no_sound_said = why;
+  POST_PROGRESS_NOTE(kNoSoundNote + UTF8_FROM_CP1252(why));
+}
+
+// Whether the sound of `line` can be played now (without playing it); the
+// side is shown as with sound off when it cannot.
+bool CARD_SOUND_PLAYABLE(Trf_book* book, const Trf_card_line& line) {
+  std::string why;
+  // A whole file is asked for as the range 0 0, as play_range takes it.
+  const int64_t start = line.whole ? 0 : line.start;
+  const int64_t stop = line.whole ? 0 : line.stop;
+  if (check_playable(line.sound.c_str(), start, stop, &why) == kSoundPlayed) return true;
+  NOTE_NO_SOUND(book, line, why);
+  return false;
+}
+
+void PLAY_CARD_SOUND(Trf_book* book, const Trf_card_line& line) {
   std::printf("DISPLAY_QR play %s\n", line.sound.c_str());
   std::fflush(stdout);
-  if (line.whole) {
-    play_total(line.sound.c_str());
+  std::string why;
+  const int played = line.whole ? play_total(line.sound.c_str(), &why)
+                                : play_range(line.sound.c_str(), line.start, line.stop, &why);
+  if (played == kSoundPlayed) {
+    CARD_MEMORY().no_sound_said.clear();
   } else {
-    play_range(line.sound.c_str(), line.start, line.stop);
+    NOTE_NO_SOUND(book, line, why);
   }
 }
 
@@ -99,13 +130,19 @@ void SHOW_RESPONSE(Trf_book* book, Trf_card_lines& lines) {
   // The copy opened for the question, unless something released it since.
   if (book->exfp == 0 || book->fp == nullptr) OPEN_CARD_COPY(book, book->QR_no);
   DISPLAY_QR(book->fp, ANSWER_SIDE(book->sens_qrm), lines.nb_line, CARD_MEMORY().add, book);
+  // A question's notes are said by the progress line drawn after it; after a
+  // response nothing draws it until the next press.
+  if (PROGRESS_NOTES_PENDING()) SHOW_DRILL_PROGRESS(book);
 }
 
 }  // namespace
 
 void DISPLAY_QR(FILE* fp, int istate, int& tnb_line, int64_t add, Trf_book* book) {
   int lblanc = 0;
-  for (const Trf_card_line& line : READ_CARD_SIDE(fp, istate, add, book)) {
+  const Trf_sound_check playable = [book](const Trf_card_line& line) {
+    return CARD_SOUND_PLAYABLE(book, line);
+  };
+  for (const Trf_card_line& line : READ_CARD_SIDE(fp, istate, add, book, playable)) {
     std::string text = line.text;
     DISPLAY_LINE(text, tnb_line, lblanc, book);
     if (line.play) {
@@ -114,12 +151,8 @@ void DISPLAY_QR(FILE* fp, int istate, int& tnb_line, int64_t add, Trf_book* book
         gtk_widget_show(book->v_page);
         gdk_window_process_all_updates();
       }
-      PLAY_CARD_SOUND(line);
+      PLAY_CARD_SOUND(book, line);
     }
-  }
-  if (lblanc == 0) {
-    std::string end = kSideEndLine;
-    DISPLAY_LINE(end, tnb_line, lblanc, book);
   }
 }
 

@@ -20,8 +20,11 @@ void DISPLAY_ARTICLE(Trf_book* book);
 
 // Shows side `istate` (kQuestionSide or kResponseSide) of the entry whose
 // head line is at offset `add` of the open lesson copy `fp`
-// (READ_CARD_SIDE), playing its sound once its name is on screen, and ends
-// it with a blank line. `tnb_line` is the line count, updated.
+// (READ_CARD_SIDE), playing its sound once its name is on screen.
+// `tnb_line` is the line count, updated. A sound that cannot be played
+// (check_playable) leaves the side as with sound off; the log names it
+// ("DISPLAY_QR snd_file=<path> cannot be played: <why>") and the progress
+// line says "no sound: <why>", once for each reason in a row.
 void DISPLAY_QR(FILE* fp, int istate, int& tnb_line, int64_t add, Trf_book* book);
 
 #endif  // LOMEK_DRILL_CARD_DISPLAY_H

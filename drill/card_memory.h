@@ -4,6 +4,7 @@
 #define LOMEK_DRILL_CARD_MEMORY_H
 
 #include <cstdint>
+#include <string>
 
 // The draw window of the second run: the card comes from the first this
 // many ranks of the ordering.
@@ -23,6 +24,10 @@ struct Trf_card_memory {
   int km = 1;           // entries not yet answered in this drill; 0 once all were
   int64_t add = 0;      // the card's byte offset in its lesson copy
   int wq = 1;           // 1: the last question was shown as text, 0: by its sound
+  // Why the last card whose sound could not be played has none, as the
+  // progress line said it; a reason is said once, and again only after a
+  // sound has played.
+  std::string no_sound_said;
 };
 Trf_card_memory& CARD_MEMORY();
 

@@ -190,7 +190,8 @@ bool WHAT_QR(int jcont, std::string& s_alias, Trf_book* book, FILE*& fp, int64_t
   return true;
 }
 
-std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf_book* book) {
+std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf_book* book,
+                                          const Trf_sound_check& playable) {
   std::vector<Trf_card_line> out;
   Trf_card_memory& mem = CARD_MEMORY();
   int64_t nc = add;
@@ -219,21 +220,43 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
     marker = kQuestionMark;
   }
 
-  // First pass: up to the line holding the marker, playing the sound
-  // references met on the way.
+  // First pass: up to the line holding the marker, within the entry,
+  // playing the sound references met on the way.
   const bool honour_sound = book->sound == 1 && istate == kQuestionSide;
   bool sound_question = false;
-  size_t at;
-  for (;;) {
-    if (!READ_CARD_LINE(fp, nc, ss, nbytes) || ss.find(kEndOfFile) != std::string::npos) {
-      LOG_LINE(book->fp_log, "DISPLAY_QR error 3 lecture \n");
-      return out;
-    }
+  bool found = false;
+  size_t at = 0;
+  while (READ_CARD_LINE(fp, nc, ss, nbytes) && ss.find(kEndOfFile) == std::string::npos) {
     i = FIRST_NON_BLANK(ss);
+    // The next head line ends the entry: its sides belong to another card.
+    if (i != std::string::npos && ss[i] == kEntryHead) break;
     if (i != std::string::npos && ss[i] == kCommentLead) continue;
     if (honour_sound) SOUND_REFERENCES_OF(ss, book, out, sound_question);
     at = ss.find(marker);
-    if (at != std::string::npos) break;
+    if (at != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+
+  // A sound that cannot be played leaves the side as with sound off; so far
+  // `out` holds only the names of the sound references.
+  if (sound_question && playable) {
+    for (const Trf_card_line& line : out) {
+      if (line.play && !playable(line)) {
+        out.clear();
+        sound_question = false;
+        break;
+      }
+    }
+  }
+
+  if (!found) {
+    LOG_LINE(book->fp_log, "DISPLAY_QR error 3 lecture \n");
+    out.push_back(CARD_LINE(marker == kQuestionMark ? kNoQuestionLine : kNoResponseLine));
+    // The response then shows its own side, whatever the question played.
+    if (question) mem.wq = 1;
+    return out;
   }
 
   if (question) {
@@ -245,5 +268,6 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   }
   out.push_back(CARD_LINE(ss.substr(at + 2)));
   SIDE_LINES(fp, nc, ss, nbytes, mem.wq == 0, out);
+  out.push_back(CARD_LINE(kSideEndLine));
   return out;
 }

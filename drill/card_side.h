@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,16 @@ constexpr size_t kAliasCut = 100;
 // fit.
 constexpr int kPathOfLessonGrowth = 25;
 
-// The line of three blanks that ends a side when the last line shown was
-// not blank, and that comes before each further side after a sound
-// question.
+// The line of three blanks that ends a side read through to its end (the
+// card pane drops it after a blank line, so it shows only when the last
+// line shown was not blank), and that comes before each further side after
+// a sound question.
 constexpr const char* kSideEndLine = "   ";
+
+// The one line shown for a side that its entry does not hold (no "Q>" or
+// no "R>" line before the next head line or the end of the file).
+constexpr const char* kNoQuestionLine = "(no question in this entry)";
+constexpr const char* kNoResponseLine = "(no response in this entry)";
 
 // The sides of an entry, as READ_CARD_SIDE's `istate`: the "Q>" side and
 // the "R>" side.
@@ -64,14 +71,26 @@ struct Trf_card_line {
   bool whole = false;
 };
 
+// Tells whether the sound of a line found by READ_CARD_SIDE (`play` set)
+// can be played now.
+using Trf_sound_check = std::function<bool(const Trf_card_line& line)>;
+
 // Reads side `istate` (kQuestionSide or kResponseSide; sound references
 // only on kQuestionSide, with sound on) of the entry whose head line is at
 // offset `add` of the open lesson copy `fp`: the lines in display order
 // (sound files are looked up here, with SEARCH_SND_FILE_NAME on the
-// decoded name) and the log lines of its failures. A question
+// decoded name) and the log lines of its failures. A side is looked for
+// only within its entry, up to the next line whose first non-blank
+// character is "#": a side the entry lacks is the one line kNoQuestionLine
+// or kNoResponseLine (with "DISPLAY_QR error 3 lecture" in the log). A side
+// read through to its end closes with kSideEndLine; a sound question, a
+// missing side and an offset that is no head line return without it.
+// When `playable` is given and says no to a sound found, the side is read
+// as with sound off: no sound reference is shown or played. A question
 // (book->state kCardQuestion) notes in CARD_MEMORY().wq whether it was
 // shown as text (1) or by its sound (0); the response after a sound
 // question shows the written question first and every further side.
-std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf_book* book);
+std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf_book* book,
+                                          const Trf_sound_check& playable = {});
 
 #endif  // LOMEK_DRILL_CARD_SIDE_H

@@ -8,6 +8,7 @@
 
 #include "drill/answer.h"
 #include "drill/lesson_flow.h"
+#include "drill/progress_note.h"
 #include "store/catalogue.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
@@ -82,9 +83,18 @@ std::string WINDOW_TITLE_TEXT(const Trf_book* book) {
   return kTitlePrefix + UTF8_FROM_CP1252(SHOWN_LESSON_NAME(book));
 }
 
+std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::string>& notes) {
+  std::string line = text;
+  for (const std::string& note : notes) line += std::string(" ") + kMiddleDot + " " + note;
+  return line;
+}
+
 void SHOW_DRILL_PROGRESS(Trf_book* book) {
+  // The notes are said once, drawn or not: without a window nobody waits
+  // for them.
+  const std::vector<std::string> notes = TAKE_PROGRESS_NOTES();
   if (book->progress_label != nullptr) {
-    const std::string text = DRILL_PROGRESS_TEXT(book, ANSWER_MEMORY().tally);
+    const std::string text = WITH_PROGRESS_NOTES(DRILL_PROGRESS_TEXT(book, ANSWER_MEMORY().tally), notes);
     gtk_label_set_text(GTK_LABEL(book->progress_label), text.c_str());
   }
   if (book->pWindow != nullptr) {

@@ -6,6 +6,7 @@
 #include "app/lomek_0.h"
 
 #include <string>
+#include <vector>
 
 // The window's title begins with this; the lesson shown follows it.
 constexpr const char* kTitlePrefix = "lomek \xE2\x80\x94 ";  // "lomek — " in UTF-8
@@ -42,8 +43,12 @@ std::string RECORD_TALLY_TEXT(const Trf_drill_tally& tally);
 // The window's title (UTF-8): kTitlePrefix and SHOWN_LESSON_NAME.
 std::string WINDOW_TITLE_TEXT(const Trf_book* book);
 
+// `text` followed by each note, each set off by " · " (UTF-8).
+std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::string>& notes);
+
 // Shows the progress line and the window's title for the book as it now
-// is (each only when its widget exists).
+// is (each only when its widget exists). The progress line says the notes
+// posted since it was last drawn (POST_PROGRESS_NOTE), once.
 void SHOW_DRILL_PROGRESS(Trf_book* book);
 
 #endif  // LOMEK_DRILL_DRILL_PROGRESS_H

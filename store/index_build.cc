@@ -457,6 +457,60 @@ int NEXT_OLD_ENTRY(Trf_old_entries& old, const std::string& key) {
   return numbers.k[numbers.taken++];
 }
 
+namespace {
+
+// The sides that the lines of an entry hold, as the card display looks for
+// them: a line holding "Q>" or "R>" that is no comment line, up to the next
+// line whose first non-blank character is "#". A card whose entry lacks a
+// side shows a line that says so; the log names such entries as the index
+// is built, so that the lesson can be mended.
+struct Trf_entry_sides {
+  bool open = false;  // an entry's lines are being looked at
+  std::string head;   // its head line, as the log names it
+  bool question = false;
+  bool response = false;
+};
+
+void OPEN_ENTRY_SIDES(Trf_entry_sides& sides, const std::string& head) {
+  sides = Trf_entry_sides();
+  sides.open = true;
+  sides.head = head;
+}
+
+void SEE_ENTRY_LINE(Trf_entry_sides& sides, const std::string& s) {
+  if (!sides.open || IS_COMMENT_LINE(s)) return;
+  if (IS_QUESTION_LINE(s)) sides.question = true;
+  if (IS_RESPONSE_LINE(s)) sides.response = true;
+}
+
+// The entry's lines end here: one log line when it lacks a side.
+void CLOSE_ENTRY_SIDES(FILE* fp_log, Trf_entry_sides& sides) {
+  if (sides.open && !(sides.question && sides.response)) {
+    const char* missing = sides.question   ? "response (no R> line)"
+                          : sides.response ? "question (no Q> line)"
+                                           : "question and response (no Q> or R> line)";
+    LOG_LINE(fp_log, FMT("IDX1_DICO entry without %s ss=%s@@@ \n", missing, sides.head.c_str()));
+  }
+  sides = Trf_entry_sides();
+}
+
+// The lines of the entry whose head ends at offset `nc`, read on their own:
+// a nameless head has taken its lines ahead for its name.
+void SCAN_ENTRY_SIDES(FILE* fp, int64_t nc, Trf_entry_sides& sides) {
+  int64_t nbytes = kLineInitialCapacity;
+  std::string s;
+  for (int lines = 0; lines < LINES_GUARD(); lines++) {
+    if (aln_getline(nc, s, nbytes, fp) < 0) return;
+    CUT_INDEX_LINE(s);
+    if (IS_END_LINE(s) || IS_BLOCK_LINE(s)) return;
+    size_t i = SKIP_BLANKS(s, 0);
+    if (i < s.size() && s[i] == '#') return;
+    SEE_ENTRY_LINE(sides, s);
+  }
+}
+
+}  // namespace
+
 int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string& st_alias,
               FILE* fpi, Trf_classmt* trf_classmt, int* nb, bool* cut) {
   *nb = 0;
@@ -517,8 +571,10 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   };
 
   int64_t nc_line = 0;
+  Trf_entry_sides sides;
   while (next_line(nc_line)) {
     if (IS_BLOCK_LINE(s)) {
+      CLOSE_ENTRY_SIDES(fp_log, sides);
       bool closed = false;
       int64_t ignored = 0;
       while (next_line(ignored)) {
@@ -531,17 +587,25 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
       continue;
     }
     size_t i = SKIP_BLANKS(s, 0);
-    if (i == s.size() || s[i] != '#') continue;
+    if (i == s.size() || s[i] != '#') {
+      SEE_ENTRY_LINE(sides, s);
+      continue;
+    }
+    CLOSE_ENTRY_SIDES(fp_log, sides);
     (*nb)++;
     i = SKIP_BLANKS(s, i + 1);
 
     std::string entry;
     if (i == s.size()) {
+      OPEN_ENTRY_SIDES(sides, s);
+      SCAN_ENTRY_SIDES(fp, nc, sides);
+      CLOSE_ENTRY_SIDES(fp_log, sides);
       IDX1_DICO_NONAME_LINE(nc_line, nc, nbytes, s, fp, st_alias, entry);
     } else if (s[i] == '#') {
       WRITE_TEXT(fpi, s + " \r\n");
       continue;
     } else {
+      OPEN_ENTRY_SIDES(sides, s);
       entry = "#" + s.substr(i);
       size_t star = entry.find('*');
       if (star != std::string::npos) {
@@ -562,6 +626,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
       return status;
     }
   }
+  CLOSE_ENTRY_SIDES(fp_log, sides);
   if (stop_at < 0) stop_at = std::min(nc, size);
 
   LOG_LINE(fp_log, FMT("Primary entries (words, expressions ...) : %d \n", entries));

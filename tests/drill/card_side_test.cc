@@ -77,9 +77,10 @@ class CardSide : public ::testing::Test {
     return ReadFileBytes("lomek_log");
   }
   // The question (state 1) or response (state 2) side `istate`.
-  std::vector<std::string> Side(int state, int istate, const std::string& head) {
+  std::vector<std::string> Side(int state, int istate, const std::string& head,
+                                const Trf_sound_check& playable = {}) {
     book.state = state;
-    return Shown(READ_CARD_SIDE(fp, istate, OffsetOf(head), &book));
+    return Shown(READ_CARD_SIDE(fp, istate, OffsetOf(head), &book, playable));
   }
 
   TempDir dir{true};
@@ -96,36 +97,116 @@ using Lines = std::vector<std::string>;
 TEST_F(CardSide, ASoundQuestionPlaysItsRangeAndItsResponseShowsEverySide) {
   EXPECT_EQ((Lines{"hund.wav +play 100-200", "(2)"}), Side(1, 1, "# der Hund"));
   EXPECT_EQ(0, CARD_MEMORY().wq);
-  EXPECT_EQ((Lines{"der Hund", "", "the dog", "a pet"}), Side(2, 2, "# der Hund"));
+  EXPECT_EQ((Lines{"der Hund", "", "the dog", "a pet", ""}), Side(2, 2, "# der Hund"));
 }
 
 TEST_F(CardSide, WithSoundOffTheWrittenQuestionIsShown) {
   book.sound = 0;
-  EXPECT_EQ((Lines{"der Hund"}), Side(1, 1, "# der Hund"));
+  EXPECT_EQ((Lines{"der Hund", ""}), Side(1, 1, "# der Hund"));
   EXPECT_EQ(1, CARD_MEMORY().wq);
-  EXPECT_EQ((Lines{"the dog", "a pet"}), Side(2, 2, "# der Hund"));
+  EXPECT_EQ((Lines{"the dog", "a pet", ""}), Side(2, 2, "# der Hund"));
 }
 
 TEST_F(CardSide, InRQTheResponseSideIsAskedAndSoundPlaysWithTheAnswer) {
-  EXPECT_EQ((Lines{"the dog", "a pet"}), Side(1, 2, "# der Hund"));
-  EXPECT_EQ((Lines{"hund.wav +play 100-200", "der Hund"}), Side(2, 1, "# der Hund"));
+  EXPECT_EQ((Lines{"the dog", "a pet", ""}), Side(1, 2, "# der Hund"));
+  EXPECT_EQ((Lines{"hund.wav +play 100-200", "der Hund", ""}), Side(2, 1, "# der Hund"));
 }
 
 TEST_F(CardSide, AMissingSoundFileIsNamedLoggedAndTheQuestionIsText) {
   // "?" goes through both rules: without two numbers only the whole-file
   // rule applies.
-  EXPECT_EQ((Lines{"bell.wav", "die Katze"}), Side(1, 1, "# die Katze"));
+  EXPECT_EQ((Lines{"bell.wav", "die Katze", ""}), Side(1, 1, "# die Katze"));
   EXPECT_EQ(1, CARD_MEMORY().wq);
   EXPECT_EQ("DISPLAY_QR snd_file=bell.wav not found \n", Log());
   WriteFileBytes("bell.wav", "RIFF");
   EXPECT_EQ((Lines{"bell.wav +play whole"}), Side(1, 1, "# die Katze"));
 }
 
+// A sound that cannot be played leaves the side as with sound off: no file
+// name, the written question, and its response in the ordinary way. The
+// check is asked only about sounds that were found.
+TEST_F(CardSide, ASoundThatCannotBePlayedShowsTheSideAsWithSoundOff) {
+  std::vector<std::string> asked;
+  const Trf_sound_check refuse = [&asked](const Trf_card_line& line) {
+    asked.push_back(line.sound);
+    return false;
+  };
+  EXPECT_EQ((Lines{"der Hund", ""}), Side(1, 1, "# der Hund", refuse));
+  EXPECT_EQ(1, CARD_MEMORY().wq);
+  EXPECT_EQ((Lines{"the dog", "a pet", ""}), Side(2, 2, "# der Hund", refuse));
+  // In RQ the sound comes with the answer.
+  EXPECT_EQ((Lines{"der Hund", ""}), Side(2, 1, "# der Hund", refuse));
+  EXPECT_EQ((std::vector<std::string>{"./SOUND/hund.wav", "./SOUND/hund.wav"}), asked);
+  // Not found: named as before, and nothing to ask about.
+  EXPECT_EQ((Lines{"bell.wav", "die Katze", ""}), Side(1, 1, "# die Katze", refuse));
+  EXPECT_EQ(2u, asked.size());
+
+  const Trf_sound_check accept = [](const Trf_card_line&) { return true; };
+  EXPECT_EQ((Lines{"hund.wav +play 100-200", "(2)"}), Side(1, 1, "# der Hund", accept));
+  EXPECT_EQ(0, CARD_MEMORY().wq);
+}
+
+// A side is looked for only within its entry: an entry without "R>" (or
+// "Q>") shows one line that says so, never the next entry's side, in both
+// directions; the log says error 3 for each.
+TEST_F(CardSide, ASideIsLookedForOnlyWithinItsEntry) {
+  WriteFileBytes("CPY/de.txt",
+                 "!# de\r\n"
+                 "# eins *\r\n"
+                 "Q> eins\r\n"
+                 "# two *\r\n"
+                 "Q> zwei\r\n"
+                 "R> two\r\n"
+                 "# drei *\r\n"
+                 "! Q> a note, not a side\r\n"
+                 "R> three\r\n"
+                 "# vier * Q2\r\n"
+                 "<)) hund.wav 1 2\r\n"
+                 "R> four\r\n"
+                 "# two *\r\n");
+  std::fclose(fp);
+  fp = std::fopen("CPY/de.txt", "rb");
+  const std::string copy = ReadFileBytes("CPY/de.txt");
+  auto side = [&](int state, int istate, const std::string& head) {
+    book.state = state;
+    return Shown(READ_CARD_SIDE(fp, istate, static_cast<int64_t>(copy.find(head)), &book));
+  };
+  struct Case {
+    const char* head;
+    int state;
+    int istate;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"# eins", 1, 1, {"eins", ""}},
+      {"# eins", 2, 2, {"(no response in this entry)"}},  // QR response
+      {"# eins", 1, 2, {"(no response in this entry)"}},  // RQ question
+      {"# two", 2, 2, {"two", ""}},
+      {"# drei", 1, 1, {"(no question in this entry)"}},  // QR question
+      {"# drei", 2, 2, {"three", ""}},                    // its response all the same
+      {"# drei", 2, 1, {"(no question in this entry)"}},  // RQ response
+      // A sound question without its written question: the sound, the line
+      // that says so, and the response shown as such.
+      {"# vier", 1, 1, {"hund.wav +play 1-2", "(no question in this entry)"}},
+      {"# vier", 2, 2, {"four", ""}},
+  };
+  int missing = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, side(c.state, c.istate, c.head))
+        << c.head << " state " << c.state << " side " << c.istate;
+    if (c.expected.back().find("(no ") == 0) missing++;
+  }
+  std::string expected_log;
+  for (int i = 0; i < missing; i++) expected_log += "DISPLAY_QR error 3 lecture \n";
+  EXPECT_EQ(expected_log, Log());
+}
+
 TEST_F(CardSide, DamagedEntriesAreReportedInTheLog) {
   // An offset that is not a head line: the fifth line read from it.
   EXPECT_EQ((Lines{"a pet"}), Side(1, 1, "<)) hund"));
-  // An entry without its response marker before the end of the file.
-  EXPECT_EQ((Lines{}), Side(1, 2, "# das Haus"));
+  // An entry without its response marker before the end of the file: the
+  // one line that says so, and no end line.
+  EXPECT_EQ((Lines{"(no response in this entry)"}), Side(1, 2, "# das Haus"));
   EXPECT_EQ("DISPLAY_QR error 2 lecture \nDISPLAY_QR error 3 lecture \n", Log());
 }
 

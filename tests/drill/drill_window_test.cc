@@ -3,12 +3,14 @@
 // skip and undo, leaving it with Next and the statistics it records, and
 // the deferred direction change.
 #include <gtest/gtest.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include "commands/command_entry.h"
 #include "drill/answer.h"
 #include "drill/card_pane.h"
 #include "drill/lesson_flow.h"
+#include "sound/sndfile_play.h"
 #include "store/stat_line.h"
 #include "support/gui_support.h"
 #include "util/day_number.h"
@@ -280,21 +282,124 @@ TEST_F(DrillWindow, APressWhileAnotherIsHandledIsDropped) {
   EXPECT_EQ(2, book().start_lesson);
 }
 
-TEST_F(DrillWindow, ASoundQuestionShowsTheFileNameAndItsResponseTheWrittenSides) {
-  StartLomek({{"lessons/snd.txt", "!# snd\n# der Hund * Q2\n<)) hund.wav 100 200\nQ> der Hund\nR> the dog\n"}});
-  // Not a playable sound: the player says so on standard error and returns.
+// Cards with sound, played through ALSA's null device (or not at all, with
+// no device): the file that selects ALSA is the fixture's own.
+class SoundDrillWindow : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (IsSkipped()) return;
+    WriteFileBytes("asound_cards", " 0 [Test           ]: test card\n");
+    SET_SOUND_CARDS_FILE_FOR_TESTS("asound_cards");
+  }
+  void TearDown() override {
+    SET_SOUND_CARDS_FILE_FOR_TESTS(nullptr);
+    SILENCE_SOUND();
+    WindowTest::TearDown();
+  }
+  // A short mono 16-bit WAV file that libsndfile reads.
+  static void WriteWav(const std::string& path) {
+    SF_INFO info = {};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(nullptr, file) << sf_strerror(nullptr);
+    std::vector<short> samples(400, 1000);
+    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+  }
+  std::string ProgressLine() { return gtk_label_get_text(GTK_LABEL(book().progress_label)); }
+  std::string Log() {
+    std::fflush(book().fp_log);
+    return ReadFileBytes("lomek_log");
+  }
+  // The last `n` lines of the pane.
+  std::vector<std::string> Tail(size_t n) {
+    std::vector<std::string> pane = Pane();
+    if (pane.size() < n) return pane;
+    return std::vector<std::string>(pane.end() - static_cast<std::ptrdiff_t>(n), pane.end());
+  }
+};
+
+const Test_lesson kSoundLesson = {"lessons/snd.txt",
+                                  "!# snd\n"
+                                  "# der Hund * Q2\n<)) hund.wav 100 200\nQ> der Hund\nR> the dog\n"
+                                  "# die Katze *\n<() katze.wav\nQ> die Katze\nR> the cat\n"};
+
+// A sound question shows the file name and "(2)", and no blank line after
+// them: the side ends there. Its response shows the written sides.
+TEST_F(SoundDrillWindow, ASoundQuestionShowsTheFileNameAndItsResponseTheWrittenSides) {
+  StartLomek({kSoundLesson});
+  WriteWav("lessons/hund.wav");
+  Press(1);
+  Press(1);
+  EXPECT_EQ((std::vector<std::string>{"first run, d_ok=0   d_nok=0", "  ", "hund.wav", "(2)", kSeparator}), Tail(5))
+      << PaneText();
+  EXPECT_FALSE(PaneHas("der Hund")) << PaneText();
+  Press(1);
+  EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "der Hund", "  ", "the dog", "  "}), Tail(6)) << PaneText();
+  EXPECT_EQ(std::string::npos, ProgressLine().find("no sound")) << ProgressLine();
+}
+
+// Without a sound device a card with sound is shown as with sound off, so
+// that it can be answered; the progress line says once why there is no
+// sound, and the log names every sound passed over.
+TEST_F(SoundDrillWindow, WithoutASoundDeviceTheCardShowsItsWrittenSide) {
+  StartLomek({kSoundLesson});
+  WriteWav("lessons/hund.wav");
+  WriteWav("lessons/katze.wav");
+  NO_SOUND_DEVICE();
+  Press(1);
+  Press(1);
+  ASSERT_EQ(1, book().QR_no);
+  EXPECT_EQ((std::vector<std::string>{"first run, d_ok=0   d_nok=0", "  ", "der Hund", "  ", kSeparator}), Tail(5))
+      << PaneText();
+  EXPECT_TRUE(PaneHas("Sound is ON now")) << PaneText();
+  EXPECT_FALSE(PaneHas("hund.wav")) << PaneText();
+  const std::string note = " \xC2\xB7 no sound: cannot open audio device \"default\" (";
+  EXPECT_NE(std::string::npos, ProgressLine().find(note)) << ProgressLine();
+  EXPECT_EQ(0u, ProgressLine().find("this drill: 0 answered")) << ProgressLine();
+  Press(1);
+  EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "the dog", "  "}), Tail(4)) << PaneText();
+
+  Press(1);  // right: the other card, whose sound cannot be played either
+  ASSERT_EQ(2, book().QR_no);
+  EXPECT_EQ((std::vector<std::string>{"  ", "die Katze", "  ", kSeparator}), Tail(4)) << PaneText();
+  EXPECT_EQ(std::string::npos, ProgressLine().find("no sound")) << "said once: " << ProgressLine();
+  const std::string log = Log();
+  EXPECT_NE(std::string::npos, log.find("DISPLAY_QR snd_file=lessons/hund.wav cannot be played: cannot open audio device \"default\" ("))
+      << log;
+  EXPECT_NE(std::string::npos, log.find("DISPLAY_QR snd_file=lessons/katze.wav cannot be played: ")) << log;
+
+  // A file that is no sound at all: its own reason is said.
+  SILENCE_SOUND();
   WriteFileBytes("lessons/hund.wav", "not a sound");
   Press(1);
   Press(1);
-  std::vector<std::string> pane = Pane();
-  ASSERT_GE(pane.size(), 4u) << PaneText();
-  EXPECT_EQ((std::vector<std::string>{"hund.wav", "(2)", "  ", kSeparator}),
-            std::vector<std::string>(pane.end() - 4, pane.end()));
-  EXPECT_FALSE(PaneHas("der Hund")) << PaneText();
+  ASSERT_EQ(1, book().QR_no);
+  EXPECT_TRUE(PaneHas("der Hund")) << PaneText();
+  EXPECT_NE(std::string::npos, ProgressLine().find("no sound: lessons/hund.wav cannot be read as sound (")) << ProgressLine();
+}
+
+// An entry without "R>" never shows the next entry's response: its
+// response is the one line that says so, with no blank line after it.
+TEST_F(DrillWindow, AnEntryWithoutResponseSaysSo) {
+  StartLomek({{"lessons/de.txt", "!# de\n# eins *\nQ> eins\n# two *\nQ> zwei\nR> two\n"}});
   Press(1);
-  pane = Pane();
-  EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "der Hund", "  ", "the dog", "  "}),
-            std::vector<std::string>(pane.end() - 6, pane.end()));
+  Press(1);
+  ASSERT_EQ(1, book().QR_no);
+  Press(1);
+  std::vector<std::string> pane = Pane();
+  ASSERT_GE(pane.size(), 3u) << PaneText();
+  EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "(no response in this entry)"}),
+            std::vector<std::string>(pane.end() - 3, pane.end()))
+      << PaneText();
+  EXPECT_FALSE(PaneHas("two")) << PaneText();
+  // The start named the entry in the log.
+  std::fflush(book().fp_log);
+  const std::string log = ReadFileBytes("lomek_log");
+  EXPECT_NE(std::string::npos, log.find("IDX1_DICO entry without response (no R> line) ss=# eins *@@@ \n")) << log;
 }
 
 TEST_F(DrillWindow, TheCardPaneHoldsAtMostTwoHundredLines) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -104,7 +105,7 @@ class SoundPlayTest : public ::testing::Test {
   // Plays through ALSA and returns the samples the device received.
   std::vector<float> PlayRange(const std::string& sound, int64_t start, int64_t stop) {
     unlink(played_.c_str());
-    EXPECT_EQ(play_range_by_cards(cards_.c_str(), sound.c_str(), start, stop), 0);
+    EXPECT_EQ(play_range_by_cards(cards_.c_str(), sound.c_str(), start, stop), kSoundPlayed);
     return ReadFloats(played_);
   }
 
@@ -168,7 +169,7 @@ TEST_F(SoundPlayTest, PlayTotalPlaysEveryFrameOnce) {
   std::string stereo = dir_.file("stereo.wav");
   WriteRampWav(stereo, 2, 10000);
   unlink(played_.c_str());
-  EXPECT_EQ(play_total_by_cards(cards_.c_str(), stereo.c_str()), 0);
+  EXPECT_EQ(play_total_by_cards(cards_.c_str(), stereo.c_str()), kSoundPlayed);
   std::vector<float> played = ReadFloats(played_);
   ASSERT_EQ(played.size(), 20000u);
   for (size_t i = 0; i < played.size(); ++i) {
@@ -240,9 +241,12 @@ TEST_F(SoundPlayTest, ThreeChannelFileIsRefused) {
     SCOPED_TRACE(::testing::Message() << "range " << range.first << " to " << range.second);
     unlink(played_.c_str());
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(play_range_by_cards(cards_.c_str(), path.c_str(), range.first, range.second), 0);
+    std::string why;
+    EXPECT_EQ(play_range_by_cards(cards_.c_str(), path.c_str(), range.first, range.second, &why),
+              kSoundNotPlayed);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Error : channels = 3.\n"), std::string::npos) << err;
+    EXPECT_EQ(path + " has 3 channels; only files of 1 or 2 are played", why);
     EXPECT_FALSE(FileExists(played_));
   }
 }
@@ -256,9 +260,11 @@ TEST_F(SoundPlayTest, UnreadableFileIsReportedAndNothingPlays) {
     for (int64_t stop : {0, 5000}) {
       unlink(played_.c_str());
       ::testing::internal::CaptureStderr();
-      EXPECT_EQ(play_range_by_cards(cards_.c_str(), path.c_str(), 0, stop), 0);
+      std::string why;
+      EXPECT_EQ(play_range_by_cards(cards_.c_str(), path.c_str(), 0, stop, &why), kSoundNotPlayed);
       std::string err = ::testing::internal::GetCapturedStderr();
       EXPECT_NE(err.find("alsa_play Not able to open file "), std::string::npos) << err;
+      EXPECT_EQ(0u, why.find(path + " cannot be ")) << why;
       EXPECT_FALSE(FileExists(played_));
     }
   }
@@ -268,8 +274,12 @@ TEST_F(SoundPlayTest, RangeStartingBeyondTheEndPlaysNothing) {
   std::string mono = dir_.file("mono.wav");
   WriteRampWav(mono, 1, 10000);
   ::testing::internal::CaptureStderr();
-  std::vector<float> played = PlayRange(mono, 20000, 30000);
+  unlink(played_.c_str());
+  std::string why;
+  EXPECT_EQ(play_range_by_cards(cards_.c_str(), mono.c_str(), 20000, 30000, &why), kSoundNotPlayed);
+  std::vector<float> played = ReadFloats(played_);
   std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ("frame 20000 lies outside " + mono, why);
   EXPECT_TRUE(played.empty()) << played.size() << " samples played";
   EXPECT_NE(err.find("cannot seek to frame 20000"), std::string::npos) << err;
 }
@@ -280,18 +290,112 @@ TEST_F(SoundPlayTest, DeviceThatCannotBeOpenedPlaysNothing) {
   UseAlsaConfig(dir_.file("empty.conf"), "# no default device\n");
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(play_range_by_cards(cards_.c_str(), mono.c_str(), 100, 5000), 0);
+  std::string why;
+  EXPECT_EQ(play_range_by_cards(cards_.c_str(), mono.c_str(), 100, 5000, &why), kSoundNotPlayed);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot open audio device \"default\" ("), std::string::npos) << err;
   EXPECT_NE(err.find("alsa_range_play NULL level 1 return " + mono + "\n"), std::string::npos)
       << err;
+  // The reason is the first failure, the device, without its line end.
+  EXPECT_EQ(0u, why.find("cannot open audio device \"default\" (")) << why;
+  EXPECT_EQ(')', why.back()) << why;
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(play_range_by_cards(cards_.c_str(), mono.c_str(), 0, 0), 0);
+  EXPECT_EQ(play_range_by_cards(cards_.c_str(), mono.c_str(), 0, 0), kSoundNotPlayed);
   err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("cannot open audio device \"default\" ("), std::string::npos) << err;
   EXPECT_EQ(err.find("alsa_range_play NULL level 1"), std::string::npos) << err;
   EXPECT_FALSE(FileExists(played_));
+}
+
+// A FIFO named as a sound would block the opening (no writer) for good;
+// so would reading a device. Both are refused at once, on both outputs and
+// by the check. Each call runs in a child process that an alarm ends
+// should it block, so that a regression fails here instead of hanging.
+TEST_F(SoundPlayTest, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+  constexpr unsigned kBlockGuardSeconds = 30;
+  const std::string fifo = dir_.file("voice.wav");
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const std::string no_cards = dir_.file("no_cards");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::string cards;
+    int64_t start;
+    int64_t stop;
+    bool check;
+  };
+  const Case cases[] = {
+      {"FIFO, ALSA range", fifo, cards_, 10, 500, false},
+      {"FIFO, ALSA whole", fifo, cards_, 0, 0, false},
+      {"FIFO, OSS range", fifo, no_cards, 10, 500, false},
+      {"FIFO, OSS whole", fifo, no_cards, 0, 0, false},
+      {"FIFO, check", fifo, cards_, 10, 500, true},
+      {"device, ALSA whole", "/dev/zero", cards_, 0, 0, false},
+      {"device, check", "/dev/zero", no_cards, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          alarm(kBlockGuardSeconds);
+          std::string why;
+          int result = c.check ? check_playable_by_cards(c.cards.c_str(), c.path.c_str(), c.start,
+                                                         c.stop, &why)
+                               : play_range_by_cards(c.cards.c_str(), c.path.c_str(), c.start,
+                                                     c.stop, &why);
+          _exit(result == kSoundNotPlayed && why == c.path + " is not a regular file" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), c.path + " is not a regular file");
+  }
+  EXPECT_FALSE(FileExists(played_));
+}
+
+// The check opens the file and the device as playing would, and plays
+// nothing; it fails where playing would, with the same reason.
+TEST_F(SoundPlayTest, TheCheckTellsWhetherASoundCanBePlayed) {
+  const std::string mono = dir_.file("mono.wav");
+  const std::string three = dir_.file("three.wav");
+  const std::string text = dir_.file("text.wav");
+  WriteRampWav(mono, 1, 10000);
+  WriteRampWav(three, 3, 1000);
+  WriteFileBytes(text, "no sound in here\n");
+  struct Case {
+    std::string path;
+    int64_t start;
+    int64_t stop;
+    int result;
+    std::string why;  // its beginning
+  };
+  const Case cases[] = {
+      {mono, 0, 0, kSoundPlayed, ""},
+      {mono, 100, 5000, kSoundPlayed, ""},
+      {mono, 20000, 30000, kSoundNotPlayed, "frame 20000 lies outside " + mono},
+      {three, 0, 0, kSoundNotPlayed, three + " has 3 channels"},
+      {text, 0, 0, kSoundNotPlayed, text + " cannot be read as sound ("},
+      {dir_.file("missing.wav"), 0, 0, kSoundNotPlayed,
+       dir_.file("missing.wav") + " cannot be opened (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.start) + " " + std::to_string(c.stop));
+    std::string why = "left from before";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(c.result, check_playable_by_cards(cards_.c_str(), c.path.c_str(), c.start, c.stop, &why));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, why.find(c.why)) << why;
+    if (c.result == kSoundPlayed) {
+      EXPECT_EQ("", why);
+    }
+    // The device was opened and closed, but nothing was written to it.
+    EXPECT_TRUE(ReadFloats(played_).empty());
+  }
+
+  UseAlsaConfig(dir_.file("empty.conf"), "# no default device\n");
+  std::string why;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(kSoundNotPlayed, check_playable_by_cards(cards_.c_str(), mono.c_str(), 0, 0, &why));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(0u, why.find("cannot open audio device \"default\" (")) << why;
 }
 
 TEST_F(SoundPlayTest, AlsaWriteFloatReturnsTheFramesWritten) {
@@ -320,9 +424,11 @@ TEST_F(SoundPlayTest, MissingOssDeviceIsReportedAndPlayingReturns) {
   for (int64_t stop : {0, 5000}) {
     SCOPED_TRACE(::testing::Message() << "stop " << stop);
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(play_range_by_cards(no_cards.c_str(), mono.c_str(), 0, stop), 0);
+    std::string why;
+    EXPECT_EQ(play_range_by_cards(no_cards.c_str(), mono.c_str(), 0, stop, &why), kSoundNotPlayed);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("linux_open_dsp_device : open "), std::string::npos) << err;
+    EXPECT_EQ("cannot open the sound device /dev/dsp (No such file or directory)", why);
     EXPECT_FALSE(FileExists(played_)) << "ALSA was used";
   }
 }
@@ -332,13 +438,14 @@ TEST_F(SoundPlayTest, OssPathChecksTheFileBeforeTheDevice) {
   std::string three = dir_.file("three.wav");
   WriteRampWav(three, 3, 1000);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(play_range_by_cards(no_cards.c_str(), three.c_str(), 10, 500), 0);
+  EXPECT_EQ(play_range_by_cards(no_cards.c_str(), three.c_str(), 10, 500), kSoundNotPlayed);
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Error : channels = 3.\n"), std::string::npos) << err;
   EXPECT_EQ(err.find("linux_open_dsp_device"), std::string::npos) << err;
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(play_total_by_cards(no_cards.c_str(), dir_.file("missing.wav").c_str()), 0);
+  EXPECT_EQ(play_total_by_cards(no_cards.c_str(), dir_.file("missing.wav").c_str()),
+            kSoundNotPlayed);
   err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
   EXPECT_EQ(err.find("linux_open_dsp_device"), std::string::npos) << err;

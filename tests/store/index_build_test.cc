@@ -387,6 +387,45 @@ TEST(Idx1Dico, EntryLinesFromHeads) {
   }
 }
 
+// The rebuild names in the log each entry that lacks a side as the card
+// display looks for it: no "Q>" or "R>" line (comment lines aside) after
+// its head and before the next line beginning with "#", a block line or the
+// end line. A start that rebuilds nothing says nothing.
+TEST(Idx1Dico, TheLogNamesEntriesWithoutASide) {
+  const std::string without_r = "IDX1_DICO entry without response (no R> line) ss=";
+  const std::string without_q = "IDX1_DICO entry without question (no Q> line) ss=";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"# eins *\nQ> eins\n# two *\nQ> zwei\nR> two\n", without_r + "# eins *@@@ \n"},
+      {"# drei *\n! Q> a note\nR> three\n", without_q + "# drei *@@@ \n"},
+      {"# vier *\n# fuenf *\n  Q> f\n",
+       "IDX1_DICO entry without question and response (no Q> or R> line) ss=# vier *@@@ \n" +
+           without_r + "# fuenf *@@@ \n"},
+      // The head's own text is no side.
+      {"# x * Q>\nR> y\n", without_q + "# x * Q>@@@ \n"},
+      {"# a *\nQ> x\nEND_OF_FILE\nR> y\n", without_r + "# a *@@@ \n"},
+      {"# a *\nQ> x\n###### block\nR> y\n######\n", without_r + "# a *@@@ \n"},
+      // A nameless head reads ahead for its name; its sides are its own.
+      {"#\nQ> Haus\n# b *\nQ> b\nR> b\n", without_r + "#@@@ \n"},
+      {"#\nR> house\nQ> Haus\n", ""},
+      // Whole entries, references and continuation lines say nothing.
+      {"# a *\nQ> x\n  R> y\n##der Vogel *es1\n# b *\nQ> b\nR> b\n", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(true);
+    WriteFileBytes("t.txt", "!# t1\n" + c.first);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    const std::string log = RunCalcIndex(st);
+    const std::string from = "NOT taking account of old history \n";
+    const size_t begin = log.find(from);
+    const size_t end = log.find("Primary entries");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << log;
+    EXPECT_TRUE(SameBytes(c.second, log.substr(begin + from.size(), end - begin - from.size())))
+        << "lesson lines: " << Printable(c.first);
+    EXPECT_EQ(std::string::npos, RunCalcIndex(st).find("IDX1_DICO entry without"));
+  }
+}
+
 TEST(Idx1Dico, EndLineGivesTheOffsetWhereReadingStopped) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"# a *\nQ> x\n", "# END_OF_FILE * 20  \r\n"},                 // the copy's size

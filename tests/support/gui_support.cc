@@ -13,6 +13,7 @@
 #include "drill/card_memory.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
+#include "drill/progress_note.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ bool GUI_READY() {
 }
 
 void SILENCE_SOUND() { USE_ALSA_CONFIG("pcm.!default {\n  type null\n}\n"); }
+
+void NO_SOUND_DEVICE() { USE_ALSA_CONFIG("# no default device\n"); }
 
 bool PRESS_BUTTON(GtkWidget* widget, int button) {
   GdkEventButton event = {};
@@ -81,6 +84,7 @@ void WindowTest::SetUp() {
   SKIP_WITHOUT_DISPLAY();
   CARD_MEMORY() = Trf_card_memory();
   ANSWER_MEMORY() = Trf_answer_memory();
+  TAKE_PROGRESS_NOTES();
   g_release_pause_seconds = 0;
   g_card_random_seed = 7;
   SILENCE_SOUND();

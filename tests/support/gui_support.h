@@ -26,6 +26,10 @@ bool GUI_READY();
 // on.
 void SILENCE_SOUND();
 
+// Leaves ALSA without a "default" device from the next ALSA call on, as on
+// a machine without sound; SILENCE_SOUND gives it back.
+void NO_SOUND_DEVICE();
+
 // A synthesized press of mouse button `button` on `widget`, given to its
 // "button-press-event" handlers. Returns the handlers' result.
 bool PRESS_BUTTON(GtkWidget* widget, int button);

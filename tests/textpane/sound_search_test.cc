@@ -3,6 +3,7 @@
 #include "textpane/sound_search.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/test_support.h"
 
@@ -89,6 +90,38 @@ TEST_F(SoundSearchTest, DirectoryOfTheSameNameIsNoSoundFile) {
   book.snd_place = 2;
   EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "voice", &book));
   EXPECT_EQ("./SOUND/voice", s_sound);
+}
+
+// A FIFO of the sound's name would block the search for good (an opening
+// for reading waits for a writer). It is passed over, once a search, with a
+// log line, and the search goes on to the next place. The searches run in a
+// child process that an alarm ends should one block, so that a regression
+// fails here instead of hanging; the child's log is read afterwards.
+TEST_F(SoundSearchTest, AFifoIsPassedOverWithALogLine) {
+  constexpr unsigned kBlockGuardSeconds = 30;
+  ASSERT_EQ(0, mkfifo("lessons/voice.wav", 0600));
+  ASSERT_EQ(0, mkfifo("bell.wav", 0600));
+  WriteFileBytes("SOUND/voice.wav", "RIFF");
+  EXPECT_EXIT(
+      {
+        alarm(kBlockGuardSeconds);
+        book.fp_log = std::fopen("lomek_log", "w");
+        std::string s_sound;
+        int nbyt_snd = 100;
+        book.snd_place = 1;
+        bool ok = SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "voice.wav", &book) == 1 &&
+                  s_sound == "./SOUND/voice.wav" && book.snd_place == 3;
+        book.snd_place = 2;
+        ok = ok && SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "bell.wav", &book) == 0 &&
+             s_sound.empty() && book.snd_place == 2;
+        std::fclose(book.fp_log);
+        _exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(
+      "SEARCH_SND_FILE_NAME snd_file=voice.wav passed over: lessons/voice.wav is not a regular file \n"
+      "SEARCH_SND_FILE_NAME snd_file=bell.wav passed over: ./bell.wav is not a regular file \n",
+      ReadFileBytes("lomek_log"));
 }
 
 TEST_F(SoundSearchTest, PathLongerThanTheCapacityRaisesIt) {
