@@ -4,11 +4,13 @@
 
 #include "app/dialogs.h"
 #include "drill/lesson_flow.h"
+#include "drill/progress_note.h"
 #include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
 #include "store/catalogue.h"
 #include "store/gene_file.h"
 #include "util/day_number.h"
+#include "util/encoding.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
 
@@ -213,5 +215,7 @@ void TELL_JOURNAL_FAILURE(Trf_book* book) {
   const std::optional<std::string> failure = JOURNAL_TAKE_FAILURE();
   if (!failure) return;
   LOG_LINE(book->fp_log, "JOURNAL " + *failure + " \n");
+  // The progress line, drawn after every press, says it too.
+  POST_PROGRESS_NOTE("answers not protected: " + UTF8_FROM_CP1252(*failure));
   MESSAGE_BOX(book, Dialog_kind::message_warning, JOURNAL_FAILURE_TEXT(*failure));
 }

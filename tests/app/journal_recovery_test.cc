@@ -427,6 +427,9 @@ TEST_F(JournalRecoveryInWindow, AJournalThatCannotBeWrittenIsSaidOnceInABox) {
   ASSERT_EQ(1u, asked_.size());
   EXPECT_EQ(Dialog_kind::message_warning, asked_[0].kind);
   EXPECT_NE(std::string::npos, asked_[0].text.find("the journal lomek_journal cannot be written")) << asked_[0].text;
+  const std::string progress = gtk_label_get_text(GTK_LABEL(book().progress_label));
+  EXPECT_NE(std::string::npos, progress.find("answers not protected: the journal lomek_journal cannot be written"))
+      << progress;
   Press(1);
   Press(1);
   Press(1);
