@@ -122,7 +122,9 @@ TEST(WorkDir, FindsTheWorkingDirectoryOrStops) {
   for (const WorkDirCase& c : cases) {
     TempDir work;
     TempDir empty;
-    WriteFileBytes(work.file("lomek.conf"), "# no lessons\n");
+    WriteFileBytes(work.file("lomek.conf"), kConf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
     std::string w = RealPath(work.path());
     std::string e = RealPath(empty.path());
     RunResult r = RunLomek(Fill(c.argv0, w, e), c.start_in_work ? w : e);
@@ -286,11 +288,101 @@ TEST(Startup, ASecondInstanceInTheSameDirectoryIsRefused) {
   EXPECT_TRUE(FileExists(work.file("IDX1/idx1_de.txt")));
 }
 
+// A configuration that names no lesson that exists cannot give a drill:
+// the start says so on standard error and, on a desktop, in a message box
+// naming lomek.conf, and ends with status 1 before the store or the log is
+// touched, instead of opening a window whose first press stops.
+TEST(Startup, AConfigurationWithoutLessonsIsRefused) {
+  const std::vector<std::string> confs = {"# no lessons\n", "", "Pages :> lessons/gone.txt <:\n",
+                                          "Which_lesson :>\nlessons/gone1->3.txt\n<:\n"};
+  for (const std::string& conf : confs) {
+    SCOPED_TRACE(Printable(conf));
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), conf);
+    WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+    const std::string line = "lomek: lomek.conf in " + w +
+                             " names no lesson: it has no Pages or Which_lesson list, or none of "
+                             "the lesson files of its list exists; nothing was changed\n";
+    RunResult r = RunLomek("./lomek.x", w);
+    EXPECT_EQ(1, r.status) << r.out << r.err;
+    EXPECT_EQ(line, r.err);
+    if (std::getenv("DISPLAY") != nullptr) {
+      EXPECT_NE(std::string::npos, r.out.find("message box: " + line)) << r.out;
+    }
+    // The program itself opens no window: from a terminal, the line alone.
+    RunResult bare = RunProgramWithoutDisplay(w);
+    if (bare.status != -1) {
+      EXPECT_EQ(1, bare.status) << bare.out << bare.err;
+      EXPECT_EQ(line, bare.err);
+    }
+    EXPECT_EQ("log of the last run\n", ReadFileBytes(work.file("lomek_log")));
+    EXPECT_FALSE(FileExists(work.file("lomek_log.1")));
+    EXPECT_FALSE(FileExists(work.file("IDX1")));
+    EXPECT_FALSE(FileExists(work.file("CPY")));
+  }
+}
+
+// The stops of the start that only the terminal showed: a lock file that
+// cannot be created (a read-only store), a lomek.conf cut short or holding
+// a NUL byte. Each keeps its line and, when a display is there, is shown
+// in a message box as well.
+TEST(Startup, StopsOfTheStartAreShownInAMessageBox) {
+  struct BoxCase {
+    const char* name;
+    std::string conf;
+    bool lock_is_directory;  // the lock file cannot be created
+    int status;
+    std::string line;       // on standard output, or on standard error ("W": the directory)
+    bool line_on_stderr;
+    std::string box;        // the message box's text begins so
+  };
+  const std::string conf_box =
+      "lomek cannot start: its configuration file lomek.conf in {W} cannot be read.\n"
+      "Correct the file and start again; nothing was changed.\n\n";
+  const std::vector<BoxCase> cases = {
+      {"no lock file", kConf, true, 1,
+       "lomek: cannot create the lock file lomek.lock in {W} (Is a directory); nothing was changed\n",
+       true, "lomek: cannot create the lock file lomek.lock in {W} (Is a directory)"},
+      {"a NUL byte", kConf + std::string("# \0\n", 4), false, 1,
+       "error lomek.conf holds a NUL byte in line 3: it is not a text file (damaged?) stop \n", false,
+       conf_box + "error lomek.conf holds a NUL byte in line 3"},
+      {"cut in a setting", kConf + "Horiz_pix_total :> 10", false, 2,
+       "error 2 while reading in EXTRACT_ORDER stop \n", false,
+       conf_box + "error 2 while reading in EXTRACT_ORDER stop"},
+      {"cut in the lesson list", "Pages :> lessons/de.txt", false, 2,
+       "error 2 while reading in EXTRACT_PAGES stop \n", false,
+       conf_box + "error 2 while reading in EXTRACT_PAGES stop"},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), c.conf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
+    if (c.lock_is_directory) mkdir(work.file("lomek.lock").c_str(), 0777);
+    RunResult r = RunLomek("./lomek.x", w);
+    EXPECT_EQ(c.status, r.status) << r.out << r.err;
+    EXPECT_NE(std::string::npos, (c.line_on_stderr ? r.err : r.out).find(Fill(c.line, w, "")))
+        << r.out << r.err;
+    if (std::getenv("DISPLAY") != nullptr) {
+      EXPECT_NE(std::string::npos, r.out.find("message box: " + Fill(c.box, w, ""))) << r.out;
+    }
+    EXPECT_FALSE(FileExists(work.file("lomek_log")));
+    EXPECT_FALSE(FileExists(work.file("IDX1")));
+  }
+}
+
 // Another working directory is another store: both starts go through.
 TEST(Startup, InstancesInDifferentDirectoriesDoNotBlockEachOther) {
   TempDir first;
   TempDir second;
-  for (TempDir* d : {&first, &second}) WriteFileBytes(d->file("lomek.conf"), "# no lessons\n");
+  for (TempDir* d : {&first, &second}) {
+    WriteFileBytes(d->file("lomek.conf"), kConf);
+    mkdir(d->file("lessons").c_str(), 0777);
+    WriteFileBytes(d->file("lessons/de.txt"), "!# de\n# a *\n");
+  }
   int fd = open(first.file("lomek.lock").c_str(), O_RDWR | O_CREAT, 0666);
   ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
   RunResult r = RunLomek("./lomek.x", RealPath(second.path()));
