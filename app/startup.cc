@@ -66,6 +66,24 @@ void SHOW_CONF_STOP(int status, const std::string& text) {
                  text);
 }
 
+// Keeps the previous run's log as kLogFileKept and opens kLogFile afresh
+// for writing; returns null when it cannot be created. When the old log
+// cannot be renamed, this run's lines are appended to it instead, so that
+// it is not lost either way.
+FILE* OPEN_LOG() {
+  struct stat st;
+  const char* mode = "w";
+  if (stat(kLogFile, &st) == 0 && S_ISREG(st.st_mode) && rename(kLogFile, kLogFileKept) != 0) {
+    fputs(FMT("lomek: the log of the previous run cannot be kept as %s (%s); this run's lines "
+              "follow it in %s\n",
+              kLogFileKept, strerror(errno), kLogFile)
+              .c_str(),
+          stderr);
+    mode = "a";
+  }
+  return fopen(kLogFile, mode);
+}
+
 bool CAN_READ(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
   if (fp == nullptr) return false;
@@ -223,7 +241,7 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   }
   book.sound = 1;
 
-  FILE* fp_log = fopen(kLogFile, "w");
+  FILE* fp_log = OPEN_LOG();
   if (fp_log == nullptr) {
     STOP_START(FMT("lomek: the log file %s cannot be created in %s (%s); stop\n", kLogFile,
                    CURRENT_DIR().c_str(), strerror(errno)));

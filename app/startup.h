@@ -12,8 +12,11 @@
 // The configuration file looked for beside the program when the current
 // directory has none.
 constexpr const char* kConfFileName = "lomek.conf";
-// The log, truncated at each start and open for the whole run.
+// The log, begun afresh at each start and open for the whole run; the
+// previous run's log is kept as kLogFileKept, so that the log a message box
+// pointed to is still there after a restart.
 constexpr const char* kLogFile = "lomek_log";
+constexpr const char* kLogFileKept = "lomek_log.1";
 // Held locked for the whole run, so that a second instance in the same
 // working directory cannot patch the same statistics files in place.
 constexpr const char* kLockFile = "lomek.lock";
@@ -86,11 +89,11 @@ void RELEASE_LOCKS(Trf_start* start);
 // standard output when a display can be opened), the check that the
 // configuration names a lesson (else a line on standard error and a
 // message box naming lomek.conf, status 1, before the store or the log is
-// touched), sound on, the log "lomek_log" opened for writing (a line on
-// standard error and status 1 when it cannot be created), the lock on the
-// statistics directory, the removal of the temporary files left in the
-// statistics and copy directories by a write cut short (one log line
-// each), then
+// touched), sound on, the log "lomek_log" opened afresh with the previous
+// one kept as "lomek_log.1" (a line on standard error and status 1 when it
+// cannot be created), the lock on the statistics directory, the removal of
+// the temporary files left in the statistics and copy directories by a
+// write cut short (one log line each), then
 // CALC_INDEX, whose lessons with a copy not refreshed go to
 // start->stale_copies, and the answer journal started (JOURNAL_START).
 // Ends the process on the faults of the functions it calls.

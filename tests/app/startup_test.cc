@@ -374,6 +374,41 @@ TEST(Startup, StopsOfTheStartAreShownInAMessageBox) {
   }
 }
 
+// The log of the previous run stays as lomek_log.1, so that the log a
+// message box pointed to is still there after a restart; when it cannot be
+// renamed, this run's lines follow it in lomek_log.
+TEST(Startup, ThePreviousRunsLogIsKeptAsLomekLog1) {
+  TempDir work;
+  std::string w = RealPath(work.path());
+  WriteFileBytes(work.file("lomek.conf"), kConf);
+  mkdir(work.file("lessons").c_str(), 0777);
+  WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
+  WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+
+  ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+  EXPECT_EQ("log of the last run\n", ReadFileBytes(work.file("lomek_log.1")));
+  const std::string first = ReadFileBytes(work.file("lomek_log"));
+  EXPECT_NE(std::string::npos, first.find("Create directory ./IDX1")) << first;
+
+  ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+  EXPECT_TRUE(SameBytes(first, ReadFileBytes(work.file("lomek_log.1"))));
+  EXPECT_EQ(std::string::npos, ReadFileBytes(work.file("lomek_log")).find("Create directory"));
+
+  // A directory in the place of lomek_log.1: nothing is lost.
+  unlink(work.file("lomek_log.1").c_str());
+  mkdir(work.file("lomek_log.1").c_str(), 0777);
+  WriteFileBytes(work.file("lomek_log.1/x"), "");
+  WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+  RunResult r = RunLomek("./lomek.x", w);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("lomek: the log of the previous run cannot be kept as lomek_log.1 ("))
+      << r.err;
+  const std::string log = ReadFileBytes(work.file("lomek_log"));
+  EXPECT_EQ(0u, log.find("log of the last run\n")) << log;
+  EXPECT_NE(std::string::npos, log.find("CPY_ALL_LESSONS")) << log;
+}
+
 // Another working directory is another store: both starts go through.
 TEST(Startup, InstancesInDifferentDirectoriesDoNotBlockEachOther) {
   TempDir first;
