@@ -16,8 +16,12 @@
 
 #include "app/dialogs.h"
 #include "app/dialogs_gtk.h"
+#include "app/session_state.h"
 #include "config/furch_set.h"
+#include "schedule/tag_list.h"
 #include "store/catalogue.h"
+#include "store/check_corr.h"
+#include "store/dico.h"
 #include "store/index_build.h"
 #include "store/journal.h"
 #include "util/replace_file.h"
@@ -83,6 +87,19 @@ FILE* OPEN_LOG() {
   }
   return fopen(kLogFile, mode);
 }
+
+// The files that the program writes whole in the working directory: the
+// only ones there whose temporaries are removed at start, since the user's
+// own files live there too.
+bool IS_WORK_DIR_TARGET(const std::string& name) {
+  for (const char* path : {kDicoFile, kTagListFile, kStateFile}) {
+    if (name == FILENAME_FROM_PATH(path).value_or(path)) return true;
+  }
+  return false;
+}
+
+// The transfer directory receives the statistics files "idx1_..." alone.
+bool IS_TRANSFER_TARGET(const std::string& name) { return name.rfind(kIdx1FilePrefix, 0) == 0; }
 
 bool CAN_READ(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
@@ -258,9 +275,18 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   }
 
   // With both locks held no other writer is at work in these directories:
-  // a temporary file there is what a killed write left.
-  for (const std::string& dir : {start->G_dozevo.spath_idx1, S_CPY_DIR(&start->G_dozevo)}) {
-    for (const std::string& path : REMOVE_REPLACE_LEFTOVERS(dir)) {
+  // a temporary file there is what a killed write left. The statistics and
+  // copy directories hold the program's files alone; the working directory
+  // and the transfer directory, only the temporaries of its own targets.
+  const struct {
+    std::string dir;
+    Trf_own_target is_own;
+  } temp_dirs[] = {{start->G_dozevo.spath_idx1, {}},
+                   {S_CPY_DIR(&start->G_dozevo), {}},
+                   {".", IS_WORK_DIR_TARGET},
+                   {kTransferDir, IS_TRANSFER_TARGET}};
+  for (const auto& d : temp_dirs) {
+    for (const std::string& path : REMOVE_REPLACE_LEFTOVERS(d.dir, d.is_own)) {
       LOG_LINE(fp_log, FMT("removed %s, left by a write that was cut short \n", path.c_str()));
     }
   }

@@ -92,8 +92,9 @@ void RELEASE_LOCKS(Trf_start* start);
 // touched), sound on, the log "lomek_log" opened afresh with the previous
 // one kept as "lomek_log.1" (a line on standard error and status 1 when it
 // cannot be created), the lock on the statistics directory, the removal of
-// the temporary files left in the statistics and copy directories by a
-// write cut short (one log line each), then
+// the temporary files left by a write cut short (one log line each): any
+// in the statistics and copy directories, and in the working directory and
+// ./IDX1_TRF only those of the files the program writes there; then
 // CALC_INDEX, whose lessons with a copy not refreshed go to
 // start->stale_copies, and the answer journal started (JOURNAL_START).
 // Ends the process on the faults of the functions it calls.

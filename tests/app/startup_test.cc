@@ -565,7 +565,13 @@ TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
   WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
   ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
 
-  const std::vector<std::string> leftovers = {"IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ"};
+  mkdir(work.file("IDX1_TRF").c_str(), 0777);
+  const std::vector<std::string> leftovers = {
+      "IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ",
+      // The files written whole in the working directory: the dictionary
+      // export, the tag list, the session state; and a transfer.
+      "lomek_dico.tmpQ1w2E3", "lomek_ltag.tmpAbCdEf", "Lomek_last_state.tmp000000",
+      "IDX1_TRF/idx1_de.txt.tmpZzZzZz"};
   const std::vector<std::string> kept = {
       "IDX1/idx1_de.txt.tmpAb12C",       // five characters after ".tmp"
       "IDX1/idx1_de.txt.tmpAb12Cd.bak",  // more after them
@@ -573,7 +579,11 @@ TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
       "IDX1/.tmpAb12Cd",                 // no target name
       "IDX1/notes.tmp",
       "CPY/de.txt.TMPAb12Cd",
-      "lomek.conf.tmpAb12Cd",            // not in the store's directories
+      "lomek.conf.tmpAb12Cd",            // never written by lomek
+      "notes.txt.tmpAb12Cd",             // the user's
+      "lomek_dico1.tmpAb12Cd",           // lomek_dico1 is written in place
+      "lomek_dico.tmpAb12C",             // five characters after ".tmp"
+      "IDX1_TRF/notes.txt.tmpAb12Cd",    // no statistics file's
   };
   for (const std::string& f : leftovers) WriteFileBytes(work.file(f), "half a file");
   for (const std::string& f : kept) WriteFileBytes(work.file(f), "user file");
