@@ -40,11 +40,13 @@ std::string CURRENT_DIR() {
 
 // Shows `text` in an error message box when a display can be opened, so
 // that a start from the desktop's menu does not fail unseen; without a
-// display nothing is shown. Used before the window exists, on the way to
-// ending the process.
+// display nothing is shown. A responder (a test) answers it without one.
+// Used before the window exists, on the way to ending the process.
 void SHOW_START_BOX(const std::string& text) {
-  if (!gtk_init_check(nullptr, nullptr)) return;
-  USE_GTK_DIALOGS();
+  if (!DIALOG_RESPONDER_SET()) {
+    if (!gtk_init_check(nullptr, nullptr)) return;
+    USE_GTK_DIALOGS();
+  }
   std::string box = text;
   while (!box.empty() && box.back() == '\n') box.pop_back();
   MESSAGE_BOX(nullptr, Dialog_kind::message_error, box);

@@ -30,8 +30,10 @@ struct RunResult {
 // Runs the start-up that lomek.x runs before its window opens (steps 1 to
 // 8), with the given argv[0], in a child process started in `cwd`; the child
 // ends with status 0 when the start-up returns, or with the status of the
-// stop it met. A message box it shows is answered OK and named on standard
-// output as "message box: <text>".
+// stop it met. A message box it shows is answered OK, with or without a
+// display, and named on standard output as "message box: <text>"; the
+// program itself shows its boxes only when a display can be opened
+// (RunProgramWithoutDisplay).
 RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   RunResult result;
   TempDir outputs;
@@ -272,12 +274,12 @@ TEST(Startup, ASecondInstanceInTheSameDirectoryIsRefused) {
     EXPECT_EQ(refusal + "\n", bare.err);
     EXPECT_EQ(std::string::npos, bare.out.find("dialog")) << bare.out;
   }
-  if (std::getenv("DISPLAY") != nullptr) {
-    RunResult boxed = RunLomek("./lomek.x", w);
-    EXPECT_EQ(1, boxed.status) << boxed.out << boxed.err;
-    EXPECT_EQ(refusal + "\n", boxed.err);
-    EXPECT_NE(std::string::npos, boxed.out.find("message box: " + refusal + "\n")) << boxed.out;
-  }
+  // (The box of the start-up in a child, answered by its responder, which
+  // needs no display.)
+  RunResult boxed = RunLomek("./lomek.x", w);
+  EXPECT_EQ(1, boxed.status) << boxed.out << boxed.err;
+  EXPECT_EQ(refusal + "\n", boxed.err);
+  EXPECT_NE(std::string::npos, boxed.out.find("message box: " + refusal + "\n")) << boxed.out;
   EXPECT_EQ("log of the running instance\n", ReadFileBytes(work.file("lomek_log")));
   EXPECT_FALSE(FileExists(work.file("CPY"))) << "nothing is changed";
   close(fd);
@@ -307,9 +309,7 @@ TEST(Startup, AConfigurationWithoutLessonsIsRefused) {
     RunResult r = RunLomek("./lomek.x", w);
     EXPECT_EQ(1, r.status) << r.out << r.err;
     EXPECT_EQ(line, r.err);
-    if (std::getenv("DISPLAY") != nullptr) {
-      EXPECT_NE(std::string::npos, r.out.find("message box: " + line)) << r.out;
-    }
+    EXPECT_NE(std::string::npos, r.out.find("message box: " + line)) << r.out;
     // The program itself opens no window: from a terminal, the line alone.
     RunResult bare = RunProgramWithoutDisplay(w);
     if (bare.status != -1) {
@@ -326,7 +326,7 @@ TEST(Startup, AConfigurationWithoutLessonsIsRefused) {
 // The stops of the start that only the terminal showed: a lock file that
 // cannot be created (a read-only store), a lomek.conf cut short or holding
 // a NUL byte. Each keeps its line and, when a display is there, is shown
-// in a message box as well.
+// in a message box as well; from a terminal without X, the line alone.
 TEST(Startup, StopsOfTheStartAreShownInAMessageBox) {
   struct BoxCase {
     const char* name;
@@ -366,8 +366,14 @@ TEST(Startup, StopsOfTheStartAreShownInAMessageBox) {
     EXPECT_EQ(c.status, r.status) << r.out << r.err;
     EXPECT_NE(std::string::npos, (c.line_on_stderr ? r.err : r.out).find(Fill(c.line, w, "")))
         << r.out << r.err;
-    if (std::getenv("DISPLAY") != nullptr) {
-      EXPECT_NE(std::string::npos, r.out.find("message box: " + Fill(c.box, w, ""))) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("message box: " + Fill(c.box, w, ""))) << r.out;
+    // From a terminal without X: the line alone.
+    RunResult bare = RunProgramWithoutDisplay(w);
+    if (bare.status != -1) {
+      EXPECT_EQ(c.status, bare.status) << bare.out << bare.err;
+      EXPECT_NE(std::string::npos, (c.line_on_stderr ? bare.err : bare.out).find(Fill(c.line, w, "")))
+          << bare.out << bare.err;
+      EXPECT_EQ(std::string::npos, bare.out.find("dialog")) << bare.out;
     }
     EXPECT_FALSE(FileExists(work.file("lomek_log")));
     EXPECT_FALSE(FileExists(work.file("IDX1")));
@@ -466,9 +472,7 @@ TEST(Startup, ASecondInstanceOnTheSameStatisticsDirectoryIsRefused) {
                              "; this second start is refused and nothing was changed\n";
     EXPECT_NE(std::string::npos, run.err.find(line)) << w.path_idx1 << "\n" << run.err;
     EXPECT_NE(std::string::npos, ReadFileBytes(w.dir + "/lomek_log").find(line)) << w.path_idx1;
-    if (std::getenv("DISPLAY") != nullptr) {
-      EXPECT_NE(std::string::npos, run.out.find("message box: " + line)) << w.path_idx1 << "\n" << run.out;
-    }
+    EXPECT_NE(std::string::npos, run.out.find("message box: " + line)) << w.path_idx1 << "\n" << run.out;
     EXPECT_FALSE(FileExists(r + "/store/CPY")) << w.path_idx1 << ": nothing is changed";
     EXPECT_FALSE(FileExists(stats + "/idx1_de.txt")) << w.path_idx1;
   }
