@@ -29,6 +29,8 @@ Dialog_answer ask(Trf_book* book, const Dialog_request& request) {
 
 void SET_DIALOG_RESPONDER(Dialog_responder installed) { responder() = std::move(installed); }
 
+bool DIALOG_RESPONDER_SET() { return static_cast<bool>(responder()); }
+
 void SET_DIALOG_PRESENTER(Dialog_presenter installed) { presenter() = installed; }
 
 Dialog_answer DIALOG_WITHOUT_DISPLAY(const Dialog_request& request) {

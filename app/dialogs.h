@@ -36,6 +36,10 @@ using Dialog_responder = std::function<Dialog_answer(const Dialog_request&)>;
 // installed no GTK dialog is built.
 void SET_DIALOG_RESPONDER(Dialog_responder responder);
 
+// True while a responder is installed: then every dialog is answered
+// without a display.
+bool DIALOG_RESPONDER_SET();
+
 // A presenter shows a request to the person at the screen over the book's
 // main window (book may be null) and returns the answer.
 using Dialog_presenter = Dialog_answer (*)(Trf_book* book, const Dialog_request& request);

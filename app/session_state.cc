@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/dialogs.h"
 #include "config/furch_set.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
@@ -96,7 +97,9 @@ bool WRITE_SESSION_STATE(const std::string& path, const Trf_session_values& valu
   if (!BEGIN_REPLACE(path, rep)) return false;
   std::string text = SESSION_STATE_TEXT(values);
   if (std::fwrite(text.data(), 1, text.size(), rep.fp) != text.size()) {
+    int err = errno;
     ABORT_REPLACE(rep);
+    errno = err;
     return false;
   }
   return COMMIT_REPLACE(rep);
@@ -127,10 +130,19 @@ void QUIT_SESSION(Trf_book* book) {
     if (book->hpaned != nullptr) values.divider = gtk_paned_get_position(GTK_PANED(book->hpaned));
     if (book->G_dozevo != nullptr) values.st_lesson = book->G_dozevo->st_lesson;
     if (!WRITE_SESSION_STATE(kStateFile, values)) {
+      const int err = errno;
       std::string line = FMT("ON_QUIT the session state file %s cannot be written (%s)\n", kStateFile,
-                             std::strerror(errno));
+                             std::strerror(err));
       std::fputs(line.c_str(), stderr);
       LOG_LINE(book->fp_log, line);
+      // Said over the window too: a start from the desktop has no terminal.
+      gchar* cwd = g_get_current_dir();
+      MESSAGE_BOX(book, Dialog_kind::message_warning,
+                  FMT("The session state file %s cannot be written in %s (%s).\n"
+                      "The next start will not come back to this lesson, direction and window "
+                      "size.",
+                      kStateFile, cwd, std::strerror(err)));
+      g_free(cwd);
     }
     if (book->fp_log != nullptr) std::fflush(book->fp_log);
   }

@@ -71,10 +71,10 @@ bool WRITE_SESSION_STATE(const std::string& path, const Trf_session_values& valu
 // drill runs (Yes records, "RAZ ?" resets, the lesson number not checked),
 // the state file from the book and the window's geometry, then the end of
 // the GTK main loop (when one runs). A file that cannot be written is said
-// on standard error and in the log; quitting goes on. When the drill stays
-// (the record question cancelled, or its recording failed) nothing else
-// happens and the window stays up. Runs once: a second request only ends
-// the main loop.
+// on standard error, in the log and in a warning message box over the
+// window; quitting goes on. When the drill stays (the record question
+// cancelled, or its recording failed) nothing else happens and the window
+// stays up. Runs once: a second request only ends the main loop.
 void QUIT_SESSION(Trf_book* book);
 
 // "clicked" handler of Quit; `data` is the book.

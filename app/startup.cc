@@ -16,8 +16,12 @@
 
 #include "app/dialogs.h"
 #include "app/dialogs_gtk.h"
+#include "app/session_state.h"
 #include "config/furch_set.h"
+#include "schedule/tag_list.h"
 #include "store/catalogue.h"
+#include "store/check_corr.h"
+#include "store/dico.h"
 #include "store/index_build.h"
 #include "store/journal.h"
 #include "util/replace_file.h"
@@ -27,43 +31,83 @@ namespace {
 
 constexpr const char* kConfUnreachable = "file ./lomek.conf unreachable stop \n";
 
-// A fault the user must see on the terminal rather than in the trace: the
-// line goes to standard error, then the process ends as every stop does.
-[[noreturn]] void STOP_ON_STDERR(const std::string& text) {
+std::string CURRENT_DIR() {
+  gchar* cwd = g_get_current_dir();
+  std::string dir = cwd;
+  g_free(cwd);
+  return dir;
+}
+
+// Shows `text` in an error message box when a display can be opened, so
+// that a start from the desktop's menu does not fail unseen; without a
+// display nothing is shown. A responder (a test) answers it without one.
+// Used before the window exists, on the way to ending the process.
+void SHOW_START_BOX(const std::string& text) {
+  if (!DIALOG_RESPONDER_SET()) {
+    if (!gtk_init_check(nullptr, nullptr)) return;
+    USE_GTK_DIALOGS();
+  }
+  std::string box = text;
+  while (!box.empty() && box.back() == '\n') box.pop_back();
+  MESSAGE_BOX(nullptr, Dialog_kind::message_error, box);
+}
+
+// A start refused or impossible: the line on standard error, the same text
+// in a message box when there is a display (SHOW_START_BOX), then the end
+// of the process as every stop ends it.
+[[noreturn]] void STOP_START(const std::string& text) {
   fputs(text.c_str(), stderr);
   fflush(stderr);
+  SHOW_START_BOX(text);
   STOP_PROCESS(kExitData, std::string());
 }
 
-// A start refused because another instance holds the store: the line on
-// standard error as for every fault of the start, and, when a display can
-// be opened, the same text in a message box, so that a start from the
-// desktop's menu is not refused unseen. Without a display nothing more is
-// shown.
-[[noreturn]] void REFUSE_SECOND_START(const std::string& text) {
-  fputs(text.c_str(), stderr);
-  fflush(stderr);
-  if (gtk_init_check(nullptr, nullptr)) {
-    USE_GTK_DIALOGS();
-    std::string box = text;
-    while (!box.empty() && box.back() == '\n') box.pop_back();
-    MESSAGE_BOX(nullptr, Dialog_kind::message_error, box);
-  }
-  STOP_PROCESS(kExitData, std::string());
+// The notice of the stops met while lomek.conf is read: their line is on
+// standard output already; the box says which file it is about.
+void SHOW_CONF_STOP(int status, const std::string& text) {
+  (void)status;
+  SHOW_START_BOX(FMT("lomek cannot start: its configuration file %s in %s cannot be read.\n"
+                     "Correct the file and start again; nothing was changed.\n\n",
+                     kConfFileName, CURRENT_DIR().c_str()) +
+                 text);
 }
+
+// Keeps the previous run's log as kLogFileKept and opens kLogFile afresh
+// for writing; returns null when it cannot be created. When the old log
+// cannot be renamed, this run's lines are appended to it instead, so that
+// it is not lost either way.
+FILE* OPEN_LOG() {
+  struct stat st;
+  const char* mode = "w";
+  if (stat(kLogFile, &st) == 0 && S_ISREG(st.st_mode) && rename(kLogFile, kLogFileKept) != 0) {
+    fputs(FMT("lomek: the log of the previous run cannot be kept as %s (%s); this run's lines "
+              "follow it in %s\n",
+              kLogFileKept, strerror(errno), kLogFile)
+              .c_str(),
+          stderr);
+    mode = "a";
+  }
+  return fopen(kLogFile, mode);
+}
+
+// The files that the program writes whole in the working directory: the
+// only ones there whose temporaries are removed at start, since the user's
+// own files live there too.
+bool IS_WORK_DIR_TARGET(const std::string& name) {
+  for (const char* path : {kDicoFile, kTagListFile, kStateFile}) {
+    if (name == FILENAME_FROM_PATH(path).value_or(path)) return true;
+  }
+  return false;
+}
+
+// The transfer directory receives the statistics files "idx1_..." alone.
+bool IS_TRANSFER_TARGET(const std::string& name) { return name.rfind(kIdx1FilePrefix, 0) == 0; }
 
 bool CAN_READ(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
   if (fp == nullptr) return false;
   fclose(fp);
   return true;
-}
-
-std::string CURRENT_DIR() {
-  gchar* cwd = g_get_current_dir();
-  std::string dir = cwd;
-  g_free(cwd);
-  return dir;
 }
 
 }  // namespace
@@ -105,19 +149,19 @@ void WORK_DIR(const char* argv0) {
 int LOCK_WORK_DIR() {
   int fd = open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    STOP_ON_STDERR(FMT("lomek: cannot create the lock file %s in %s (%s); nothing was changed\n",
-                       kLockFile, CURRENT_DIR().c_str(), strerror(errno)));
+    STOP_START(FMT("lomek: cannot create the lock file %s in %s (%s); nothing was changed\n",
+                   kLockFile, CURRENT_DIR().c_str(), strerror(errno)));
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     close(fd);
     if (err == EWOULDBLOCK) {
-      REFUSE_SECOND_START(FMT("lomek is already running in %s; this second start is refused and "
-                         "nothing was changed\n",
-                         CURRENT_DIR().c_str()));
+      STOP_START(FMT("lomek is already running in %s; this second start is refused and "
+                     "nothing was changed\n",
+                     CURRENT_DIR().c_str()));
     }
-    STOP_ON_STDERR(FMT("lomek: cannot lock %s in %s (%s); nothing was changed\n", kLockFile,
-                       CURRENT_DIR().c_str(), strerror(err)));
+    STOP_START(FMT("lomek: cannot lock %s in %s (%s); nothing was changed\n", kLockFile,
+                   CURRENT_DIR().c_str(), strerror(err)));
   }
   return fd;
 }
@@ -135,7 +179,7 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
                            "nothing was changed\n",
                            spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err));
     LOG_LINE(fp_log, line);
-    STOP_ON_STDERR(line);
+    STOP_START(line);
   }
   // The directory's own path, the same whichever relative path or link led
   // to it, names it in the message.
@@ -153,8 +197,7 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
             : FMT("lomek: cannot lock the statistics directory %s (%s); nothing was changed\n",
                   resolved.c_str(), strerror(err));
     LOG_LINE(fp_log, line);
-    if (err == EWOULDBLOCK) REFUSE_SECOND_START(line);
-    STOP_ON_STDERR(line);
+    STOP_START(line);
   }
   printf("statistics directory %s locked\n", resolved.c_str());
   return fd;
@@ -202,15 +245,25 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   book.s_label.reset();
   book.nc_label.clear();
 
+  // A configuration that stops the start is shown in a box as well.
+  SET_STOP_NOTICE(SHOW_CONF_STOP);
   FURCH_SET(&start->Caract_win, &book, &start->G_dozevo, start->ss_font_lesson,
             start->ss_font_vocab);
+  SET_STOP_NOTICE(nullptr);
   printf("lessons: %d, list=%s@@@\n", book.nbt_lesson, start->G_dozevo.st_lesson.c_str());
+  // Without a lesson no drill can start: said before the store or the log
+  // is touched, instead of opening a window that cannot work.
+  if (book.nbt_lesson < 1) {
+    STOP_START(FMT("lomek: %s in %s names no lesson: it has no Pages or Which_lesson list, or "
+                   "none of the lesson files of its list exists; nothing was changed\n",
+                   kConfFileName, CURRENT_DIR().c_str()));
+  }
   book.sound = 1;
 
-  FILE* fp_log = fopen(kLogFile, "w");
+  FILE* fp_log = OPEN_LOG();
   if (fp_log == nullptr) {
-    STOP_ON_STDERR(FMT("lomek: the log file %s cannot be created in %s (%s); stop\n", kLogFile,
-                       CURRENT_DIR().c_str(), strerror(errno)));
+    STOP_START(FMT("lomek: the log file %s cannot be created in %s (%s); stop\n", kLogFile,
+                   CURRENT_DIR().c_str(), strerror(errno)));
   }
   book.fp_log = fp_log;
   printf("level 1 fp OK \n");
@@ -224,9 +277,18 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   }
 
   // With both locks held no other writer is at work in these directories:
-  // a temporary file there is what a killed write left.
-  for (const std::string& dir : {start->G_dozevo.spath_idx1, S_CPY_DIR(&start->G_dozevo)}) {
-    for (const std::string& path : REMOVE_REPLACE_LEFTOVERS(dir)) {
+  // a temporary file there is what a killed write left. The statistics and
+  // copy directories hold the program's files alone; the working directory
+  // and the transfer directory, only the temporaries of its own targets.
+  const struct {
+    std::string dir;
+    Trf_own_target is_own;
+  } temp_dirs[] = {{start->G_dozevo.spath_idx1, {}},
+                   {S_CPY_DIR(&start->G_dozevo), {}},
+                   {".", IS_WORK_DIR_TARGET},
+                   {kTransferDir, IS_TRANSFER_TARGET}};
+  for (const auto& d : temp_dirs) {
+    for (const std::string& path : REMOVE_REPLACE_LEFTOVERS(d.dir, d.is_own)) {
       LOG_LINE(fp_log, FMT("removed %s, left by a write that was cut short \n", path.c_str()));
     }
   }

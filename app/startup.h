@@ -12,8 +12,11 @@
 // The configuration file looked for beside the program when the current
 // directory has none.
 constexpr const char* kConfFileName = "lomek.conf";
-// The log, truncated at each start and open for the whole run.
+// The log, begun afresh at each start and open for the whole run; the
+// previous run's log is kept as kLogFileKept, so that the log a message box
+// pointed to is still there after a restart.
 constexpr const char* kLogFile = "lomek_log";
+constexpr const char* kLogFileKept = "lomek_log.1";
 // Held locked for the whole run, so that a second instance in the same
 // working directory cannot patch the same statistics files in place.
 constexpr const char* kLockFile = "lomek.lock";
@@ -58,9 +61,10 @@ void WORK_DIR(const char* argv0);
 
 // Takes the exclusive lock on kLockFile in the current directory and
 // returns its descriptor, to be kept open for the whole run. Ends the
-// process with status 1, after a line on standard error and before
-// anything of the store is touched, when another instance holds it or the
-// lock file cannot be created.
+// process with status 1, after a line on standard error (and the same text
+// in a message box when a display can be opened) and before anything of
+// the store is touched, when another instance holds it or the lock file
+// cannot be created.
 int LOCK_WORK_DIR();
 
 // Takes the exclusive lock on the statistics directory `spath_idx1` itself
@@ -70,7 +74,8 @@ int LOCK_WORK_DIR();
 // mode) and then sets *created. Returns the descriptor, to be kept open for
 // the whole run. Ends the process with status 1, after a line naming the
 // directory in the log `fp_log` and on standard error, when another
-// instance holds it or it can be neither opened nor created.
+// instance holds it or it can be neither opened nor created; the line is
+// shown in a message box too when a display can be opened.
 int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created);
 
 // Closes the descriptors of the two locks and the answer journal (as the
@@ -79,11 +84,17 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created);
 void RELEASE_LOCKS(Trf_start* start);
 
 // The start-up, steps 1 to 8: WORK_DIR(argv0), the lock on the working
-// directory, the book's defaults and WIRE_RECORDS(start), FURCH_SET,
-// sound on, the log "lomek_log" opened for writing (a line on standard error
-// and status 1 when it cannot be created), the lock on the statistics
-// directory, the removal of the temporary files left in the statistics and
-// copy directories by a write cut short (one log line each), then
+// directory, the book's defaults and WIRE_RECORDS(start), FURCH_SET (a stop
+// on a malformed lomek.conf is shown in a message box as well as on
+// standard output when a display can be opened), the check that the
+// configuration names a lesson (else a line on standard error and a
+// message box naming lomek.conf, status 1, before the store or the log is
+// touched), sound on, the log "lomek_log" opened afresh with the previous
+// one kept as "lomek_log.1" (a line on standard error and status 1 when it
+// cannot be created), the lock on the statistics directory, the removal of
+// the temporary files left by a write cut short (one log line each): any
+// in the statistics and copy directories, and in the working directory and
+// ./IDX1_TRF only those of the files the program writes there; then
 // CALC_INDEX, whose lessons with a copy not refreshed go to
 // start->stale_copies, and the answer journal started (JOURNAL_START).
 // Ends the process on the faults of the functions it calls.

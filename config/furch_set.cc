@@ -5,7 +5,6 @@
 #include "config/lesson_list.h"
 #include "util/stop.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <functional>
@@ -57,12 +56,6 @@ constexpr DefaultColor kDefaultColors[kNbColors] = {
 // Scans one line of a value from a position; sets code_fin to 1 at its end.
 using LineScanner = std::function<void(size_t i, const std::string& line, int& code_fin)>;
 
-bool IS_LEVEL_CHAR(unsigned char c) {
-  return isalnum(c) || c == '-' || c == '>' || c == '_' || c == '.' || c == '\\' || c == '/';
-}
-
-bool IS_FONT_CHAR(unsigned char c) { return isalnum(c) || c == '-' || c == '*'; }
-
 // The common road of every value: ":>" on the keyword line, the value on
 // its rest or from the next line on, until the scanner sees the end marker.
 void READ_VALUE(FILE* fp, std::string& s, const char* error1_text, const char* error2_text,
@@ -93,20 +86,23 @@ void APPEND_VALUE_WORD(const std::string& word, const std::string& s, std::strin
   collected += word;
 }
 
-// Scans words made of the characters accepted by `is_word_char`, each
-// appended after one blank; stops at the first other non-blank character,
-// which ends the value when it begins an end marker.
+// Scans the words of a value, each appended after one blank, until the
+// end of the line or an end marker, which ends the value. A word runs to the
+// next blank or end marker whatever characters it holds: the value is taken
+// as it stands ("Sans 13%", "Sans, Bold 10.5"), and a character the setting
+// has no use for cannot hide the end marker after it, which would make the
+// value run on over the lines that follow.
 void COLLECT_WORDS(int& n_words, size_t i, const std::string& s, std::string& collected,
-                   int& code_fin, bool (*is_word_char)(unsigned char)) {
+                   int& code_fin) {
   for (;;) {
     i = SKIP_BLANCS(s, i);
     if (i >= s.size()) return;
-    size_t j = i;
-    while (j < s.size() && is_word_char(static_cast<unsigned char>(s[j]))) ++j;
-    if (j == i) {
-      if (IS_END_MARKER(s, i)) code_fin = 1;
-      return;  // any other character: the rest of the line is ignored
+    if (IS_END_MARKER(s, i)) {
+      code_fin = 1;
+      return;
     }
+    size_t j = i;
+    while (j < s.size() && s[j] != kBlanc && !IS_END_MARKER(s, j)) ++j;
     APPEND_VALUE_WORD(s.substr(i, j - i), s, collected);
     ++n_words;
     i = j;
@@ -190,6 +186,25 @@ void SET_COEFS(const std::vector<float>& cof, Trf_err* t_err) {
   if (cof[4] >= 1.0f && cof[4] <= 10.0f) t_err->cof5_err = cof[4];
 }
 
+// A configuration file is text: a NUL byte is a damaged file (a copy or a
+// disk cut short often leaves a run of them), whose lines would be read as
+// nonsense. Ends the process naming the line of the first one; leaves the
+// file read from its start again otherwise.
+void CHECK_CONF_TEXT(FILE* fp) {
+  int line = 1;
+  int previous = EOF;
+  for (int c; (c = getc(fp)) != EOF; previous = c) {
+    if (c == '\0') {
+      STOP_PROCESS(kExitData, FMT("error lomek.conf holds a NUL byte in line %d: it is not a text "
+                                  "file (damaged?) stop \n",
+                                  line));
+    }
+    // LF, CR LF and a lone CR each end a line.
+    if (c == '\n' ? previous != '\r' : c == '\r') ++line;
+  }
+  rewind(fp);
+}
+
 int READ_ONE_INT(FILE* fp, std::string& s) {
   std::vector<int> value;
   EXTRACT_LEVEL(fp, s, 1, value);
@@ -200,12 +215,12 @@ int READ_ONE_INT(FILE* fp, std::string& s) {
 
 void EXTRACT_INPUT(int& n_pages, size_t i, const std::string& s, std::string& ss_pages,
                    int& code_fin) {
-  COLLECT_WORDS(n_pages, i, s, ss_pages, code_fin, IS_LEVEL_CHAR);
+  COLLECT_WORDS(n_pages, i, s, ss_pages, code_fin);
 }
 
 void EXTRACT_FONT_NAME(int& n_fonts, size_t i, const std::string& s, std::string& ss_fonts,
                        int& code_fin) {
-  COLLECT_WORDS(n_fonts, i, s, ss_fonts, code_fin, IS_FONT_CHAR);
+  COLLECT_WORDS(n_fonts, i, s, ss_fonts, code_fin);
 }
 
 void ADD_TO_PATH_NAME(int& n_words, size_t i, const std::string& s, std::string& s_path,
@@ -310,6 +325,7 @@ void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
   std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(kConfFile, "r"), &fclose);
   if (file == nullptr) STOP_PROCESS(kExitData, "file ./lomek.conf unreachable stop \n");
   FILE* fp = file.get();
+  CHECK_CONF_TEXT(fp);
 
   std::string s;
   while (READ_CONF_LINE(fp, kKeywordLineBytes, s)) {

@@ -46,10 +46,12 @@ extern const char* const kConfKeywords[kNbKeywords];
 // spath_idx1, the book's t_err coefficients (t_err must be allocated) and
 // nbt_lesson, Caract_win's book_pix_size and Color_dico, and the two fonts.
 // Ends the process, after one line on standard output, on a malformed file:
-// status 1 for an unknown line, a missing ":>", a wrong count of numbers, a
-// Path_idx1 below four characters, a value too long, or two lessons of one
-// file name in different files; status 2 for a value whose end marker is
-// missing; statuses of the lesson list as config/lesson_list.h says.
+// status 1 for a NUL byte anywhere in the file (a damaged file; the line of
+// the first one is named), an unknown line, a missing ":>", a wrong count
+// of numbers, a Path_idx1 below four characters, a value too long, or two
+// lessons of one file name in different files; status 2 for a value whose
+// end marker is missing; statuses of the lesson list as
+// config/lesson_list.h says.
 void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
                std::string& ss_font_lesson, std::string& ss_font_vocab);
 
@@ -78,13 +80,19 @@ void EXTRACT_PATH_IDX1(FILE* fp, std::string& s, int& nspath, std::string& s_pat
 // finds and counts them, and sets `code_fin` to 1 when the end of the value
 // is reached on this line.
 
-// Words of numeric and colour values (letters, digits, "-", ">", "_", ".",
-// "\", "/"), appended to `ss_pages` each after one blank, counted in
-// `n_pages`.
+// A word of a numeric, colour or font value is a run of any characters but
+// the blank, ended by a blank, the end of the line or an end marker ("5<:"
+// is the word 5 and the end): the value is read as it stands, and an end
+// marker ends it wherever it stands on the line. The numbers take what the
+// standard conversions make of the words ("1024px" and "50%" give 1024 and
+// 50).
+
+// Words of numeric and colour values, appended to `ss_pages` each after one
+// blank, counted in `n_pages`.
 void EXTRACT_INPUT(int& n_pages, size_t i, const std::string& s, std::string& ss_pages,
                    int& code_fin);
-// Font words (letters, digits, "-", "*"), appended to `ss_fonts` each after
-// one blank, counted in `n_fonts`.
+// Font words, appended to `ss_fonts` each after one blank, counted in
+// `n_fonts`: the font text " Sans 13%" goes to the font parser as written.
 void EXTRACT_FONT_NAME(int& n_fonts, size_t i, const std::string& s, std::string& ss_fonts,
                        int& code_fin);
 // Path words (any characters but the blank); only the first word found in

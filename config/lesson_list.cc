@@ -21,23 +21,31 @@
 
 namespace {
 
-bool IS_LESSON_CHAR(unsigned char c) {
-  return isalnum(c) || c == '-' || c == '>' || c == '<' || c == ':' || c == '_' || c == '.' ||
-         c == '\\' || c == '/';
-}
+// Starts a comment that runs to the end of its line.
+constexpr char kListComment = '#';
 
 bool IS_END_WORD(const std::string& word) { return word.compare(0, 2, "<:") == 0; }
 
 // The next word of a list line from position i (after its blanks): sets
 // `word` and returns the position after it, or returns npos when the line
-// holds no further word.
+// holds no further word (its end, or a comment). A word is a file name as
+// it stands: it runs to the next blank or "#", whatever characters it
+// holds ("100%.txt", "verbs(2).txt"), so that none of them can hide the end
+// word after it and make the list run on over the settings that follow.
 size_t NEXT_LESSON_WORD(const std::string& s, size_t i, std::string& word) {
   i = SKIP_BLANCS(s, i);
   size_t j = i;
-  while (j < s.size() && IS_LESSON_CHAR(static_cast<unsigned char>(s[j]))) ++j;
+  while (j < s.size() && s[j] != kBlanc && s[j] != kListComment) ++j;
   if (j == i) return std::string::npos;
   word = s.substr(i, j - i);
   return j;
+}
+
+// The entry of a Pages path stored as written. A path that begins with "&"
+// gets "./" in front: stored as it stands, it would be taken for an "&/"
+// word, a file of the directory of the word before it.
+std::string PAGES_ENTRY(const std::string& path) {
+  return !path.empty() && path[0] == '&' ? "./" + path : path;
 }
 
 void CHECK_WORD_LENGTH(const std::string& word, const std::string& s) {
@@ -234,7 +242,7 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
     int n2 = 0;
     if (!EXTRACT_2NB(word, n1, n2)) {
       if (LESSON_FILE_EXISTS(word)) {
-        SCD2(word, G_dico);
+        SCD2(PAGES_ENTRY(word), G_dico);
         i = next;
       } else {
         // A missing file: the character after the word is passed over too.
@@ -248,7 +256,7 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
       std::string member = CASE_ARROW(word, static_cast<int>(n));
       if (!LESSON_FILE_EXISTS(member)) return;
       if (!stored) {
-        SCD2(member, G_dico);
+        SCD2(PAGES_ENTRY(member), G_dico);
         first_directory = SLASH_DIRECTORY(member);
         stored = true;
       } else if (SLASH_DIRECTORY(member) == first_directory) {
@@ -256,7 +264,7 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
       } else {
         // The range lies in the directory part: "&/name" would name the
         // file of the first member's directory, not this one.
-        SCD2(member, G_dico);
+        SCD2(PAGES_ENTRY(member), G_dico);
       }
     };
     if (n1 <= n2) FOR_EACH_PAGES_MEMBER(word, store_member);

@@ -11,9 +11,9 @@
 //     -> "./texts/les3.txt &/les2.txt &/les1.txt " (the blank added by the
 //        configuration reader)
 //
-// Words are runs of letters, digits and "-", ">", "<", ":", "_", ".", "\",
-// "/"; any other character but the blank ends the scan of its line, so "#"
-// starts a comment. A word beginning with "<:" ends the value.
+// Words are runs of any characters but the blank and "#", which starts a
+// comment that runs to the end of its line; a file name is taken as it
+// stands ("100%.txt"). A word beginning with "<:" ends the value.
 #ifndef LOMEK_CONFIG_LESSON_LIST_H
 #define LOMEK_CONFIG_LESSON_LIST_H
 

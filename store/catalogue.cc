@@ -111,7 +111,7 @@ void FOR_EACH_LESSON_PATH(const Trf_string* G_lesson,
     const std::string path = LESSON_PATH_OF_WORD(list, w, path_word);
     if (list[w.begin] != '&') path_word = w;
     std::optional<std::string> name = FILENAME_FROM_PATH(WORD_TEXT(list, w));
-    if (name) visit(num, path, G_lesson->spath_idx1 + "/idx1_" + *name);
+    if (name) visit(num, path, G_lesson->spath_idx1 + "/" + kIdx1FilePrefix + *name);
   }
 }
 
@@ -129,7 +129,7 @@ std::optional<std::string> S_CPY_LESSON_FROM_NUM(int num, const Trf_string* G_le
 std::optional<std::string> S_IDX1_FROM_NUM(int num, const Trf_string* G_lesson) {
   auto name = LESSON_FILE_NAME(num, G_lesson);
   if (!name) return std::nullopt;
-  return G_lesson->spath_idx1 + "/idx1_" + *name;
+  return G_lesson->spath_idx1 + "/" + kIdx1FilePrefix + *name;
 }
 
 std::optional<std::string> S_ALIAS_FROM_NUM(int num, const Trf_string* G_dico) {

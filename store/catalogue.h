@@ -21,6 +21,8 @@
 constexpr size_t kCopyDirCut = 4;
 // A path word of the lesson list is at most this long.
 constexpr size_t kMaxPathWord = 100;
+// A statistics file is named this, then the file name of its lesson.
+constexpr const char* kIdx1FilePrefix = "idx1_";
 
 // Lesson path of lesson `num`: the num-th word, or for an "&/" word the
 // directory of the nearest earlier path word followed by the word after its

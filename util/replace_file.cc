@@ -317,13 +317,20 @@ bool IS_REPLACE_TEMP_NAME(const std::string& name) {
   return true;
 }
 
-std::vector<std::string> REMOVE_REPLACE_LEFTOVERS(const std::string& dir) {
+std::string REPLACE_TARGET_NAME(const std::string& name) {
+  const size_t tail = std::string(kReplaceTempMark).size() + kReplaceTempRandom;
+  return name.substr(0, name.size() - std::min(tail, name.size()));
+}
+
+std::vector<std::string> REMOVE_REPLACE_LEFTOVERS(const std::string& dir,
+                                                  const Trf_own_target& is_own) {
   std::vector<std::string> removed;
   DIR* d = opendir(dir.c_str());
   if (d == nullptr) return removed;
   while (struct dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (!IS_REPLACE_TEMP_NAME(name)) continue;
+    if (is_own && !is_own(REPLACE_TARGET_NAME(name))) continue;
     std::string path = dir + "/" + name;
     struct stat st;
     // Only files: a directory or a link of that name is not a writer's.

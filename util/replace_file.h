@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,24 @@ void HOLD_BATCH_AT_EXIT(Trf_replace_batch* batch);
 // after them.
 bool IS_REPLACE_TEMP_NAME(const std::string& name);
 
+// The name of the target whose temporary file is named `name` (a name that
+// IS_REPLACE_TEMP_NAME): `name` without its kReplaceTempMark and random
+// characters ("lomek_dico.tmpa8Xk2Q" gives "lomek_dico").
+std::string REPLACE_TARGET_NAME(const std::string& name);
+
+// Chooses, by the target's file name (REPLACE_TARGET_NAME), which
+// temporaries of a directory are the program's own.
+using Trf_own_target = std::function<bool(const std::string& target_name)>;
+
 // Removes from the directory `dir` every regular file whose name
-// IS_REPLACE_TEMP_NAME: what is left of a write cut short by a kill. Only
+// IS_REPLACE_TEMP_NAME and, when `is_own` is given, whose target name it
+// accepts: what is left of a write cut short by a kill. A directory that
+// also holds the user's files (the working directory) names the targets
+// the program writes there, so that no file of the user's is touched. Only
 // safe while no other writer uses the directory (the start-up holds the
 // locks then). Returns the paths removed (dir + "/" + name), in the order
 // the directory lists them; nothing when the directory cannot be opened.
-std::vector<std::string> REMOVE_REPLACE_LEFTOVERS(const std::string& dir);
+std::vector<std::string> REMOVE_REPLACE_LEFTOVERS(const std::string& dir,
+                                                  const Trf_own_target& is_own = {});
 
 #endif  // LOMEK_UTIL_REPLACE_FILE_H

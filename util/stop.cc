@@ -8,15 +8,23 @@
 namespace {
 
 Trf_stop_hook stop_hook = nullptr;
+Trf_stop_notice stop_notice = nullptr;
 
 }  // namespace
 
 void SET_STOP_HOOK_FOR_TESTS(Trf_stop_hook hook) { stop_hook = hook; }
 
+void SET_STOP_NOTICE(Trf_stop_notice notice) { stop_notice = notice; }
+
 void STOP_PROCESS(int status, const std::string& stdout_text, FILE* fp_log) {
   fputs(stdout_text.c_str(), stdout);
   fflush(stdout);
   if (fp_log != nullptr) fflush(fp_log);
+  if (stop_notice != nullptr) {
+    Trf_stop_notice notice = stop_notice;
+    stop_notice = nullptr;
+    notice(status, stdout_text);
+  }
   if (stop_hook != nullptr) stop_hook(status);
   exit(status);
 }

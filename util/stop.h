@@ -39,6 +39,15 @@ std::string FMT(const char* format, ...) __attribute__((format(printf, 1, 2)));
 using Trf_stop_hook = void (*)(int status);
 void SET_STOP_HOOK_FOR_TESTS(Trf_stop_hook hook);
 
+// While a notice is set, a stop hands it its status and its message once
+// the message is out, before the process ends: the start-up shows the stops
+// met while it reads the configuration in a message box as well, for a
+// start from the desktop, where no terminal shows them. The notice is
+// dropped before it is called, so a stop inside it ends the process
+// plainly. Null removes it.
+using Trf_stop_notice = void (*)(int status, const std::string& text);
+void SET_STOP_NOTICE(Trf_stop_notice notice);
+
 // Writes `text` to the log when it is open and flushes it.
 void LOG_LINE(FILE* fp_log, const std::string& text);
 

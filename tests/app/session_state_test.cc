@@ -8,8 +8,12 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/dialogs.h"
+#include "app/startup.h"
 #include "support/test_support.h"
 
 namespace {
@@ -37,6 +41,39 @@ TEST(SessionState, TheSixLinesAsQuitWritesThem) {
   ASSERT_TRUE(WRITE_SESSION_STATE(kStateFile, v));
   EXPECT_TRUE(SameBytes(kExample, ReadFileBytes(kStateFile)));
   EXPECT_FALSE(WRITE_SESSION_STATE("no_such_dir/Lomek_last_state", v));
+}
+
+// A state file that cannot be written at Quit is told in a message box
+// (over the window, when there is one) as well as on standard error and in
+// the log; quitting goes on. A directory in the file's place stands for
+// every cause, root included.
+TEST(SessionState, AStateFileThatCannotBeWrittenIsToldInAMessageBox) {
+  TempDir dir(true);
+  ASSERT_EQ(0, mkdir(kStateFile, 0777));
+  WriteFileBytes(std::string(kStateFile) + "/x", "");
+  Trf_start start;
+  WIRE_RECORDS(&start);
+  start.t_posit.nb_posit = 0;
+  start.book.fp_log = std::fopen("lomek_log", "w");
+  std::vector<Dialog_request> seen;
+  SET_DIALOG_RESPONDER([&](const Dialog_request& r) {
+    seen.push_back(r);
+    return Dialog_answer::ok;
+  });
+  QUIT_SESSION(&start.book);
+  SET_DIALOG_RESPONDER({});
+  std::fclose(start.book.fp_log);
+  ASSERT_EQ(1u, seen.size());
+  EXPECT_EQ(Dialog_kind::message_warning, seen[0].kind);
+  EXPECT_EQ(0u, seen[0].text.find("The session state file Lomek_last_state cannot be written in "))
+      << seen[0].text;
+  EXPECT_NE(std::string::npos,
+            seen[0].text.find("The next start will not come back to this lesson, direction and "
+                              "window size."))
+      << seen[0].text;
+  EXPECT_EQ(0u, ReadFileBytes("lomek_log").find("ON_QUIT the session state file Lomek_last_state "
+                                                "cannot be written ("));
+  EXPECT_EQ(1, start.book.quit_done);
 }
 
 struct ReadCase {

@@ -30,8 +30,10 @@ struct RunResult {
 // Runs the start-up that lomek.x runs before its window opens (steps 1 to
 // 8), with the given argv[0], in a child process started in `cwd`; the child
 // ends with status 0 when the start-up returns, or with the status of the
-// stop it met. A message box it shows is answered OK and named on standard
-// output as "message box: <text>".
+// stop it met. A message box it shows is answered OK, with or without a
+// display, and named on standard output as "message box: <text>"; the
+// program itself shows its boxes only when a display can be opened
+// (RunProgramWithoutDisplay).
 RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
   RunResult result;
   TempDir outputs;
@@ -122,7 +124,9 @@ TEST(WorkDir, FindsTheWorkingDirectoryOrStops) {
   for (const WorkDirCase& c : cases) {
     TempDir work;
     TempDir empty;
-    WriteFileBytes(work.file("lomek.conf"), "# no lessons\n");
+    WriteFileBytes(work.file("lomek.conf"), kConf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
     std::string w = RealPath(work.path());
     std::string e = RealPath(empty.path());
     RunResult r = RunLomek(Fill(c.argv0, w, e), c.start_in_work ? w : e);
@@ -270,12 +274,12 @@ TEST(Startup, ASecondInstanceInTheSameDirectoryIsRefused) {
     EXPECT_EQ(refusal + "\n", bare.err);
     EXPECT_EQ(std::string::npos, bare.out.find("dialog")) << bare.out;
   }
-  if (std::getenv("DISPLAY") != nullptr) {
-    RunResult boxed = RunLomek("./lomek.x", w);
-    EXPECT_EQ(1, boxed.status) << boxed.out << boxed.err;
-    EXPECT_EQ(refusal + "\n", boxed.err);
-    EXPECT_NE(std::string::npos, boxed.out.find("message box: " + refusal + "\n")) << boxed.out;
-  }
+  // (The box of the start-up in a child, answered by its responder, which
+  // needs no display.)
+  RunResult boxed = RunLomek("./lomek.x", w);
+  EXPECT_EQ(1, boxed.status) << boxed.out << boxed.err;
+  EXPECT_EQ(refusal + "\n", boxed.err);
+  EXPECT_NE(std::string::npos, boxed.out.find("message box: " + refusal + "\n")) << boxed.out;
   EXPECT_EQ("log of the running instance\n", ReadFileBytes(work.file("lomek_log")));
   EXPECT_FALSE(FileExists(work.file("CPY"))) << "nothing is changed";
   close(fd);
@@ -286,11 +290,140 @@ TEST(Startup, ASecondInstanceInTheSameDirectoryIsRefused) {
   EXPECT_TRUE(FileExists(work.file("IDX1/idx1_de.txt")));
 }
 
+// A configuration that names no lesson that exists cannot give a drill:
+// the start says so on standard error and, on a desktop, in a message box
+// naming lomek.conf, and ends with status 1 before the store or the log is
+// touched, instead of opening a window whose first press stops.
+TEST(Startup, AConfigurationWithoutLessonsIsRefused) {
+  const std::vector<std::string> confs = {"# no lessons\n", "", "Pages :> lessons/gone.txt <:\n",
+                                          "Which_lesson :>\nlessons/gone1->3.txt\n<:\n"};
+  for (const std::string& conf : confs) {
+    SCOPED_TRACE(Printable(conf));
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), conf);
+    WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+    const std::string line = "lomek: lomek.conf in " + w +
+                             " names no lesson: it has no Pages or Which_lesson list, or none of "
+                             "the lesson files of its list exists; nothing was changed\n";
+    RunResult r = RunLomek("./lomek.x", w);
+    EXPECT_EQ(1, r.status) << r.out << r.err;
+    EXPECT_EQ(line, r.err);
+    EXPECT_NE(std::string::npos, r.out.find("message box: " + line)) << r.out;
+    // The program itself opens no window: from a terminal, the line alone.
+    RunResult bare = RunProgramWithoutDisplay(w);
+    if (bare.status != -1) {
+      EXPECT_EQ(1, bare.status) << bare.out << bare.err;
+      EXPECT_EQ(line, bare.err);
+    }
+    EXPECT_EQ("log of the last run\n", ReadFileBytes(work.file("lomek_log")));
+    EXPECT_FALSE(FileExists(work.file("lomek_log.1")));
+    EXPECT_FALSE(FileExists(work.file("IDX1")));
+    EXPECT_FALSE(FileExists(work.file("CPY")));
+  }
+}
+
+// The stops of the start that only the terminal showed: a lock file that
+// cannot be created (a read-only store), a lomek.conf cut short or holding
+// a NUL byte. Each keeps its line and, when a display is there, is shown
+// in a message box as well; from a terminal without X, the line alone.
+TEST(Startup, StopsOfTheStartAreShownInAMessageBox) {
+  struct BoxCase {
+    const char* name;
+    std::string conf;
+    bool lock_is_directory;  // the lock file cannot be created
+    int status;
+    std::string line;       // on standard output, or on standard error ("W": the directory)
+    bool line_on_stderr;
+    std::string box;        // the message box's text begins so
+  };
+  const std::string conf_box =
+      "lomek cannot start: its configuration file lomek.conf in {W} cannot be read.\n"
+      "Correct the file and start again; nothing was changed.\n\n";
+  const std::vector<BoxCase> cases = {
+      {"no lock file", kConf, true, 1,
+       "lomek: cannot create the lock file lomek.lock in {W} (Is a directory); nothing was changed\n",
+       true, "lomek: cannot create the lock file lomek.lock in {W} (Is a directory)"},
+      {"a NUL byte", kConf + std::string("# \0\n", 4), false, 1,
+       "error lomek.conf holds a NUL byte in line 3: it is not a text file (damaged?) stop \n", false,
+       conf_box + "error lomek.conf holds a NUL byte in line 3"},
+      {"cut in a setting", kConf + "Horiz_pix_total :> 10", false, 2,
+       "error 2 while reading in EXTRACT_ORDER stop \n", false,
+       conf_box + "error 2 while reading in EXTRACT_ORDER stop"},
+      {"cut in the lesson list", "Pages :> lessons/de.txt", false, 2,
+       "error 2 while reading in EXTRACT_PAGES stop \n", false,
+       conf_box + "error 2 while reading in EXTRACT_PAGES stop"},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), c.conf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
+    if (c.lock_is_directory) mkdir(work.file("lomek.lock").c_str(), 0777);
+    RunResult r = RunLomek("./lomek.x", w);
+    EXPECT_EQ(c.status, r.status) << r.out << r.err;
+    EXPECT_NE(std::string::npos, (c.line_on_stderr ? r.err : r.out).find(Fill(c.line, w, "")))
+        << r.out << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("message box: " + Fill(c.box, w, ""))) << r.out;
+    // From a terminal without X: the line alone.
+    RunResult bare = RunProgramWithoutDisplay(w);
+    if (bare.status != -1) {
+      EXPECT_EQ(c.status, bare.status) << bare.out << bare.err;
+      EXPECT_NE(std::string::npos, (c.line_on_stderr ? bare.err : bare.out).find(Fill(c.line, w, "")))
+          << bare.out << bare.err;
+      EXPECT_EQ(std::string::npos, bare.out.find("dialog")) << bare.out;
+    }
+    EXPECT_FALSE(FileExists(work.file("lomek_log")));
+    EXPECT_FALSE(FileExists(work.file("IDX1")));
+  }
+}
+
+// The log of the previous run stays as lomek_log.1, so that the log a
+// message box pointed to is still there after a restart; when it cannot be
+// renamed, this run's lines follow it in lomek_log.
+TEST(Startup, ThePreviousRunsLogIsKeptAsLomekLog1) {
+  TempDir work;
+  std::string w = RealPath(work.path());
+  WriteFileBytes(work.file("lomek.conf"), kConf);
+  mkdir(work.file("lessons").c_str(), 0777);
+  WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
+  WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+
+  ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+  EXPECT_EQ("log of the last run\n", ReadFileBytes(work.file("lomek_log.1")));
+  const std::string first = ReadFileBytes(work.file("lomek_log"));
+  EXPECT_NE(std::string::npos, first.find("Create directory ./IDX1")) << first;
+
+  ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
+  EXPECT_TRUE(SameBytes(first, ReadFileBytes(work.file("lomek_log.1"))));
+  EXPECT_EQ(std::string::npos, ReadFileBytes(work.file("lomek_log")).find("Create directory"));
+
+  // A directory in the place of lomek_log.1: nothing is lost.
+  unlink(work.file("lomek_log.1").c_str());
+  mkdir(work.file("lomek_log.1").c_str(), 0777);
+  WriteFileBytes(work.file("lomek_log.1/x"), "");
+  WriteFileBytes(work.file("lomek_log"), "log of the last run\n");
+  RunResult r = RunLomek("./lomek.x", w);
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("lomek: the log of the previous run cannot be kept as lomek_log.1 ("))
+      << r.err;
+  const std::string log = ReadFileBytes(work.file("lomek_log"));
+  EXPECT_EQ(0u, log.find("log of the last run\n")) << log;
+  EXPECT_NE(std::string::npos, log.find("CPY_ALL_LESSONS")) << log;
+}
+
 // Another working directory is another store: both starts go through.
 TEST(Startup, InstancesInDifferentDirectoriesDoNotBlockEachOther) {
   TempDir first;
   TempDir second;
-  for (TempDir* d : {&first, &second}) WriteFileBytes(d->file("lomek.conf"), "# no lessons\n");
+  for (TempDir* d : {&first, &second}) {
+    WriteFileBytes(d->file("lomek.conf"), kConf);
+    mkdir(d->file("lessons").c_str(), 0777);
+    WriteFileBytes(d->file("lessons/de.txt"), "!# de\n# a *\n");
+  }
   int fd = open(first.file("lomek.lock").c_str(), O_RDWR | O_CREAT, 0666);
   ASSERT_EQ(0, flock(fd, LOCK_EX | LOCK_NB));
   RunResult r = RunLomek("./lomek.x", RealPath(second.path()));
@@ -339,9 +472,7 @@ TEST(Startup, ASecondInstanceOnTheSameStatisticsDirectoryIsRefused) {
                              "; this second start is refused and nothing was changed\n";
     EXPECT_NE(std::string::npos, run.err.find(line)) << w.path_idx1 << "\n" << run.err;
     EXPECT_NE(std::string::npos, ReadFileBytes(w.dir + "/lomek_log").find(line)) << w.path_idx1;
-    if (std::getenv("DISPLAY") != nullptr) {
-      EXPECT_NE(std::string::npos, run.out.find("message box: " + line)) << w.path_idx1 << "\n" << run.out;
-    }
+    EXPECT_NE(std::string::npos, run.out.find("message box: " + line)) << w.path_idx1 << "\n" << run.out;
     EXPECT_FALSE(FileExists(r + "/store/CPY")) << w.path_idx1 << ": nothing is changed";
     EXPECT_FALSE(FileExists(stats + "/idx1_de.txt")) << w.path_idx1;
   }
@@ -438,7 +569,13 @@ TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
   WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\n");
   ASSERT_EQ(0, RunLomek("./lomek.x", w).status);
 
-  const std::vector<std::string> leftovers = {"IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ"};
+  mkdir(work.file("IDX1_TRF").c_str(), 0777);
+  const std::vector<std::string> leftovers = {
+      "IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ",
+      // The files written whole in the working directory: the dictionary
+      // export, the tag list, the session state; and a transfer.
+      "lomek_dico.tmpQ1w2E3", "lomek_ltag.tmpAbCdEf", "Lomek_last_state.tmp000000",
+      "IDX1_TRF/idx1_de.txt.tmpZzZzZz"};
   const std::vector<std::string> kept = {
       "IDX1/idx1_de.txt.tmpAb12C",       // five characters after ".tmp"
       "IDX1/idx1_de.txt.tmpAb12Cd.bak",  // more after them
@@ -446,7 +583,11 @@ TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
       "IDX1/.tmpAb12Cd",                 // no target name
       "IDX1/notes.tmp",
       "CPY/de.txt.TMPAb12Cd",
-      "lomek.conf.tmpAb12Cd",            // not in the store's directories
+      "lomek.conf.tmpAb12Cd",            // never written by lomek
+      "notes.txt.tmpAb12Cd",             // the user's
+      "lomek_dico1.tmpAb12Cd",           // lomek_dico1 is written in place
+      "lomek_dico.tmpAb12C",             // five characters after ".tmp"
+      "IDX1_TRF/notes.txt.tmpAb12Cd",    // no statistics file's
   };
   for (const std::string& f : leftovers) WriteFileBytes(work.file(f), "half a file");
   for (const std::string& f : kept) WriteFileBytes(work.file(f), "user file");

@@ -146,9 +146,6 @@ TEST(FurchSet, KeywordLinesAndEndMarkers) {
       {"Horiz_pix_total :> 1024<:\n", {{"width", "1024"}}},
       {"Horiz_pix_total :> 1024 :> 5 <:\n", {{"width", "1024"}}},
       {"Horiz_pix_total :> 1024 <: Verti_pix_total :> 5 <:\n", {{"width", "1024"}}},
-      // Another character ends the scan of its line; the value goes on.
-      {"Horiz_pix_total :> 1024 # 5 6\n<:\n", {{"width", "1024"}}},
-      {"Font_lesson :> Sans 10.5 <:\n14 <:\n", {{"font_lesson", "| Sans 10 14|"}}},
       {"Horiz_pix_total :> 1 <:\r\nVerti_pix_total :> 2 <:\r\n",
        {{"width", "1"}, {"height", "2"}}},
       // CR line ends: every line is read, none lost after the first CR.
@@ -165,8 +162,41 @@ TEST(FurchSet, ValuesContinueOverLines) {
       {"Color_3_dico :> 1\n2\n3 <:\n", {{"color3", "1 2 3"}}},
       {"Font_lesson :>\nDejaVu\nSans 12 <:\n", {{"font_lesson", "| DejaVu Sans 12|"}}},
       {"Path_idx1 :>\n  ./stats/IDX1\n<:\n", {{"spath_idx1", "./stats/IDX1"}}},
-      // "#" means nothing special in a continuation line: it ends its scan.
-      {"Horiz_pix_total :>\n#5\n1024 <:\n", {{"width", "1024"}}},
+  });
+}
+
+// A value is read as it stands: whatever characters its words hold, the
+// end marker on its line ends it, and the settings after it are read.
+TEST(FurchSet, AValueIsReadAsItStands) {
+  ExpectSettings({
+      {"Font_lesson :> Sans 13% <:\nHoriz_pix_total :> 900 <:\n",
+       {{"font_lesson", "| Sans 13%|"}, {"width", "900"}}},
+      {"Font_lesson :> Sans 10.5 <:\nVerti_pix_total :> 700 <:\n",
+       {{"font_lesson", "| Sans 10.5|"}, {"height", "700"}}},
+      {"Font_vocab :> DejaVu Sans, Bold 12<:\n", {{"font_vocab", "| DejaVu Sans, Bold 12|"}}},
+      {"Font_vocab :>\nSans\t12 (big)\n<:\n", {{"font_vocab", "| Sans\t12 (big)|"}}},
+      {"Horiz_pix_total :> 50% <:\nVerti_pix_total :> 700 <:\n",
+       {{"width", "50"}, {"height", "700"}}},
+      {"Coef_Err :> 1, 2, 3, 4, 5 <:\n", {{"cof", "1 2 3 4 5"}}},
+      {"Color_1_dico :> 0xdddd; 0xdddd; 0xffff; <:\n", {{"color1", "dddd dddd ffff"}}},
+  });
+  // "#" is no comment inside a value: its words count.
+  ExpectStops({
+      {"Horiz_pix_total :> 1024 # 5 6\n<:\n", 1, "error in EXTRACT_LEVEL n_pages=4 nb_tobe=1 stop"},
+      {"Horiz_pix_total :>\n#5\n1024 <:\n", 1, "error in EXTRACT_LEVEL n_pages=2 nb_tobe=1 stop"},
+  });
+}
+
+// A NUL byte makes the file no text file (a damaged copy): the start stops
+// naming its line instead of reading the bytes around it as settings.
+TEST(FurchSet, ANulByteStopsNamingItsLine) {
+  using namespace std::string_literals;
+  ExpectStops({
+      {"Horiz_pix_total :> 900 <:\n\0\0\0\0\n"s, 1,
+       "error lomek.conf holds a NUL byte in line 2: it is not a text file"},
+      {"Horiz_pix_total :> 9\0\n00 <:\n"s, 1, "NUL byte in line 1:"},
+      {"# a\r\n# b\r# c\n\n\0"s, 1, "NUL byte in line 5:"},
+      {"# lessons\nPages :> a.txt <:\n# \0"s, 1, "NUL byte in line 3:"},
   });
 }
 

@@ -110,6 +110,45 @@ TEST(LessonList, WhichLessonExpandsFileNamesBothWays) {
   });
 }
 
+// A file name is taken as it stands, whatever characters it holds; "#"
+// alone starts a comment. A name that begins with "&" is stored behind
+// "./", so that it is not taken for an "&/" word of the directory before.
+TEST(LessonList, FileNamesAreTakenAsTheyStand) {
+  ExpectLists({
+      {{"100%.txt", "b.txt"}, "Pages :> 100%.txt b.txt <:\n", "100%.txt b.txt", 2},
+      {{"v(2).txt", "d/l,1.txt", "d/l,2.txt"}, "Pages :> v(2).txt d/l,1->2.txt <:\n",
+       "v(2).txt d/l,1.txt &/l,2.txt", 3},
+      {{"a+b.txt", "c.txt"}, "Pages :> a+b.txt#c.txt\n<:\n", "a+b.txt", 1},
+      {{"d/y.txt", "&x.txt"}, "Pages :> d/y.txt &x.txt <:\n", "d/y.txt ./&x.txt", 2},
+      {{"d/v(1).txt", "d/v(2).txt", "&z.txt"}, "Which_lesson :>\nd/v(1->2).txt &z.txt\n<:\n",
+       "./d/v(1).txt &/v(2).txt ./&z.txt ", 3},
+  });
+  // The lessons' paths come back as the files' own.
+  TempDir dir(true);
+  for (const char* f : {"d/y.txt", "&x.txt"}) MakeLessonFile(f);
+  auto c = LoadConf("Pages :> d/y.txt &x.txt <:\n");
+  EXPECT_EQ("./&x.txt", S_LESSON_FROM_NUM(2, &c->cat).value_or("none"));
+}
+
+// A character that no file name of the old word set held ended the scan of
+// its line and hid the end word after it: the list ran on over the
+// settings that follow. Now the list ends where its end word stands.
+TEST(LessonList, TheSettingsAfterAListAreRead) {
+  const std::vector<std::string> lists = {
+      "Pages :> a.txt ~b.txt <:\n",
+      "Pages :> a.txt ,b <:\n",
+      "Which_lesson :>\na.txt (old) <:\n",
+  };
+  for (const std::string& list : lists) {
+    SCOPED_TRACE(Printable(list));
+    TempDir dir(true);
+    MakeLessonFile("a.txt");
+    auto c = LoadConf(list + "Horiz_pix_total :> 900 <:\n");
+    EXPECT_EQ(900, c->win.book_pix_size[0]);
+    EXPECT_EQ(1, c->cat.nb_lesson);
+  }
+}
+
 TEST(LessonList, WhichLessonTakesAbsolutePathsAsWritten) {
   TempDir dir(true);
   const std::string abs = dir.path() + "/abs/a.txt";
