@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/dialogs_gtk.h"
 #include "app/session_state.h"
+#include "commands/stat_picture.h"
 #include "config/furch_set.h"
 #include "schedule/tag_list.h"
 #include "store/catalogue.h"
@@ -94,7 +95,7 @@ FILE* OPEN_LOG() {
 // only ones there whose temporaries are removed at start, since the user's
 // own files live there too.
 bool IS_WORK_DIR_TARGET(const std::string& name) {
-  for (const char* path : {kDicoFile, kTagListFile, kStateFile}) {
+  for (const char* path : {kDicoFile, kTagListFile, kStateFile, kStatPictureFile}) {
     if (name == FILENAME_FROM_PATH(path).value_or(path)) return true;
   }
   return false;

@@ -574,7 +574,7 @@ TEST(Startup, LeftoversOfAKilledWriteAreRemovedAtStart) {
       "IDX1/idx1_de.txt.tmpAb12Cd", "CPY/de.txt.tmp0zZ9yQ",
       // The files written whole in the working directory: the dictionary
       // export, the tag list, the session state; and a transfer.
-      "lomek_dico.tmpQ1w2E3", "lomek_ltag.tmpAbCdEf", "Lomek_last_state.tmp000000",
+      "lomek_dico.tmpQ1w2E3", "lomek_ltag.tmpAbCdEf", "Lomek_last_state.tmp000000", "lomek_stat.png.tmpZz9Yy8",
       "IDX1_TRF/idx1_de.txt.tmpZzZzZz"};
   const std::vector<std::string> kept = {
       "IDX1/idx1_de.txt.tmpAb12C",       // five characters after ".tmp"
