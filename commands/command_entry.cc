@@ -97,8 +97,7 @@ int RUN_TRF(const std::string&, const Command_row&, Trf_book* book) {
 }
 
 int RUN_DICO(const std::string&, const Command_row&, Trf_book* book) {
-  LOMEK_DICO(book);
-  return 0;
+  return LOMEK_DICO(book) ? 0 : kCommandNotDone;
 }
 
 // "!synchro" and the directory: the rest of the text after the blank that
@@ -106,7 +105,7 @@ int RUN_DICO(const std::string&, const Command_row&, Trf_book* book) {
 // given (the blanks at its ends are cut). Only blanks: no call.
 int RUN_SYNCHRO(const std::string& text, const Command_row& row, Trf_book* book) {
   const std::string directory = WORDS_AFTER_COMMAND(text, std::string(row.word).size());
-  if (!directory.empty()) SYNCHRO_ALL_DBASE(directory, book);
+  if (!directory.empty() && !SYNCHRO_ALL_DBASE(directory, book)) return kCommandNotDone;
   return 0;
 }
 
@@ -301,7 +300,7 @@ void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Tr
       break;
     case Command_page::maintenance:
       book->ilesson = back;
-      CONFIRM0_NEW_LESSON(row.new_lesson_code, book);
+      CONFIRM0_NEW_LESSON(n == kCommandNotDone ? kNewLessonNotDone : row.new_lesson_code, book);
       break;
     case Command_page::unchanged:
       book->ilesson = noted_lesson;

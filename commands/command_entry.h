@@ -29,11 +29,15 @@ enum class Command_match {
                // absent, a blank, "q" or "r" (the direction glued to it)
 };
 
+// What a maintenance row's run returns when its operation failed.
+constexpr int kCommandNotDone = -1;
+
 // The page shown once the row's command has run.
 enum class Command_page {
   sound_only,   // no file closed, nothing recorded, the page stays
   generated,    // the generated lesson when it has entries, else the code 1 page
-  maintenance,  // the first page after the report of the row's code
+  maintenance,  // the first page after the report of the row's code (code
+                // kNewLessonNotDone when the operation failed)
   unchanged,    // ilesson back to the noted lesson (0 included); nothing shown
   lesson,       // the lesson named by the text, else the code 4 page
 };
@@ -44,7 +48,9 @@ struct Command_row {
   const char* word;  // the command word ("" for the last row)
   Command_match match;
   // Runs the command on the whole CP1252 text. Returns the lesson number the
-  // text names for the lesson rule; every other row returns 0.
+  // text names for the lesson rule; a maintenance row returns
+  // kCommandNotDone when the operation failed (and has said why); every
+  // other row returns 0.
   int (*run)(const std::string& text, const Command_row& row, Trf_book* book);
   Command_page page;
   int new_lesson_code;  // code given to CONFIRM0_NEW_LESSON by the maintenance rule

@@ -157,6 +157,7 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
     case kNewLessonEmpty: SHOW_CARD_LINE("Aucun mot dans la le\xE7on,  ", lblanc, book); break;
     case kNewLessonChecked: SHOW_CARD_LINE("Check and correct data base : DONE,  ", lblanc, book); break;
     case kNewLessonDictionary: SHOW_CARD_LINE("Dictionary file ./lomek_dico : DONE,  ", lblanc, book); break;
+    case kNewLessonNotDone: SHOW_CARD_LINE("Not done: see the message box,  ", lblanc, book); break;
     default: SHOW_CARD_LINE("code is unknown,  ", lblanc, book); break;
   }
   SHOW_CARD_LINE("retour ancienne le\xE7on :  ", lblanc, book);

@@ -16,6 +16,7 @@ constexpr int kNewLessonEmpty = 1;      // the special lesson came out empty
 constexpr int kNewLessonChecked = 2;    // check and correct done
 constexpr int kNewLessonDictionary = 3; // dictionary written
 constexpr int kNewLessonUnknown = 4;
+constexpr int kNewLessonNotDone = 5;   // a maintenance command failed and said why
 
 // Labels and widget names of the answer button.
 constexpr const char* kAnswerLabelStart = "  Question / Response  ";  // when the window is built

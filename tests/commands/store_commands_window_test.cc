@@ -127,4 +127,26 @@ TEST_F(StoreCommandsWindowTest, SynchroOfTheStoreItselfChangesNothing) {
   EXPECT_FALSE(FileExists("IDX1/cpy_idx1_de.txt"));
 }
 
+TEST_F(StoreCommandsWindowTest, AMaintenanceCommandThatFailsIsNotReportedDone) {
+  struct Case {
+    const char* command;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      // The statistics directory itself is refused.
+      {"!synchro IDX1", [] {}},
+      // lomek_dico cannot be replaced: a directory holds its name.
+      {"!dico", [] { mkdir("lomek_dico", 0755); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    c.prepare();
+    asked.clear();
+    Type(c.command);
+    EXPECT_FALSE(asked.empty()) << "a box says why";
+    EXPECT_NE(std::string::npos, Joined().find("|Not done: see the message box,|")) << Joined();
+    EXPECT_EQ(std::string::npos, Joined().find("DONE,")) << Joined();
+  }
+}
+
 }  // namespace
