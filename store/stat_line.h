@@ -92,13 +92,23 @@ void PUT_12CHAR(int64_t nb, char* out);
 //   - a missing number reads as 0; a negative one, or one above
 //     kMaxStatFieldValue (it cannot fit the field), becomes 0 (counted as
 //     an error);
-//   - a right-answer (wrong-answer) day after date0 voids the right (wrong)
-//     count, and a day whose count is 0 is dropped to 0.
+//   - a right-answer (wrong-answer) day after date0 is an error and becomes
+//     date0 (day 0 when date0 is negative); its count stays. A day whose
+//     count is 0 is dropped to 0.
 // A line that is not 52 characters long is an error, but its fields are
-// still read; the ";" are tested only while no error was found. Each field
-// is read up to the next ";", so stray text in one field never shifts the
-// others; a field that holds anything but blanks around one number is an
-// error.
+// still read; the ";" are tested only while no error was found. A field
+// holds at most one number, read as EXTR_N_LINT reads it; its reading
+// begins at the start of the line (field 1) or after the ";" before it and
+// any characters there that can neither begin a number nor be a blank, and
+// it ends at the field's own ";".
+//   - When the four ";" stand at 12, 25, 38 and 51, each field is its own
+//     twelve characters, so that stray text in one field (a second ";", a
+//     letter, a second number) never moves the others, and a field that
+//     holds anything but blanks around one number is an error:
+//     "     3      ;;    1      ;    400     ;    300     ;" reads 3, 1,
+//     400, 300 and is an error.
+//   - Otherwise the line is an error already, and each field runs from
+//     where its reading begins to the next ";".
 // Returns 0 when the line is sound, 1 when anything was corrected or
 // reported; the values are usable in both cases. Each level of trouble is
 // traced on standard output ("CHECK_EXTRACT_4LINT level N").
@@ -117,12 +127,12 @@ int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<in
 bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
                     std::vector<int64_t>& i_extracted, int& result);
 
-// The same for a six-number line (78 characters), into i_extracted[1..6]
-// (resized to at least 7). A missing, negative or too large day reads as
-// date0; a
-// wrong count above its total voids both; a day after date0 voids the
-// direction's total and wrong count; a direction whose total is 0 gets the
-// day date0.
+// The same for a six-number line (78 characters, ";" at 13k - 1 for the
+// six fields), into i_extracted[1..6] (resized to at least 7). A missing,
+// negative or too large day reads as date0; a wrong count above its total
+// voids both; a day after date0 is an error and becomes date0, the
+// direction's counts staying; a direction whose total is 0 gets the day
+// date0.
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
 
 // Writers of the lines of a statistics file. Each returns the whole line

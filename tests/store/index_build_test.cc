@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "store/stat_line.h"
 #include "support/test_support.h"
+#include "util/day_number.h"
 #include "util/replace_file.h"
 
 namespace {
@@ -165,11 +167,12 @@ const std::string kGermanV2 =
 // The rebuilt file: moved entries keep their history at their new offsets,
 // the first "die Katze" takes the old one's and the second, added, starts
 // empty like the renamed and the new entry, never-answered lines become zeros, and the future date
-// voids its count. The copy is 358 bytes long.
-const std::string kGermanV2Idx1 =
+// becomes `today`, its count kept. The copy is 358 bytes long.
+std::string GermanV2Idx1(int64_t today) {
+  return
     "./IDX1/idx1_german.txt de1 \r\n" + kSep +
     "#neu *de1 68 * Q1 \r\n" + kE + kE +
-    "#die Katze*de1 96 * Q2 R3 pet  \r\n" + kZ +
+    "#die Katze*de1 96 * Q2 R3 pet  \r\n" + STAT_LINE_FROM_VALUES(5, 0, today, 0) + "\r\n" +
     "     2      ;     2      ;    410     ;    420     ;\r\n"
     "#der Hund *de1 148 * Q1 animal \r\n"
     "     3      ;     1      ;    400     ;    300     ;\r\n" + kZ +
@@ -181,6 +184,7 @@ const std::string kGermanV2Idx1 =
     "     7      ;     3      ;    400     ;    410     ;\r\n"
     "     1      ;     0      ;    405     ;     0      ;\r\n"
     "# END_OF_FILE * 358  \r\n";
+}
 
 const std::string kSpanish =
     "!# es1\r\n"
@@ -307,7 +311,8 @@ TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) 
   SetMtime("lessons/german.txt", now - 100);
 
   log = RunCalcIndex(st);
-  EXPECT_TRUE(SameBytes(kGermanV2Idx1, ReadFileBytes("IDX1/idx1_german.txt")));
+  const int64_t today = DIFF_JOUR();
+  EXPECT_TRUE(SameBytes(GermanV2Idx1(today), ReadFileBytes("IDX1/idx1_german.txt")));
   EXPECT_TRUE(SameBytes(kGermanHistory, ReadFileBytes("idx1_old")))
       << "the scratch copy keeps the old file";
   EXPECT_TRUE(SameBytes(kSpanishIdx1, ReadFileBytes("IDX1/idx1_spanish.txt")));
@@ -328,7 +333,7 @@ TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) 
   // "Strasse") into zeros.
   SetMtime("IDX1/idx1_german.txt", now - 20000);
   RunCalcIndex(st);
-  std::string again = kGermanV2Idx1;
+  std::string again = GermanV2Idx1(today);
   for (const std::string head :
        {"#neu *de1 68 * Q1 \r\n", "#die Katze*de1 200 * \r\n", "#Strasse *de1 273 * tag \r\n"}) {
     again.replace(again.find(head) + head.size(), 2 * kE.size(), kZ + kZ);
