@@ -247,6 +247,53 @@ TEST_F(Record, AFaultyLineKeepsItsValuesThroughTheRecordingAndTheCorrection) {
   }
 }
 
+// A statistics line holding a TAB is read with the TAB as eight blanks;
+// its rewrite, by a recording or a reset, takes exactly its bytes in the
+// file and leaves its line end and the next line alone.
+TEST_F(Record, ALineHoldingATabIsRewrittenInItsOwnBytes) {
+  const std::string hund = "     3      ;     1      ;    9000    ;    8990    ;";
+  const std::string with_tab = "     3      ;     1      ;    9000    ;    8990\t;";  // 49 bytes
+  const std::string before = Replace(SoundGermanStats(), hund, with_tab);
+  const int64_t today = DIFF_JOUR();
+  struct Case {
+    const char* what;
+    bool reset;
+    std::string written;  // what takes the 49 bytes
+  } cases[] = {
+      {"recording", false, "  4      ;     1      ;" + LNB_12CHAR(today) + ";    8990    ;"},
+      {"reset", true, "         ;            ;            ;            ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(with_tab.size(), c.written.size());
+    WriteFileBytes("IDX1/idx1_german.txt", before);
+    WriteFileBytes("IDX1/idx1_spanish.txt", kSpanishStats);
+    INIT_LESSON(1, &s.book);
+    std::string during_box;
+    SET_DIALOG_RESPONDER([&](const Dialog_request& r) {
+      if (r.kind == Dialog_kind::question_yes_no) return Dialog_answer::yes;
+      if (during_box.empty()) during_box = ReadFileBytes("IDX1/idx1_german.txt");
+      return Dialog_answer::ok;
+    });
+    if (c.reset) {
+      RAZ_LESSON(&s.book);
+      std::string reset = Replace(before, with_tab, c.written);
+      reset = Replace(reset, "     0      ;     2      ;     0      ;    9100    ;", kEmptyStatLine);
+      EXPECT_TRUE(SameBytes(reset, ReadFileBytes("IDX1/idx1_german.txt")));
+    } else {
+      s.posit.QRcum_nb[1] = 4;
+      s.posit.QRcum_err[1] = 0;
+      RECORD_LESSON(&s.book);
+      // As the recording wrote it, before the correction rebuilt the file.
+      EXPECT_TRUE(SameBytes(Replace(before, with_tab, c.written), during_box));
+    }
+  }
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos, log.find("RECORD_LESSON  file : ./IDX1/idx1_german.txt  needs regeneration\n"));
+  EXPECT_NE(std::string::npos,
+            log.find("RECORD_LESSON and CHECK_4LINTsome error in file : ./IDX1/idx1_german.txt of lesson : de1 \n"));
+}
+
 TEST_F(Record, AnEntryWhoseStatisticsFileIsGoneIsPassedOver) {
   WriteFileBytes("IDX1/idx1_german.txt", SoundGermanStats());
   INIT_LESSON(1, &s.book);
