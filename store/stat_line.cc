@@ -465,8 +465,15 @@ std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias
 
 std::string STAT_SEPARATOR_LINE() { return std::string(kStatSeparatorHashes, '#') + "\r\n"; }
 
+std::string STAT_ENTRY_START(std::string_view text) {
+  std::string start = "#";
+  if (!text.empty() && text[0] == '#') start += ' ';
+  start += text;
+  return start;
+}
+
 std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position) {
-  std::string line = "#" + head;
+  std::string line = STAT_ENTRY_START(head);
   size_t star = line.find('*');
   if (star != std::string::npos) {
     line.replace(star, 1, FMT("*%s %" PRId64 " *", alias.c_str(), position));
@@ -500,6 +507,12 @@ bool IS_STAT_ENTRY_LINE(std::string_view s) {
 }
 
 bool IS_STAT_REFERENCE_LINE(std::string_view s) { return s.size() >= 2 && s[0] == '#' && s[1] == '#'; }
+
+bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next) {
+  if (!IS_STAT_ENTRY_LINE(s)) return false;
+  const size_t after = s.find_first_not_of(' ', 1);
+  return after != 1 && after != std::string_view::npos && s[after] == '#' && !next.empty() && next[0] == '#';
+}
 
 std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line) {
   if (entry_line.empty() || entry_line[0] != '#') return std::nullopt;

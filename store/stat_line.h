@@ -19,7 +19,9 @@
 //   end line                     "# END_OF_FILE * " offset "  \r\n"
 //
 // The key is the entry's name as in its head, usually with one trailing
-// blank; history follows the key, compared byte for byte. The entry line's
+// blank; history follows the key, compared byte for byte. A name that
+// begins with "#" is written after "# " (key " #x " for the head
+// "# #x * y"), so that no entry line begins with "##". The entry line's
 // offset is that of the head line in the lesson copy; the end line's offset
 // is where the builder stopped reading the copy (no reader uses it). Runs of
 // blanks and TABs of an entry line are reduced to one blank.
@@ -145,12 +147,21 @@ std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias
 // 53 "#" and "\r\n".
 std::string STAT_SEPARATOR_LINE();
 
+// How an entry line begins for an entry whose head text (after the head's
+// "#" and its blanks) or name is `text`: "#" and the text, or "# " and the
+// text when it begins with "#", so that the entry line of a name such as
+// "#x " is never read as a reference line ("##"). The entry's key then
+// holds that blank (" #x ").
+std::string STAT_ENTRY_START(std::string_view text);
+
 // The entry line of an entry head. `head` is the head line's text after its
 // "#" and the blanks that follow (name, "*", tail); `position` the head
-// line's byte offset in the lesson copy. The first "*" becomes "*", alias,
-// " ", position, " ", "*"; a head without "*" is taken as it is. Runs of
-// blanks and TABs are then reduced to one blank, and " \r\n" ends the line.
-// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n".
+// line's byte offset in the lesson copy. The line begins as
+// STAT_ENTRY_START says; its first "*" becomes "*", alias, " ", position,
+// " ", "*"; a head without "*" is taken as it is. Runs of blanks and TABs
+// are then reduced to one blank, and " \r\n" ends the line.
+// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n";
+// "#x * y", "de1", 5 gives "# #x *de1 5 * y \r\n".
 std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position);
 
 // A statistics line of four numbers: four LNB_12CHAR fields, each followed
@@ -171,6 +182,14 @@ std::string STAT_END_LINE(int64_t stop_offset);
 bool IS_STAT_ENTRY_LINE(std::string_view s);
 // A reference line of a statistics file: begins with "##".
 bool IS_STAT_REFERENCE_LINE(std::string_view s);
+
+// An entry line `s` that stands without its statistics lines, `next` being
+// the line after it: "#", blanks, "#" (the head of a name that begins with
+// "#", which the builder once wrote as it read it, like a reference line),
+// followed at once by a line that begins with "#" (another entry, a
+// reference, the end line). Such a line holds no history; the readers of
+// old entries pass over it.
+bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next);
 
 // The key of an entry line: the text between its leading "#" and its first
 // "*". nullopt when the line does not begin with "#" or holds no "*".

@@ -371,9 +371,13 @@ TEST(Idx1Dico, EntryLinesFromHeads) {
                                                 "#next *t1 34 * \r\n" + kE + kE},
       // A nameless head with no question before the end: an empty entry.
       {"#\nR> nothing\n", " \r\n" + kE + kE},
-      // References, also with blanks before or between the "#".
+      // A reference begins with "##"; a head whose name begins with "#" is
+      // an entry like any other, its entry line beginning "# " so that it
+      // is not read as a reference.
       {"##der Vogel *es1\n", "##der Vogel *es1 \r\n"},
-      {"  # #x *es1\n", "  # #x *es1 \r\n"},
+      {"  # #x *es1\n", "# #x *t1 7 *es1 \r\n" + kE + kE},
+      {" ##x * y\n", "# #x *t1 7 * y \r\n" + kE + kE},
+      {"#\nQ> #x, sharp\n", "# #x *t1 7 * \r\n" + kE + kE},
       // Lines that are not heads carry nothing.
       {"Q> # not a head\n  ! # comment\n", ""},
       // A block of six "#" hides its heads until the next block line.
@@ -409,6 +413,44 @@ TEST(Idx1Dico, EndLineGivesTheOffsetWhereReadingStopped) {
     size_t end = idx1.find("# END_OF_FILE");
     ASSERT_NE(std::string::npos, end) << Printable(c.first);
     EXPECT_TRUE(SameBytes(c.second, idx1.substr(end))) << "lesson: " << Printable(c.first);
+  }
+}
+
+// A statistics file written when a head such as "# #x * y" was taken for a
+// reference line holds that head as it was read, without statistics lines,
+// followed at once by the next entry or by the end line. A rebuild gives
+// the entry empty lines of its own, carries the next entry's history, and
+// does not take the file for one cut short.
+TEST(Idx1Dico, AnOldHeadWithoutStatisticsLinesStartsEmpty) {
+  const std::string header = "./IDX1/idx1_t.txt t1 \r\n" + kSep;
+  const std::string history = "     3      ;     1      ;    400     ;    300     ;\r\n";
+  struct Case {
+    const char* what;
+    std::string lesson;  // after the alias line
+    std::string old_body;
+    std::string body;  // of the rebuilt file
+  } cases[] = {
+      {"the head first", "# #x * y\nQ> a\n# der Hund *\nQ> b\n",
+       "# #x * y \r\n#der Hund *t1 23 * \r\n" + history + kE,
+       "# #x *t1 7 * y \r\n" + kE + kE + "#der Hund *t1 23 * \r\n" + history + kZ},
+      {"the head last", "# der Hund *\nQ> b\n# #x * y\nQ> a\n",
+       "#der Hund *t1 7 * \r\n" + history + kE + "# #x * y \r\n",
+       "#der Hund *t1 7 * \r\n" + history + kZ + "# #x *t1 27 * y \r\n" + kE + kE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir(true);
+    WriteFileBytes("t.txt", "!# t1\n" + c.lesson);
+    mkdir("IDX1", 0777);
+    WriteFileBytes("IDX1/idx1_t.txt", header + c.old_body + "# END_OF_FILE * 43  \r\n");
+    SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    const std::string log = RunCalcIndex(st);
+    EXPECT_TRUE(SameBytes(header + c.body + "# END_OF_FILE * 43  \r\n", ReadFileBytes("IDX1/idx1_t.txt")));
+    EXPECT_NE(std::string::npos,
+              log.find("CLASS_OLD_WORDS entry line without statistics lines passed over ssd=# #x * y @@@ \n"))
+        << log;
   }
 }
 

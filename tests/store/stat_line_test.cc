@@ -270,6 +270,7 @@ TEST(StatLineWriters, EntryLineFromHeadText) {
       {"Haus *", 7, "#Haus *de1 7 * \r\n"},                    // a nameless head's name
       {"a * b * c", 5, "#a *de1 5 * b * c \r\n"},              // only the first "*"
       {"die Katze", 9, "#die Katze \r\n"},                     // no "*": as it is
+      {"#x * y", 5, "# #x *de1 5 * y \r\n"},                  // never read as a reference
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(SameBytes(c.expected, STAT_ENTRY_LINE(c.head, "de1", c.position))) << c.head;
@@ -306,6 +307,26 @@ TEST(StatLineWriters, LineKindsAndEntryKey) {
   EXPECT_EQ(STAT_ENTRY_KEY("#der Hund *de1 120 * Q1 animal "), "der Hund ");
   EXPECT_EQ(STAT_ENTRY_KEY("#der Hund*de1 120 *"), "der Hund");
   EXPECT_EQ(STAT_ENTRY_KEY("#*de1 3 *"), "");
+  EXPECT_TRUE(IS_STAT_ENTRY_LINE("# #x *de1 5 * y "));
+  EXPECT_EQ(STAT_ENTRY_KEY("# #x *de1 5 * y "), " #x ");
+
+  // A head once written as it was read, without statistics lines.
+  struct Case {
+    const char* line;
+    const char* next;
+    bool without_stats;
+  } cases[] = {
+      {"# #x * y ", "#der Hund *de1 20 * ", true},
+      {"#   #x * y ", "# END_OF_FILE * 43  ", true},
+      {"# #x * y ", "##el gato *es1 ", true},
+      {"# #x *de1 5 * y ", kEmptyStatLine, false},  // with its statistics lines
+      {"# #x * y ", "", false},                     // the file ends: cut short, not this
+      {"#der Hund *de1 20 * ", "#die Katze *de1 40 * ", false},
+      {"##x * y ", "#der Hund *de1 20 * ", false},  // a reference line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.without_stats, IS_STAT_HEAD_WITHOUT_STATS(c.line, c.next)) << c.line << " / " << c.next;
+  }
   EXPECT_EQ(STAT_ENTRY_KEY("#no star"), std::nullopt);
   EXPECT_EQ(STAT_ENTRY_KEY("x#a*"), std::nullopt);
 }
