@@ -33,16 +33,6 @@ const std::string& OLD_STATS() {
   return old;
 }
 
-// A reference line is written as the lesson holds it: blanks, "#", blanks,
-// "#" (so "# #x" too, which readers of the statistics file take for an
-// entry line), then the blank that ends every written line.
-bool IS_LESSON_REFERENCE_AS_READ(std::string_view line) {
-  size_t at = line.find_first_not_of(" \t");
-  if (at == std::string_view::npos || line[at] != '#') return false;
-  at = line.find_first_not_of(" \t", at + 1);
-  return at != std::string_view::npos && line[at] == '#';
-}
-
 // The lines of `bytes` split at LF, CR LF ends taken off.
 bool HAS_WRITER_LAYOUT(const std::string& bytes) {
   std::vector<std::string_view> lines;
@@ -58,9 +48,10 @@ bool HAS_WRITER_LAYOUT(const std::string& bytes) {
   if (lines.size() < 3) return false;
   if (lines[1] != std::string(kStatSeparatorHashes, '#')) return false;
   if (lines.back().rfind("# END_OF_FILE * ", 0) != 0) return false;
-  // An entry line is followed by its two statistics lines; a nameless
-  // head's line may look like anything (even a reference line, when its
-  // question begins with "##"), so the statistics lines decide.
+  // An entry line is followed by its two statistics lines and never begins
+  // with "##" (a name that begins with "#" is written after "# "); every
+  // other line is a reference line. A nameless head's line may look like
+  // anything else, so the statistics lines decide.
   auto is_stat_line = [&](size_t k) {
     if (k + 1 >= lines.size() || lines[k].size() != static_cast<size_t>(kStatLineLength)) return false;
     for (int f = 1; f <= 4; f++) {
@@ -70,10 +61,11 @@ bool HAS_WRITER_LAYOUT(const std::string& bytes) {
   };
   for (size_t i = 2; i + 1 < lines.size(); i++) {
     if (is_stat_line(i + 1) && is_stat_line(i + 2)) {
+      if (IS_STAT_REFERENCE_LINE(lines[i])) return false;
       i += 2;
       continue;
     }
-    if (!IS_STAT_REFERENCE_LINE(lines[i]) && !IS_LESSON_REFERENCE_AS_READ(lines[i])) return false;
+    if (!IS_STAT_REFERENCE_LINE(lines[i])) return false;
   }
   return true;
 }

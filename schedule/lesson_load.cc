@@ -83,7 +83,7 @@ void forget_loaded_entries(Trf_posit* tp) {
 
 void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit) {
   size_t star = ssd.find('*');
-  if (star == std::string::npos) return;
+  if (star == std::string::npos || star < 2) return;
   size_t alias_end = ssd.find(' ', star + 1);
   std::string alias = ssd.substr(star + 1, alias_end == std::string::npos ? std::string::npos
                                                                           : alias_end - star - 1);
@@ -94,7 +94,9 @@ void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, 
   if (fp == nullptr) return;
 
   ssd.erase(star + 1);
-  const std::string key = ssd.substr(1);  // "#" name "*"
+  // The named entry's line begins as the builder writes it for that name:
+  // "#" name "*", or "# #x *" for a name that begins with "#".
+  const std::string key = STAT_ENTRY_START(std::string_view(ssd).substr(2, star - 2)) + "*";
 
   int64_t today = DIFF_JOUR();
   int64_t nc = 0;

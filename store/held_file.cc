@@ -102,3 +102,23 @@ int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, in
   nc = next;
   return static_cast<int64_t>(line.size());
 }
+
+int64_t LINE_BYTES_AT(const Trf_held_file& held, FILE* fp, int64_t nc) {
+  if (nc < 0) return -1;
+  if (held.held) {
+    const std::string& b = held.bytes;
+    if (static_cast<uint64_t>(nc) > b.size()) return -1;
+    const size_t end = b.find_first_of("\r\n", static_cast<size_t>(nc));
+    return static_cast<int64_t>((end == std::string::npos ? b.size() : end) - static_cast<size_t>(nc));
+  }
+  if (fp == nullptr || fseeko(fp, nc, SEEK_SET) != 0) return -1;
+  int64_t count = 0;
+  int c;
+  while ((c = getc(fp)) != EOF && c != '\r' && c != '\n') count++;
+  if (ferror(fp) != 0) {
+    clearerr(fp);
+    return -1;
+  }
+  clearerr(fp);
+  return count;
+}

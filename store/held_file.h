@@ -39,6 +39,15 @@ int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, in
 // line must go through the line reader (HELD_GETLINE does that).
 bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next);
 
+// The count of bytes that the line at offset `nc` takes in the file: up to
+// its first CR or LF, or to the end of the file. The line reader may return
+// another length for it (a TAB becomes eight blanks, a NUL byte is dropped,
+// a UTF-8 line is converted); a line rewritten in place must take exactly
+// these bytes. Counted in the held bytes, or read from `fp` when the file is
+// not held. -1 when `nc` is negative or lies past the end of a held file,
+// or `fp` cannot be positioned there or read.
+int64_t LINE_BYTES_AT(const Trf_held_file& held, FILE* fp, int64_t nc);
+
 // The capacity `nbytes` as the line reader leaves it after storing a plain
 // line of `length` bytes.
 inline void HELD_CAPACITY(size_t length, int64_t& nbytes) {

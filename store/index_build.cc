@@ -409,6 +409,13 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
       LOG_LINE(fp_log, FMT("CLASS_OLD_WORDS entry line without * passed over ssd=%s@@@ \n", s.c_str()));
       continue;
     }
+    if (OLD_HEAD_WITHOUT_STATS(fp, s, nc)) {
+      // Its key would take the next entry's lines, or stop the rebuild at
+      // the end line, for history that it never had.
+      LOG_LINE(fp_log,
+               FMT("CLASS_OLD_WORDS entry line without statistics lines passed over ssd=%s@@@ \n", s.c_str()));
+      continue;
+    }
     nb++;
     if (nb > trf_classmt->nb_tot) {
       trf_classmt->nb_tot += kClassmtGrowth;
@@ -593,20 +600,23 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
     }
     CLOSE_ENTRY_SIDES(fp_log, sides);
     (*nb)++;
+    if (IS_REFERENCE_LINE(s)) {
+      WRITE_TEXT(fpi, s + " \r\n");
+      continue;
+    }
     i = SKIP_BLANKS(s, i + 1);
 
+    // Any other line whose first non-blank character is "#" is an entry
+    // head, its name beginning with "#" or not ("# #x * y" names "#x ").
     std::string entry;
     if (i == s.size()) {
       OPEN_ENTRY_SIDES(sides, s);
       SCAN_ENTRY_SIDES(fp, nc, sides);
       CLOSE_ENTRY_SIDES(fp_log, sides);
       IDX1_DICO_NONAME_LINE(nc_line, nc, nbytes, s, fp, st_alias, entry);
-    } else if (s[i] == '#') {
-      WRITE_TEXT(fpi, s + " \r\n");
-      continue;
     } else {
       OPEN_ENTRY_SIDES(sides, s);
-      entry = "#" + s.substr(i);
+      entry = STAT_ENTRY_START(std::string_view(s).substr(i));
       size_t star = entry.find('*');
       if (star != std::string::npos) {
         std::string mark = "*" + st_alias;
@@ -681,7 +691,7 @@ void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::strin
     name += question[i++];
     taken++;
   }
-  s1 = "#" + name + " ";
+  s1 = STAT_ENTRY_START(name + " ");
   REDUCE_BLANKS(s1);
   s1 += "*" + st_alias + position + "*";
 }

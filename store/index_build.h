@@ -114,7 +114,9 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
 // INIT_CLASS_OLD_WORDS): nb, order[k] = k, value[k] = offset of the k-th
 // entry line, ss_words = "*" then " key*" per entry, in file order. Reads up
 // to the separator line, then on to the end of the file or a line holding
-// "END_OF_FILE". Returns false when it stopped at the lines guard instead
+// "END_OF_FILE". Entry lines without "*", and heads that stand without
+// statistics lines (OLD_HEAD_WITHOUT_STATS), are not listed, with a log
+// line each. Returns false when it stopped at the lines guard instead
 // (the entries after it are not listed). Ends the process with status 1,
 // after its log lines, when the file has no separator line.
 bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt);

@@ -48,9 +48,7 @@ bool IS_TEXT_BLOCK_LINE(std::string_view s) {
 bool IS_ENTRY_HEAD(std::string_view s) {
   size_t i = SKIP_LESSON_BLANKS(s, 0);
   if (i >= s.size() || s[i] != '#') return false;
-  size_t next = SKIP_LESSON_BLANKS(s, i + 1);
-  if (next < s.size() && s[next] == '#') return false;
-  return !IS_BLOCK_LINE(s);
+  return !IS_REFERENCE_LINE(s) && !IS_BLOCK_LINE(s);
 }
 
 bool IS_NAMELESS_HEAD(std::string_view s) {

@@ -6,7 +6,7 @@
 // block line, a text-block marker and (by its first two characters) a
 // reference line; a head may also hold "Q>". Each reader tests the kinds in
 // its own order; the index builder, for one, tests the end line first, then
-// the block line, then heads and references.
+// the block line, then references, then heads.
 //
 // Lines are taken as the line reader returns them: without line end, TABs
 // already expanded. A TAB still counts as a blank here, so that the tests
@@ -48,8 +48,9 @@ bool IS_BLOCK_LINE(std::string_view s);
 // and the separator line of a statistics file.
 bool IS_TEXT_BLOCK_LINE(std::string_view s);
 
-// First non-blank character "#", the next non-blank character (if any) is not
-// "#", and no "######" in the line. Nameless heads are entry heads too.
+// First non-blank character "#", not a reference line, and no "######" in
+// the line. Nameless heads are entry heads too, and so are heads whose name
+// begins with "#": "# #x * y" (name "#x "), " ##x * y".
 bool IS_ENTRY_HEAD(std::string_view s);
 
 // An entry head that holds nothing after its "#" but blanks; its name comes

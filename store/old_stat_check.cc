@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/lesson_lines.h"
+#include "store/stat_line.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
 
@@ -46,6 +47,7 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
     line++;
     if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
     if (s.find('*') == std::string::npos) continue;  // not listed: no key
+    if (OLD_HEAD_WITHOUT_STATS(fp, s, nc)) continue;  // not listed: no history
     entries.push_back({nc_line, line});
   }
 
@@ -59,6 +61,16 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
     }
   }
   return std::nullopt;
+}
+
+bool OLD_HEAD_WITHOUT_STATS(FILE* fp, std::string_view s, int64_t next_at) {
+  // A next line of "#" stands for any that would make it one: the form of
+  // `s` is judged first, so that the common entry line costs no read.
+  if (!IS_STAT_HEAD_WITHOUT_STATS(s, "#")) return false;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string next;
+  aln_getline(next_at, next, nbytes, fp);
+  return IS_STAT_HEAD_WITHOUT_STATS(s, next);
 }
 
 int OLD_STAT_LINE_NUMBER(FILE* fp, int64_t offset) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // A fault of an old statistics file.
 struct Trf_old_damage {
@@ -19,13 +20,20 @@ struct Trf_old_damage {
 
 // Reads the old statistics file `fp` from its start the way CLASS_OLD_WORDS
 // lists it (up to the separator line, then on to the lines guard, LINES_GUARD(), up
-// to the end of the file or "END_OF_FILE"), and reads each listed entry
+// to the end of the file or "END_OF_FILE", passing over entry lines without
+// "*" and those that OLD_HEAD_WITHOUT_STATS finds), and reads each listed entry
 // line again with its QR and RQ lines the way the rebuild and the merge do.
 // Returns the first fault: no separator line (status 1, line 2, where it
 // belongs), or an entry line not followed by its two statistics lines
 // before the end of the file or an "END_OF_FILE" line (status 3, the entry
 // line). nullopt for a sound file. Only reads.
 std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp);
+
+// True when the entry line `s` of the old statistics file `fp`, the next
+// line beginning at offset `next_at`, stands without its statistics lines
+// (IS_STAT_HEAD_WITHOUT_STATS): a head that the builder once wrote as it
+// read it. The next line is read only for an entry line of that form.
+bool OLD_HEAD_WITHOUT_STATS(FILE* fp, std::string_view s, int64_t next_at);
 
 // The line number, counted from 1, of the line that begins at byte offset
 // `offset` of `fp` (lines as aln_getline ends them).

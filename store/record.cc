@@ -396,6 +396,7 @@ struct Stat_visit {
   int64_t start;                 // offset of the line in its file
   Pending_line* done;            // the line as this walk rewrote it, or nullptr
   std::string_view line;         // the line as it stands now
+  size_t bytes;                  // the bytes it takes in its file, line end aside
   std::vector<int64_t>& fields;  // its values, as CHECK_EXTRACT_4LINT gave them
 };
 
@@ -405,8 +406,10 @@ struct Stat_visit {
 // `pending`. An entry that find_entry_place passes over is skipped; one
 // whose statistics file cannot be opened is skipped too, its pending file
 // marked unreadable. Each line is logged when it is not of a statistics
-// line's length and parsed against `today`; a line the parser reports is
-// logged and then given to `faulty(place, path)`. The process ends (status
+// line's length and parsed against `today`; a line the parser reports, or
+// one that the line reader did not return byte for byte (a TAB expanded, a
+// NUL byte dropped, a converted line), is logged and then given to
+// `faulty(place, path)`. The process ends (status
 // 1, "<who> error 1 ") on a session count that no statistics field can
 // hold; otherwise `visit(line)` decides what the line becomes. Leaves no
 // statistics file open.
@@ -444,15 +447,19 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
       int64_t next = 0;
       const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
       Pending_line* const done = file.find(start);
+      size_t bytes = static_cast<size_t>(kStatLineLength);
       if (done == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
         HELD_CAPACITY(line.size(), nbytes);
         nc = next;
       } else {
         if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
-        if (line.size() != static_cast<size_t>(kStatLineLength)) {
+        const int64_t in_file = LINE_BYTES_AT(held, sf.fp, start);
+        bytes = in_file < 0 ? line.size() : static_cast<size_t>(in_file);
+        if (line.size() != static_cast<size_t>(kStatLineLength) || bytes != static_cast<size_t>(kStatLineLength)) {
           LOG_LINE(book->fp_log, FMT("%s  file : %s  needs regeneration\n", who, sf.path.c_str()));
         }
         parsed = CHECK_EXTRACT_4LINT_VIEW(today, line, fields);
+        if (bytes != line.size()) parsed = 1;
       }
       if (parsed == 1) {
         LOG_LINE(book->fp_log, FMT("%s and CHECK_4LINTsome error in file : %s of lesson : %s \n", who,
@@ -463,7 +470,7 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
       if (!session_count_possible(v.nb[i]) || !session_count_possible(v.nok[i])) {
         STOP_PROCESS_LOG(kExitData, FMT("%s error 1 \n", who), book->fp_log);
       }
-      visit(Stat_visit{i, v, file, start, done, line, fields});
+      visit(Stat_visit{i, v, file, start, done, line, bytes, fields});
     }
   }
   close_stats_file(sf, book);
@@ -565,7 +572,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     }
     char text[kStatLineLength];
     PUT_STAT_LINE(at.fields[1], at.fields[2], at.fields[3], at.fields[4], text);
-    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.line.size(), done).raised = raised;
+    overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.bytes, done).raised = raised;
   };
   walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
@@ -646,7 +653,11 @@ Raz_result RAZ_LESSON(Trf_book* book) {
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
       if (read_stat_line(sf, file, snc, stat_buffer, stat, sbytes) < 0) break;
-      overwrite_line(file, start, kEmptyStatLine, stat.size(), file.find(start));
+      // The empty line takes the old line's bytes in the file, which the
+      // line as read may not show (a TAB read as eight blanks).
+      const int64_t in_file = LINE_BYTES_AT(sf.pending != nullptr ? sf.pending->held : kNothingHeld, sf.fp, start);
+      overwrite_line(file, start, kEmptyStatLine, in_file < 0 ? stat.size() : static_cast<size_t>(in_file),
+                     file.find(start));
     }
   }
   fclose(fp_gene);

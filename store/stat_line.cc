@@ -51,30 +51,69 @@ bool IS_SOUND_FIELD_TEXT(std::string_view text) {
   return true;
 }
 
-// Reads at most one number of `ssd` at position `i` and moves `i` to where
-// the next field begins: just past the next ";". Reading on from the ";"
-// keeps every field in its place even when one of them holds stray text or
-// a number that runs into the ";". Without a ";" further on, `i` moves past
-// what was read plus one character, then past any character that cannot
-// begin a number or be a blank.
-Trf_field_read READ_FIELD(const std::string& ssd, size_t& i) {
-  size_t start = std::min(i, ssd.size());
+// Characters that can neither begin a number nor be a blank are passed
+// over after a field's ";", where the next field's reading begins.
+size_t SKIP_STRAY(std::string_view text, size_t j) {
+  while (j < text.size() && text[j] != ' ' && !STARTS_NUMBER(text[j])) j++;
+  return j;
+}
+
+// At most one number at the start of `text`, as EXTR_N_LINT reads it:
+// blanks skipped, then, when the next character can begin a number, the
+// run up to the next blank.
+Trf_field_read READ_NUMBER(std::string_view text) {
   std::vector<int64_t> got(2, 0);
-  int advance = EXTR_N_LINT(1, std::string_view(ssd).substr(start), got);
+  EXTR_N_LINT(1, text, got);
   Trf_field_read field;
   field.found = got[0] >= 1;
   if (field.found) field.value = got[1];
-  size_t semi = ssd.find(';', start);
-  size_t field_end = semi == std::string::npos ? ssd.size() : semi;
-  field.sound = IS_SOUND_FIELD_TEXT(std::string_view(ssd).substr(start, field_end - start));
-  if (semi != std::string::npos) {
-    i = semi + 1;
-  } else {
-    i = start + static_cast<size_t>(advance) + 1;
-    while (i < ssd.size() && ssd[i] != ' ' && !STARTS_NUMBER(ssd[i])) i++;
-  }
   return field;
 }
+
+// True when every field of a line of `fields` fields is followed by its
+// ";" in place: at position 13k - 1 for field k.
+bool SEMICOLONS_IN_PLACE(const std::string& ssd, int fields) {
+  for (int k = 1; k <= fields; k++) {
+    const size_t at = static_cast<size_t>((kStatFieldWidth + 1) * k - 1);
+    if (at >= ssd.size() || ssd[at] != ';') return false;
+  }
+  return true;
+}
+
+// Reads the fields of a statistics line one after another. A field's
+// reading begins at the start of the line (field 1) or after the ";" of the
+// field before it and any stray characters that follow that ";", and it
+// never reaches past the field's own ";": a number that touches its ";"
+// (twelve digits do) ends there.
+//   - When every ";" stands in its place, each field is its own twelve
+//     characters, so that stray text in one field (a second ";", a letter,
+//     a second number) never moves the others; a field that holds anything
+//     but blanks around one number is marked unsound.
+//   - Otherwise the places are unknown and the line is faulty already (its
+//     length or a ";" test failed): each field runs from where its reading
+//     begins to the next ";".
+// In both cases the field's number is the first one in it (READ_NUMBER).
+struct Trf_field_reader {
+  const std::string& ssd;
+  bool in_place;
+  size_t i = 0;  // where the next field's reading begins, for fields not in place
+
+  Trf_field_read next(int k) {
+    const std::string_view line(ssd);
+    if (in_place) {
+      const std::string_view field =
+          line.substr(static_cast<size_t>((kStatFieldWidth + 1) * (k - 1)), kStatFieldWidth);
+      Trf_field_read read = READ_NUMBER(field.substr(k == 1 ? 0 : SKIP_STRAY(field, 0)));
+      read.sound = IS_SOUND_FIELD_TEXT(field);
+      return read;
+    }
+    const size_t start = std::min(i, line.size());
+    const size_t semi = line.find(';', start);
+    const size_t end = semi == std::string_view::npos ? line.size() : semi;
+    i = semi == std::string_view::npos ? line.size() : SKIP_STRAY(line, semi + 1);
+    return READ_NUMBER(line.substr(start, end - start));
+  }
+};
 
 #if defined(__SSE2__)
 
@@ -148,9 +187,9 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
 #else
 
 // The common case of a field, read in place: twelve characters of blanks
-// around at most one run of digits. Gives the same reading as READ_FIELD
-// for such a field; false for anything else (a sign, a point, stray text),
-// which READ_FIELD then reads.
+// around at most one run of digits. Gives the same reading as
+// Trf_field_reader for such a field; false for anything else (a sign, a
+// point, stray text), which Trf_field_reader then reads.
 bool READ_PLAIN_FIELD(const char* field, Trf_field_read& read) {
   int b = 0;
   while (b < kStatFieldWidth && field[b] == ' ') b++;
@@ -210,6 +249,10 @@ int64_t FIELD_VALUE(const char* parser, const Trf_field_read& field, int64_t abs
   }
   return field.value;
 }
+
+// What a day after today `date0` becomes: today, or day 0 for a clock set
+// before the store's first day, so that the value still fits its field.
+int64_t DAY_FOR_A_FUTURE_DAY(int64_t date0) { return std::max<int64_t>(date0, 0); }
 
 // The length test and the ";" tests shared by both parsers.
 void CHECK_LENGTH(const char* parser, const std::string& ssd, int length, int& err) {
@@ -292,12 +335,13 @@ int VALUES_OF_4LINT(int64_t date0, Field field, int& err, std::vector<int64_t>& 
   // 2: wrong answers. Not compared with field 1: they count different answers.
   int64_t nok = FIELD_VALUE(parser, field(2), 0, 4, err);
 
-  // 3: day of the last right answer. A day after today voids the count.
+  // 3: day of the last right answer. A day after today (a clock that was
+  // ahead when it was written) becomes today; the count it goes with stays.
   int64_t date_ok = FIELD_VALUE(parser, field(3), 0, 6, err);
   if (date_ok > date0) {
     TRACE_LEVEL(parser, 7);
     err = 1;
-    nb = 0;
+    date_ok = DAY_FOR_A_FUTURE_DAY(date0);
   }
   if (nb == 0) date_ok = 0;
 
@@ -306,7 +350,7 @@ int VALUES_OF_4LINT(int64_t date0, Field field, int& err, std::vector<int64_t>& 
   if (date_nok > date0) {
     TRACE_LEVEL(parser, 7);
     err = 1;
-    nok = 0;
+    date_nok = DAY_FOR_A_FUTURE_DAY(date0);
   }
   if (nok == 0) date_nok = 0;
 
@@ -338,10 +382,10 @@ int CHECK_EXTRACT_4LINT(int64_t date0, const std::string& ssd, std::vector<int64
   int err = 0;
   const char* parser = "CHECK_EXTRACT_4LINT";
   CHECK_LENGTH(parser, ssd, kStatLineLength, err);
-  size_t i = 0;
+  Trf_field_reader reader{ssd, SEMICOLONS_IN_PLACE(ssd, 4)};
   auto field = [&](int k) {
     CHECK_SEMICOLON(parser, ssd, k, err);
-    return READ_FIELD(ssd, i);
+    return reader.next(k);
   };
   return VALUES_OF_4LINT(date0, field, err, i_extracted);
 }
@@ -375,11 +419,11 @@ int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64
   if (i_extracted.size() < 7) i_extracted.resize(7, 0);
   int err = 0;
   CHECK_LENGTH(parser, ssd, kStat6LineLength, err);
-  size_t i = 0;
+  Trf_field_reader reader{ssd, SEMICOLONS_IN_PLACE(ssd, 6)};
   int64_t f[7] = {};
 
   // Each direction: total, wrong (never above the total), day of the last
-  // answer (today when unknown, voiding the counts when after today).
+  // answer (today when unknown or after today; the counts stay).
   struct Trf_direction_levels {
     int total_negative, wrong_negative, wrong_above_total, date_negative, date_future;
   };
@@ -389,10 +433,10 @@ int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64
     int total = 3 * d + 1, wrong = total + 1, date = total + 2;
 
     CHECK_SEMICOLON(parser, ssd, total, err);
-    f[total] = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, lv.total_negative, err);
+    f[total] = FIELD_VALUE(parser, reader.next(total), 0, lv.total_negative, err);
 
     CHECK_SEMICOLON(parser, ssd, wrong, err);
-    f[wrong] = FIELD_VALUE(parser, READ_FIELD(ssd, i), 0, lv.wrong_negative, err);
+    f[wrong] = FIELD_VALUE(parser, reader.next(wrong), 0, lv.wrong_negative, err);
     if (f[wrong] > f[total]) {
       TRACE_LEVEL(parser, lv.wrong_above_total);
       err = 1;
@@ -402,12 +446,11 @@ int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64
     if (f[total] == 0) f[wrong] = 0;
 
     CHECK_SEMICOLON(parser, ssd, date, err);
-    f[date] = FIELD_VALUE(parser, READ_FIELD(ssd, i), date0, lv.date_negative, err);
+    f[date] = FIELD_VALUE(parser, reader.next(date), date0, lv.date_negative, err);
     if (f[date] > date0) {
       TRACE_LEVEL(parser, lv.date_future);
       err = 1;
-      f[total] = 0;
-      f[wrong] = 0;
+      f[date] = date0;
     }
     if (f[total] == 0) f[date] = date0;
   }
@@ -422,8 +465,15 @@ std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias
 
 std::string STAT_SEPARATOR_LINE() { return std::string(kStatSeparatorHashes, '#') + "\r\n"; }
 
+std::string STAT_ENTRY_START(std::string_view text) {
+  std::string start = "#";
+  if (!text.empty() && text[0] == '#') start += ' ';
+  start += text;
+  return start;
+}
+
 std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position) {
-  std::string line = "#" + head;
+  std::string line = STAT_ENTRY_START(head);
   size_t star = line.find('*');
   if (star != std::string::npos) {
     line.replace(star, 1, FMT("*%s %" PRId64 " *", alias.c_str(), position));
@@ -457,6 +507,12 @@ bool IS_STAT_ENTRY_LINE(std::string_view s) {
 }
 
 bool IS_STAT_REFERENCE_LINE(std::string_view s) { return s.size() >= 2 && s[0] == '#' && s[1] == '#'; }
+
+bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next) {
+  if (!IS_STAT_ENTRY_LINE(s)) return false;
+  const size_t after = s.find_first_not_of(' ', 1);
+  return after != 1 && after != std::string_view::npos && s[after] == '#' && !next.empty() && next[0] == '#';
+}
 
 std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line) {
   if (entry_line.empty() || entry_line[0] != '#') return std::nullopt;

@@ -19,7 +19,9 @@
 //   end line                     "# END_OF_FILE * " offset "  \r\n"
 //
 // The key is the entry's name as in its head, usually with one trailing
-// blank; history follows the key, compared byte for byte. The entry line's
+// blank; history follows the key, compared byte for byte. A name that
+// begins with "#" is written after "# " (key " #x " for the head
+// "# #x * y"), so that no entry line begins with "##". The entry line's
 // offset is that of the head line in the lesson copy; the end line's offset
 // is where the builder stopped reading the copy (no reader uses it). Runs of
 // blanks and TABs of an entry line are reduced to one blank.
@@ -92,13 +94,23 @@ void PUT_12CHAR(int64_t nb, char* out);
 //   - a missing number reads as 0; a negative one, or one above
 //     kMaxStatFieldValue (it cannot fit the field), becomes 0 (counted as
 //     an error);
-//   - a right-answer (wrong-answer) day after date0 voids the right (wrong)
-//     count, and a day whose count is 0 is dropped to 0.
+//   - a right-answer (wrong-answer) day after date0 is an error and becomes
+//     date0 (day 0 when date0 is negative); its count stays. A day whose
+//     count is 0 is dropped to 0.
 // A line that is not 52 characters long is an error, but its fields are
-// still read; the ";" are tested only while no error was found. Each field
-// is read up to the next ";", so stray text in one field never shifts the
-// others; a field that holds anything but blanks around one number is an
-// error.
+// still read; the ";" are tested only while no error was found. A field
+// holds at most one number, read as EXTR_N_LINT reads it; its reading
+// begins at the start of the line (field 1) or after the ";" before it and
+// any characters there that can neither begin a number nor be a blank, and
+// it ends at the field's own ";".
+//   - When the four ";" stand at 12, 25, 38 and 51, each field is its own
+//     twelve characters, so that stray text in one field (a second ";", a
+//     letter, a second number) never moves the others, and a field that
+//     holds anything but blanks around one number is an error:
+//     "     3      ;;    1      ;    400     ;    300     ;" reads 3, 1,
+//     400, 300 and is an error.
+//   - Otherwise the line is an error already, and each field runs from
+//     where its reading begins to the next ";".
 // Returns 0 when the line is sound, 1 when anything was corrected or
 // reported; the values are usable in both cases. Each level of trouble is
 // traced on standard output ("CHECK_EXTRACT_4LINT level N").
@@ -117,12 +129,12 @@ int CHECK_EXTRACT_4LINT_VIEW(int64_t date0, std::string_view ssd, std::vector<in
 bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::string_view& line, int64_t& next,
                     std::vector<int64_t>& i_extracted, int& result);
 
-// The same for a six-number line (78 characters), into i_extracted[1..6]
-// (resized to at least 7). A missing, negative or too large day reads as
-// date0; a
-// wrong count above its total voids both; a day after date0 voids the
-// direction's total and wrong count; a direction whose total is 0 gets the
-// day date0.
+// The same for a six-number line (78 characters, ";" at 13k - 1 for the
+// six fields), into i_extracted[1..6] (resized to at least 7). A missing,
+// negative or too large day reads as date0; a wrong count above its total
+// voids both; a day after date0 is an error and becomes date0, the
+// direction's counts staying; a direction whose total is 0 gets the day
+// date0.
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
 
 // Writers of the lines of a statistics file. Each returns the whole line
@@ -135,12 +147,21 @@ std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias
 // 53 "#" and "\r\n".
 std::string STAT_SEPARATOR_LINE();
 
+// How an entry line begins for an entry whose head text (after the head's
+// "#" and its blanks) or name is `text`: "#" and the text, or "# " and the
+// text when it begins with "#", so that the entry line of a name such as
+// "#x " is never read as a reference line ("##"). The entry's key then
+// holds that blank (" #x ").
+std::string STAT_ENTRY_START(std::string_view text);
+
 // The entry line of an entry head. `head` is the head line's text after its
 // "#" and the blanks that follow (name, "*", tail); `position` the head
-// line's byte offset in the lesson copy. The first "*" becomes "*", alias,
-// " ", position, " ", "*"; a head without "*" is taken as it is. Runs of
-// blanks and TABs are then reduced to one blank, and " \r\n" ends the line.
-// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n".
+// line's byte offset in the lesson copy. The line begins as
+// STAT_ENTRY_START says; its first "*" becomes "*", alias, " ", position,
+// " ", "*"; a head without "*" is taken as it is. Runs of blanks and TABs
+// are then reduced to one blank, and " \r\n" ends the line.
+// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n";
+// "#x * y", "de1", 5 gives "# #x *de1 5 * y \r\n".
 std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position);
 
 // A statistics line of four numbers: four LNB_12CHAR fields, each followed
@@ -161,6 +182,14 @@ std::string STAT_END_LINE(int64_t stop_offset);
 bool IS_STAT_ENTRY_LINE(std::string_view s);
 // A reference line of a statistics file: begins with "##".
 bool IS_STAT_REFERENCE_LINE(std::string_view s);
+
+// An entry line `s` that stands without its statistics lines, `next` being
+// the line after it: "#", blanks, "#" (the head of a name that begins with
+// "#", which the builder once wrote as it read it, like a reference line),
+// followed at once by a line that begins with "#" (another entry, a
+// reference, the end line). Such a line holds no history; the readers of
+// old entries pass over it.
+bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next);
 
 // The key of an entry line: the text between its leading "#" and its first
 // "*". nullopt when the line does not begin with "#" or holds no "*".

@@ -4,6 +4,9 @@
 
 #include "app/dialogs.h"
 #include "schedule/error_score.h"
+#include "store/index_build.h"
+#include "store/record.h"
+#include "store/stat_line.h"
 #include "support/drill_store.h"
 #include "support/test_support.h"
 #include "util/day_number.h"
@@ -183,6 +186,51 @@ TEST(InitLesson, AnEntryLineWithoutStarIsPassedOver) {
                         ReadFileBytes("idx1_gene")));
   EXPECT_NE(std::string::npos,
             CloseLog(s).find("INIT_LESSON entry line without * passed over ssd=#ohne Stern @@@ \n"));
+}
+
+// A head whose name begins with "#" is indexed like any other entry: its
+// entry line begins "# ", so that no reader takes it for a reference line;
+// it is loaded and recorded with statistics lines of its own, and a
+// reference line of another lesson finds it by its name.
+TEST(InitLesson, AHeadWhoseNameBeginsWithHashIsAnEntryOfItsOwn) {
+  TempDir dir(true);
+  Drill_store s;
+  MakeDrillStore(s);
+  WriteFileBytes("les/german.txt", "!# de1\n# #x * y\nQ> sharp\nR> x\n# der Hund *\nQ> dog\nR> Hund\n");
+  WriteFileBytes("les/spanish.txt", "!# es1\n###x *de1\n");
+  for (const char* old : {"CPY/german.txt", "CPY/spanish.txt", "IDX1/idx1_german.txt", "IDX1/idx1_spanish.txt"}) {
+    remove(old);
+  }
+  CALC_INDEX(s.log, &s.catalogue, &s.posit);
+  const std::string e = std::string(kEmptyStatLine) + "\r\n";
+  const std::string head = "./IDX1/idx1_german.txt de1 \r\n" + std::string(53, '#') + "\r\n";
+  const std::string sharp = "# #x *de1 8 * y \r\n";
+  const std::string hund = "#der Hund *de1 34 * \r\n";
+  const std::string german = head + sharp + e + e + hund + e + e + "# END_OF_FILE * 65  \r\n";
+  ASSERT_TRUE(SameBytes(german, ReadFileBytes("IDX1/idx1_german.txt")));
+
+  INIT_LESSON(1, &s.book);
+  ASSERT_EQ(2, s.posit.nb_posit);
+  const size_t sharp_qr = head.size() + sharp.size();
+  const size_t hund_qr = german.find(hund) + hund.size();
+  EXPECT_TRUE(SameBytes("# #x *de1 8 * y \n ./IDX1/idx1_german.txt * " + std::to_string(sharp_qr) +
+                            " \n#der Hund *de1 34 * \n ./IDX1/idx1_german.txt * " + std::to_string(hund_qr) + " \n",
+                        ReadFileBytes("idx1_gene")));
+  s.posit.QRcum_nb[1] = 1;
+  s.posit.QRcum_err[1] = 0;
+  EXPECT_TRUE(RECORD_LESSON(&s.book));
+  const int64_t today = DIFF_JOUR();
+  const std::string recorded = head + sharp + StatLine(1, 0, today, 0) + "\r\n" + e + hund + e + e +
+                               "# END_OF_FILE * 65  \r\n";
+  EXPECT_TRUE(SameBytes(recorded, ReadFileBytes("IDX1/idx1_german.txt")));
+
+  s.book.ilesson = 2;
+  INIT_LESSON(2, &s.book);
+  ASSERT_EQ(1, s.posit.nb_posit);
+  EXPECT_EQ(1, s.posit.QRcum_nb[1]);
+  EXPECT_EQ(0u, ReadFileBytes("idx1_gene").find("# #x *de1 8 * y \n ./IDX1/idx1_german.txt * " +
+                                                std::to_string(sharp_qr) + " \n"));
+  EXPECT_EQ(std::string::npos, CloseLog(s).find("INDIRECT_IDX1 no detection"));
 }
 
 TEST(InitLesson, SpecialLessonOnlyResetsTheAnswerCounters) {

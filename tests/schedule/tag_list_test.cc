@@ -133,9 +133,9 @@ TEST(TagList, ACorrectedStatisticsLineIsLogged) {
   const Case cases[] = {
       // A line one character short: corrected, and still counts as answered.
       {Stats(1, 0, T - 3, 0).substr(1), "!   * noun * nb=1  QR=1  RQ=0 \n"},
-      // A line of the right shape whose day is after today: its count is
-      // voided, so the entry is not answered.
-      {Stats(1, 0, T + 5, 0), "!   * noun * nb=1  QR=0  RQ=0 \n"},
+      // A line of the right shape whose day is after today: the day is
+      // corrected to today, the count stays, so the entry is answered.
+      {Stats(1, 0, T + 5, 0), "!   * noun * nb=1  QR=1  RQ=0 \n"},
   };
   for (const Case& c : cases) {
     TempDir dir(true);

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "store/stat_line.h"
 #include "support/test_support.h"
+#include "util/day_number.h"
 #include "util/replace_file.h"
 
 namespace {
@@ -165,11 +167,12 @@ const std::string kGermanV2 =
 // The rebuilt file: moved entries keep their history at their new offsets,
 // the first "die Katze" takes the old one's and the second, added, starts
 // empty like the renamed and the new entry, never-answered lines become zeros, and the future date
-// voids its count. The copy is 358 bytes long.
-const std::string kGermanV2Idx1 =
+// becomes `today`, its count kept. The copy is 358 bytes long.
+std::string GermanV2Idx1(int64_t today) {
+  return
     "./IDX1/idx1_german.txt de1 \r\n" + kSep +
     "#neu *de1 68 * Q1 \r\n" + kE + kE +
-    "#die Katze*de1 96 * Q2 R3 pet  \r\n" + kZ +
+    "#die Katze*de1 96 * Q2 R3 pet  \r\n" + STAT_LINE_FROM_VALUES(5, 0, today, 0) + "\r\n" +
     "     2      ;     2      ;    410     ;    420     ;\r\n"
     "#der Hund *de1 148 * Q1 animal \r\n"
     "     3      ;     1      ;    400     ;    300     ;\r\n" + kZ +
@@ -181,6 +184,7 @@ const std::string kGermanV2Idx1 =
     "     7      ;     3      ;    400     ;    410     ;\r\n"
     "     1      ;     0      ;    405     ;     0      ;\r\n"
     "# END_OF_FILE * 358  \r\n";
+}
 
 const std::string kSpanish =
     "!# es1\r\n"
@@ -307,7 +311,8 @@ TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) 
   SetMtime("lessons/german.txt", now - 100);
 
   log = RunCalcIndex(st);
-  EXPECT_TRUE(SameBytes(kGermanV2Idx1, ReadFileBytes("IDX1/idx1_german.txt")));
+  const int64_t today = DIFF_JOUR();
+  EXPECT_TRUE(SameBytes(GermanV2Idx1(today), ReadFileBytes("IDX1/idx1_german.txt")));
   EXPECT_TRUE(SameBytes(kGermanHistory, ReadFileBytes("idx1_old")))
       << "the scratch copy keeps the old file";
   EXPECT_TRUE(SameBytes(kSpanishIdx1, ReadFileBytes("IDX1/idx1_spanish.txt")));
@@ -328,7 +333,7 @@ TEST(CalcIndex, FirstStartWritesCopiesAndStatisticsThenAnEditCarriesTheHistory) 
   // "Strasse") into zeros.
   SetMtime("IDX1/idx1_german.txt", now - 20000);
   RunCalcIndex(st);
-  std::string again = kGermanV2Idx1;
+  std::string again = GermanV2Idx1(today);
   for (const std::string head :
        {"#neu *de1 68 * Q1 \r\n", "#die Katze*de1 200 * \r\n", "#Strasse *de1 273 * tag \r\n"}) {
     again.replace(again.find(head) + head.size(), 2 * kE.size(), kZ + kZ);
@@ -366,9 +371,13 @@ TEST(Idx1Dico, EntryLinesFromHeads) {
                                                 "#next *t1 34 * \r\n" + kE + kE},
       // A nameless head with no question before the end: an empty entry.
       {"#\nR> nothing\n", " \r\n" + kE + kE},
-      // References, also with blanks before or between the "#".
+      // A reference begins with "##"; a head whose name begins with "#" is
+      // an entry like any other, its entry line beginning "# " so that it
+      // is not read as a reference.
       {"##der Vogel *es1\n", "##der Vogel *es1 \r\n"},
-      {"  # #x *es1\n", "  # #x *es1 \r\n"},
+      {"  # #x *es1\n", "# #x *t1 7 *es1 \r\n" + kE + kE},
+      {" ##x * y\n", "# #x *t1 7 * y \r\n" + kE + kE},
+      {"#\nQ> #x, sharp\n", "# #x *t1 7 * \r\n" + kE + kE},
       // Lines that are not heads carry nothing.
       {"Q> # not a head\n  ! # comment\n", ""},
       // A block of six "#" hides its heads until the next block line.
@@ -443,6 +452,44 @@ TEST(Idx1Dico, EndLineGivesTheOffsetWhereReadingStopped) {
     size_t end = idx1.find("# END_OF_FILE");
     ASSERT_NE(std::string::npos, end) << Printable(c.first);
     EXPECT_TRUE(SameBytes(c.second, idx1.substr(end))) << "lesson: " << Printable(c.first);
+  }
+}
+
+// A statistics file written when a head such as "# #x * y" was taken for a
+// reference line holds that head as it was read, without statistics lines,
+// followed at once by the next entry or by the end line. A rebuild gives
+// the entry empty lines of its own, carries the next entry's history, and
+// does not take the file for one cut short.
+TEST(Idx1Dico, AnOldHeadWithoutStatisticsLinesStartsEmpty) {
+  const std::string header = "./IDX1/idx1_t.txt t1 \r\n" + kSep;
+  const std::string history = "     3      ;     1      ;    400     ;    300     ;\r\n";
+  struct Case {
+    const char* what;
+    std::string lesson;  // after the alias line
+    std::string old_body;
+    std::string body;  // of the rebuilt file
+  } cases[] = {
+      {"the head first", "# #x * y\nQ> a\n# der Hund *\nQ> b\n",
+       "# #x * y \r\n#der Hund *t1 23 * \r\n" + history + kE,
+       "# #x *t1 7 * y \r\n" + kE + kE + "#der Hund *t1 23 * \r\n" + history + kZ},
+      {"the head last", "# der Hund *\nQ> b\n# #x * y\nQ> a\n",
+       "#der Hund *t1 7 * \r\n" + history + kE + "# #x * y \r\n",
+       "#der Hund *t1 7 * \r\n" + history + kZ + "# #x *t1 27 * y \r\n" + kE + kE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir(true);
+    WriteFileBytes("t.txt", "!# t1\n" + c.lesson);
+    mkdir("IDX1", 0777);
+    WriteFileBytes("IDX1/idx1_t.txt", header + c.old_body + "# END_OF_FILE * 43  \r\n");
+    SetMtime("IDX1/idx1_t.txt", time(nullptr) - 1000);
+    Store st;
+    InitStore(st, "t.txt", 1);
+    const std::string log = RunCalcIndex(st);
+    EXPECT_TRUE(SameBytes(header + c.body + "# END_OF_FILE * 43  \r\n", ReadFileBytes("IDX1/idx1_t.txt")));
+    EXPECT_NE(std::string::npos,
+              log.find("CLASS_OLD_WORDS entry line without statistics lines passed over ssd=# #x * y @@@ \n"))
+        << log;
   }
 }
 

@@ -43,8 +43,8 @@ TEST(LessonLines, KindsOfLine) {
       {"#", kHead | kNameless},
       {"  #   ", kHead | kNameless},
       {"##der Hund *de1", kReference},
-      {"# #x", 0},                                 // "#" then "#": neither head nor reference
-      {" ##x", 0},                                 // a blank before the "##"
+      {"# #x * y", kHead},                         // a head whose name begins with "#"
+      {" ##x", kHead},                             // a blank before the "##": no reference
       {"###### Vocabulary", kBlock | kReference},  // six "#": a block, no head
       {"# ###### x", kBlock},                      // "######" anywhere
       {"#######", kBlock | kTextBlock | kReference},
@@ -76,6 +76,7 @@ TEST(LessonLines, NameAndTailOfAHead) {
       {"#der Hund", std::nullopt, std::nullopt},
       {"##der Hund *de1", std::nullopt, std::nullopt},
       {"# *tag", "", "tag"},
+      {"# #x * y", "#x ", " y"},               // a name may begin with "#"
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ENTRY_HEAD_NAME(c.line), c.name) << "\"" << c.line << "\"";

@@ -197,6 +197,103 @@ TEST_F(Record, AFaultyLineIsRewrittenAtItsOwnLengthThenTheLessonIsCorrected) {
   EXPECT_EQ(0u, ReadFileBytes("IDX1/idx1_german.txt").find("./IDX1/idx1_german.txt de1 \r\n"));
 }
 
+// A faulty line that can still be read keeps its values: the recording
+// logs it and backs the file up, and the correction that follows writes the
+// values in the line's sound form. Nothing was answered.
+TEST_F(Record, AFaultyLineKeepsItsValuesThroughTheRecordingAndTheCorrection) {
+  const int64_t today = DIFF_JOUR();
+  const std::string hund = "     3      ;     1      ;    9000    ;    8990    ;";
+  auto with_char = [&](size_t at, char c) {
+    std::string line = hund;
+    line[at] = c;
+    return line;
+  };
+  struct Case {
+    const char* what;
+    std::string file_line;  // der Hund's QR line
+    std::string corrected;
+  } cases[] = {
+      {"both days eight days ahead", StatLine(5, 3, today + 8, today + 8), StatLine(5, 3, today, today)},
+      {"a right-answer day ahead", StatLine(5, 3, today + 1, 8990), StatLine(5, 3, today, 8990)},
+      {"a second \";\" after field 1", with_char(13, ';'), StatLine(3, 1, 9000, 8990)},
+      {"a second \";\" after field 3", with_char(39, ';'), StatLine(3, 1, 9000, 8990)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Replace(SoundGermanStats(), hund, c.file_line);
+    WriteFileBytes("IDX1/idx1_german.txt", before);
+    remove("IDX1/cpy_idx1_german.txt");
+    CloseLog(s);
+    s.log = fopen("test_log", "w");
+    s.book.fp_log = s.log;
+    INIT_LESSON(1, &s.book);
+    EXPECT_EQ(c.corrected, StatLine(s.posit.QRcum_nb[1], s.posit.QRcum_nok[1], s.posit.QR_date_ok[1],
+                                    s.posit.QR_date_nok[1]));
+    requests.clear();
+    EXPECT_TRUE(RECORD_LESSON(&s.book));
+
+    EXPECT_TRUE(SameBytes(before, ReadFileBytes("IDX1/cpy_idx1_german.txt")));
+    ASSERT_GE(requests.size(), 1u);
+    EXPECT_EQ(0u, requests[0].text.find("Errors found in data base."));
+    // The correction rebuilt the file from the lesson copy, der Hund at 8.
+    EXPECT_NE(std::string::npos, ReadFileBytes("IDX1/idx1_german.txt")
+                                     .find("#der Hund *de1 8 * Q1 animal \r\n" + c.corrected + "\r\n"));
+    const std::string log = CloseLog(s);
+    EXPECT_NE(std::string::npos,
+              log.find("RECORD_LESSON and CHECK_4LINTsome error in file : ./IDX1/idx1_german.txt of lesson : de1 \n"
+                       "ssd=" + c.file_line + "@@@@ \n"))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("RECORD_LESSON 1 DONE  nb_errors=1\n")) << log;
+  }
+}
+
+// A statistics line holding a TAB is read with the TAB as eight blanks;
+// its rewrite, by a recording or a reset, takes exactly its bytes in the
+// file and leaves its line end and the next line alone.
+TEST_F(Record, ALineHoldingATabIsRewrittenInItsOwnBytes) {
+  const std::string hund = "     3      ;     1      ;    9000    ;    8990    ;";
+  const std::string with_tab = "     3      ;     1      ;    9000    ;    8990\t;";  // 49 bytes
+  const std::string before = Replace(SoundGermanStats(), hund, with_tab);
+  const int64_t today = DIFF_JOUR();
+  struct Case {
+    const char* what;
+    bool reset;
+    std::string written;  // what takes the 49 bytes
+  } cases[] = {
+      {"recording", false, "  4      ;     1      ;" + LNB_12CHAR(today) + ";    8990    ;"},
+      {"reset", true, "         ;            ;            ;            ;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(with_tab.size(), c.written.size());
+    WriteFileBytes("IDX1/idx1_german.txt", before);
+    WriteFileBytes("IDX1/idx1_spanish.txt", kSpanishStats);
+    INIT_LESSON(1, &s.book);
+    std::string during_box;
+    SET_DIALOG_RESPONDER([&](const Dialog_request& r) {
+      if (r.kind == Dialog_kind::question_yes_no) return Dialog_answer::yes;
+      if (during_box.empty()) during_box = ReadFileBytes("IDX1/idx1_german.txt");
+      return Dialog_answer::ok;
+    });
+    if (c.reset) {
+      RAZ_LESSON(&s.book);
+      std::string reset = Replace(before, with_tab, c.written);
+      reset = Replace(reset, "     0      ;     2      ;     0      ;    9100    ;", kEmptyStatLine);
+      EXPECT_TRUE(SameBytes(reset, ReadFileBytes("IDX1/idx1_german.txt")));
+    } else {
+      s.posit.QRcum_nb[1] = 4;
+      s.posit.QRcum_err[1] = 0;
+      RECORD_LESSON(&s.book);
+      // As the recording wrote it, before the correction rebuilt the file.
+      EXPECT_TRUE(SameBytes(Replace(before, with_tab, c.written), during_box));
+    }
+  }
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos, log.find("RECORD_LESSON  file : ./IDX1/idx1_german.txt  needs regeneration\n"));
+  EXPECT_NE(std::string::npos,
+            log.find("RECORD_LESSON and CHECK_4LINTsome error in file : ./IDX1/idx1_german.txt of lesson : de1 \n"));
+}
+
 TEST_F(Record, AnEntryWhoseStatisticsFileIsGoneIsPassedOver) {
   WriteFileBytes("IDX1/idx1_german.txt", SoundGermanStats());
   INIT_LESSON(1, &s.book);

@@ -71,10 +71,13 @@ TEST(CHECK_EXTRACT_4LINT, ReadsAndCorrectsEachField) {
       {"four zeros", 500, Line({0, 0, 0, 0}), {0, 0, 0, 0}, 0},
       {"sound line", 500, sound, {3, 1, 400, 300}, 0},
       {"dates equal to today", 500, Line({3, 1, 500, 500}), {3, 1, 500, 500}, 0},
-      {"right-answer day in the future voids the count and its day", 350, sound, {0, 1, 0, 300}, 1},
-      {"wrong-answer day in the future voids the count and its day", 350, Line({3, 1, 300, 360}),
-       {3, 0, 300, 0}, 1},
-      {"both days in the future", 350, Line({3, 1, 400, 360}), {0, 0, 0, 0}, 1},
+      // A day after today is an error and becomes today; its count stays.
+      {"right-answer day in the future", 350, sound, {3, 1, 350, 300}, 1},
+      {"wrong-answer day in the future", 350, Line({3, 1, 300, 360}), {3, 1, 300, 350}, 1},
+      {"both days in the future", 350, Line({3, 1, 400, 360}), {3, 1, 350, 350}, 1},
+      {"days eight days ahead", 500, Line({5, 3, 508, 508}), {5, 3, 500, 500}, 1},
+      {"a day in the future without its count is dropped", 350, Line({0, 1, 400, 300}), {0, 1, 0, 300}, 1},
+      {"a clock before the first day gives day 0", -3, Line({5, 3, 10, 10}), {5, 3, 0, 0}, 1},
       {"a day without its count is dropped", 500, Line({0, 2, 400, kNone}), {0, 2, 0, 0}, 0},
       {"wrong-answer day without its count", 500, Line({4, 0, 400, 300}), {4, 0, 400, 0}, 0},
       {"51 characters, sound numbers", 500, sound.substr(0, 51), {3, 1, 400, 300}, 1},
@@ -88,6 +91,14 @@ TEST(CHECK_EXTRACT_4LINT, ReadsAndCorrectsEachField) {
        "     3     ; " + sound.substr(13), {3, 1, 400, 300}, 1},
       {"stray text in a field keeps the other fields in place", 500,
        "     3      ;    abc     ;    400     ;    300     ;", {3, 0, 400, 0}, 1},
+      // A second ";" is stray text too: the fields are read as they stand,
+      // and the line is faulty.
+      {"a second \";\" after field 1", 500,
+       "     3      ;;    1      ;    400     ;    300     ;", {3, 1, 400, 300}, 1},
+      {"a second \";\" after field 3", 500,
+       "     3      ;     1      ;    400     ;;    300    ;", {3, 1, 400, 300}, 1},
+      {"a \";\" put in, moving the fields after it", 500,
+       "     3      ;;     1      ;    400     ;    300     ;", {3, 1, 400, 300}, 1},
       {"two numbers in one field", 500,
        "   3   5    ;     1      ;    400     ;    300     ;", {3, 1, 400, 300}, 1},
       {"twelve-digit numbers touching their \";\"", 500,
@@ -212,8 +223,9 @@ TEST(CHECK_EXTRACT_6LINT, ReadsAndCorrectsBothDirections) {
       {"sound line", Line({5, 2, 400, 4, 1, 300}), {5, 2, 400, 4, 1, 300}, 0},
       {"QR wrong above total", Line({2, 5, 400, 3, 1, 450}), {0, 0, 500, 3, 1, 450}, 1},
       {"RQ wrong above total", Line({5, 2, 400, 1, 3, 450}), {5, 2, 400, 0, 0, 500}, 1},
-      {"QR day in the future", Line({5, 2, 600, 4, 1, 300}), {0, 0, 500, 4, 1, 300}, 1},
-      {"RQ day in the future", Line({5, 2, 400, 4, 1, 700}), {5, 2, 400, 0, 0, 500}, 1},
+      // A day after today is an error and becomes today; the counts stay.
+      {"QR day in the future", Line({5, 2, 600, 4, 1, 300}), {5, 2, 500, 4, 1, 300}, 1},
+      {"RQ day in the future", Line({5, 2, 400, 4, 1, 700}), {5, 2, 400, 4, 1, 500}, 1},
       {"negative QR day reads as today", Line({5, 2, -1, 4, 1, 300}), {5, 2, 500, 4, 1, 300}, 1},
       {"negative RQ total", Line({5, 2, 400, -4, 1, 300}), {5, 2, 400, 0, 0, 500}, 1},
       {"negative QR wrong", Line({5, -2, 400, 4, 1, 300}), {5, 0, 400, 4, 1, 300}, 1},
@@ -258,6 +270,7 @@ TEST(StatLineWriters, EntryLineFromHeadText) {
       {"Haus *", 7, "#Haus *de1 7 * \r\n"},                    // a nameless head's name
       {"a * b * c", 5, "#a *de1 5 * b * c \r\n"},              // only the first "*"
       {"die Katze", 9, "#die Katze \r\n"},                     // no "*": as it is
+      {"#x * y", 5, "# #x *de1 5 * y \r\n"},                  // never read as a reference
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(SameBytes(c.expected, STAT_ENTRY_LINE(c.head, "de1", c.position))) << c.head;
@@ -294,6 +307,26 @@ TEST(StatLineWriters, LineKindsAndEntryKey) {
   EXPECT_EQ(STAT_ENTRY_KEY("#der Hund *de1 120 * Q1 animal "), "der Hund ");
   EXPECT_EQ(STAT_ENTRY_KEY("#der Hund*de1 120 *"), "der Hund");
   EXPECT_EQ(STAT_ENTRY_KEY("#*de1 3 *"), "");
+  EXPECT_TRUE(IS_STAT_ENTRY_LINE("# #x *de1 5 * y "));
+  EXPECT_EQ(STAT_ENTRY_KEY("# #x *de1 5 * y "), " #x ");
+
+  // A head once written as it was read, without statistics lines.
+  struct Case {
+    const char* line;
+    const char* next;
+    bool without_stats;
+  } cases[] = {
+      {"# #x * y ", "#der Hund *de1 20 * ", true},
+      {"#   #x * y ", "# END_OF_FILE * 43  ", true},
+      {"# #x * y ", "##el gato *es1 ", true},
+      {"# #x *de1 5 * y ", kEmptyStatLine, false},  // with its statistics lines
+      {"# #x * y ", "", false},                     // the file ends: cut short, not this
+      {"#der Hund *de1 20 * ", "#die Katze *de1 40 * ", false},
+      {"##x * y ", "#der Hund *de1 20 * ", false},  // a reference line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.without_stats, IS_STAT_HEAD_WITHOUT_STATS(c.line, c.next)) << c.line << " / " << c.next;
+  }
   EXPECT_EQ(STAT_ENTRY_KEY("#no star"), std::nullopt);
   EXPECT_EQ(STAT_ENTRY_KEY("x#a*"), std::nullopt);
 }

@@ -546,6 +546,28 @@ TEST_F(Synchro, OneLessonsMergeLeavesADamagedOtherFileAlone) {
                             "line 2: no separator line of ####### below the header line \n"));
 }
 
+// Both stores were built when a head such as "# #x * y" was written as a
+// reference line, without statistics lines; in the other store it is the
+// last line before the end line. Neither file is taken for a damaged one:
+// the head gets statistics lines of its own, the entry before it keeps the
+// larger of each value.
+TEST_F(Synchro, OldHeadsWithoutStatisticsLinesAreMergedAsNewEntries) {
+  const std::string lesson = "!# t1\n# der Hund *\nQ> b\n# #x * y\nQ> a\n";
+  WriteFileBytes("CPY/t.txt", CopyOf(lesson));
+  const std::string local = "./IDX1/idx1_t.txt t1 \r\n" + kSeparator + "#der Hund *t1 7 * \r\n" + Stat(3, 1, 400, 300) +
+                            kEmpty + "# #x * y \r\n# END_OF_FILE * 43  \r\n";
+  const std::string other = "./B/IDX1/idx1_t.txt t1 \r\n" + kSeparator + "# #x * y \r\n#der Hund *t1 7 * \r\n" +
+                            Stat(2, 2, 410, 0) + kEmpty + "# END_OF_FILE * 43  \r\n";
+  WriteFileBytes("IDX1/idx1_t.txt", local);
+  WriteFileBytes("B/IDX1/idx1_t.txt", other);
+  EXPECT_TRUE(SYNCHRO_IDX1_FILE(log, "CPY/t.txt", "IDX1/idx1_t.txt", "B/IDX1/idx1_t.txt"));
+  const std::string merged = "IDX1/idx1_t.txt t1 \r\n" + kSeparator + "#der Hund *t1 7 * \r\n" +
+                             Stat(3, 2, 410, 300) + Stat(0, 0, 0, 0) + "# #x *t1 27 * y \r\n" + Stat(0, 0, 0, 0) +
+                             Stat(0, 0, 0, 0) + "# END_OF_FILE * 43  \r\n";
+  EXPECT_TRUE(SameBytes(merged, ReadFileBytes("IDX1/idx1_t.txt")));
+  EXPECT_EQ(std::string::npos, CloseLog().find("damaged file passed over"));
+}
+
 TEST_F(SynchroDeathTest, ALocalFileWithoutSeparatorStopsNamingIt) {
   const std::string local = "./IDX1/idx1_german.txt de1 \r\n#der Hund *de1 8 * \r\n";
   WriteFileBytes("IDX1/idx1_german.txt", local);
