@@ -560,7 +560,8 @@ TEST_F(Synchro, OldHeadsWithoutStatisticsLinesAreMergedAsNewEntries) {
                             Stat(2, 2, 410, 0) + kEmpty + "# END_OF_FILE * 43  \r\n";
   WriteFileBytes("IDX1/idx1_t.txt", local);
   WriteFileBytes("B/IDX1/idx1_t.txt", other);
-  EXPECT_TRUE(SYNCHRO_IDX1_FILE(log, "CPY/t.txt", "IDX1/idx1_t.txt", "B/IDX1/idx1_t.txt"));
+  EXPECT_EQ(Synchro_outcome::merged,
+            SYNCHRO_IDX1_FILE(log, "CPY/t.txt", "IDX1/idx1_t.txt", "B/IDX1/idx1_t.txt").outcome);
   const std::string merged = "IDX1/idx1_t.txt t1 \r\n" + kSeparator + "#der Hund *t1 7 * \r\n" +
                              Stat(3, 2, 410, 300) + Stat(0, 0, 0, 0) + "# #x *t1 27 * y \r\n" + Stat(0, 0, 0, 0) +
                              Stat(0, 0, 0, 0) + "# END_OF_FILE * 43  \r\n";
