@@ -399,19 +399,22 @@ void CHECK_LESSON_FILE_NAMES(const Trf_string* G_dico) {
   // Lessons share their copy and their statistics file exactly when they
   // share the statistics file's path, which ends in the file name.
   std::map<std::string, FirstLesson> by_idx1;
-  FOR_EACH_LESSON_PATH(G_dico, [&](int num, const std::string& path, const std::string& idx1) {
-    auto [it, inserted] = by_idx1.emplace(idx1, FirstLesson{num, path});
-    if (inserted || it->second.path == path) return;
+  for (int num = 1; num <= G_dico->nb_lesson; ++num) {
+    std::optional<std::string> path = S_LESSON_FROM_NUM(num, G_dico);
+    std::optional<std::string> idx1 = S_IDX1_FROM_NUM(num, G_dico);
+    if (!path || !idx1) continue;
+    auto [it, inserted] = by_idx1.emplace(*idx1, FirstLesson{num, *path});
+    if (inserted || it->second.path == *path) continue;
     struct stat first_st;
     struct stat this_st;
-    if (stat(it->second.path.c_str(), &first_st) == 0 && stat(path.c_str(), &this_st) == 0 &&
+    if (stat(it->second.path.c_str(), &first_st) == 0 && stat(path->c_str(), &this_st) == 0 &&
         first_st.st_dev == this_st.st_dev && first_st.st_ino == this_st.st_ino) {
-      return;  // one file written two ways
+      continue;  // one file written two ways
     }
-    std::string name = FILENAME_FROM_PATH(path).value_or(path);
+    std::string name = FILENAME_FROM_PATH(*path).value_or(*path);
     STOP_PROCESS(kExitData,
                  FMT("error lessons %d %s and %d %s have the same file name %s: they would share "
                      "one lesson copy and one statistics file; rename one of them stop \n",
-                     it->second.num, it->second.path.c_str(), num, path.c_str(), name.c_str()));
-  });
+                     it->second.num, it->second.path.c_str(), num, path->c_str(), name.c_str()));
+  }
 }

@@ -8,76 +8,74 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// Bounds of a word of a blank-separated list: [begin, end).
+// One word of a blank-separated list.
 struct Trf_word {
-  size_t begin = 0;
-  size_t end = 0;
+  size_t begin = 0;  // where it begins in the list
+  std::string text;
+  // In the lesson list: the place in the words of the nearest word at or
+  // before this one that does not begin with "&" (the word itself for a
+  // path word); -1 for an "&" word with no such word before it.
+  int path_word = -1;
 };
 
-// The n-th word (from 1) of `list`; nullopt when the list has fewer words,
-// `words_seen` then receiving how many it has.
-std::optional<Trf_word> NTH_WORD(const std::string& list, int n, int* words_seen = nullptr) {
-  size_t i = 0;
-  int count = 0;
-  while (true) {
-    while (i < list.size() && list[i] == ' ') i++;
-    if (i >= list.size()) break;
-    count++;
-    size_t begin = i;
-    while (i < list.size() && list[i] != ' ') i++;
-    if (count == n) return Trf_word{begin, i};
+// The words of a list, split once and split again when the list's text is
+// no longer the text they were split from: the record's texts are set
+// directly by whoever fills them, so each lookup checks the text first.
+struct Trf_list_index {
+  std::string list;
+  std::vector<Trf_word> words;
+};
+
+std::vector<Trf_word> SPLIT_WORDS(const std::string& list) {
+  std::vector<Trf_word> words;
+  int path_word = -1;
+  for (size_t i = list.find_first_not_of(' '); i != std::string::npos;
+       i = list.find_first_not_of(' ', i)) {
+    size_t end = std::min(list.find(' ', i), list.size());
+    Trf_word w{i, list.substr(i, end - i), path_word};
+    if (w.text[0] != '&') w.path_word = path_word = static_cast<int>(words.size());
+    words.push_back(std::move(w));
+    i = end;
   }
-  if (words_seen != nullptr) *words_seen = count;
-  return std::nullopt;
+  return words;
 }
 
-// From the "&" word beginning at `begin`, steps back to the nearest earlier
-// word that does not begin with "&". nullopt when the list begins with an
-// "&" word (or there is no earlier word at all).
-std::optional<Trf_word> PATH_WORD_BEFORE(const std::string& list, size_t begin) {
-  size_t k = begin;
-  while (true) {
-    while (k > 0 && list[k - 1] == ' ') k--;
-    if (k == 0) return std::nullopt;
-    size_t end = k;
-    while (k > 0 && list[k - 1] != ' ') k--;
-    if (list[k] != '&') return Trf_word{k, end};
+const std::vector<Trf_word>& WORDS_OF(const std::string& list, Trf_list_index& index) {
+  if (index.list != list) {
+    std::vector<Trf_word> words = SPLIT_WORDS(list);
+    index.list = list;
+    index.words = std::move(words);
   }
+  return index.words;
 }
 
-std::string WORD_TEXT(const std::string& list, const Trf_word& w) {
-  return list.substr(w.begin, w.end - w.begin);
+const std::vector<Trf_word>& LESSON_WORDS(const Trf_string* G_lesson) {
+  static Trf_list_index index;
+  return WORDS_OF(G_lesson->st_lesson, index);
 }
 
-// The lesson path of the word `w`: the word itself, or for an "&" word the
-// directory of `path_word` (the nearest earlier word that does not begin
-// with "&") followed by the word after its "&/". Ends the process when an
-// "&" word has no such word before it.
-std::string LESSON_PATH_OF_WORD(const std::string& list, const Trf_word& w, const std::optional<Trf_word>& path_word) {
-  std::string word = WORD_TEXT(list, w);
-  if (word[0] != '&') return word;
-  if (!path_word) STOP_PROCESS(kExitData3, "S_LESSON_FROM_NUM error i=0 STOP ");
-  // A path word is never empty and never begins with "&": a directory follows.
-  std::string dir = *PATH_FROM_STRING_FILE(WORD_TEXT(list, *path_word));
-  return dir + word.substr(std::min<size_t>(2, word.size()));
+const std::vector<Trf_word>& ALIAS_WORDS(const Trf_string* G_dico) {
+  static Trf_list_index index;
+  return WORDS_OF(G_dico->st_alias, index);
 }
 
-// The num-th word of the lesson list, nullopt when num is out of range.
-std::optional<std::string> LESSON_WORD(int num, const Trf_string* G_lesson) {
-  if (num < 1 || num > G_lesson->nb_lesson) return std::nullopt;
-  auto w = NTH_WORD(G_lesson->st_lesson, num);
-  if (!w) return std::nullopt;
-  return WORD_TEXT(G_lesson->st_lesson, *w);
+// The word of lesson `num`; nullptr when num is below 1, above nb_lesson or
+// above the number of words.
+const Trf_word* LESSON_WORD(int num, const Trf_string* G_lesson) {
+  if (num < 1 || num > G_lesson->nb_lesson) return nullptr;
+  const std::vector<Trf_word>& words = LESSON_WORDS(G_lesson);
+  return static_cast<size_t>(num) <= words.size() ? &words[num - 1] : nullptr;
 }
 
-// The file name of the num-th word, nullopt when num is out of range.
+// The file name of the word of lesson `num`, nullopt when there is none.
 std::optional<std::string> LESSON_FILE_NAME(int num, const Trf_string* G_lesson) {
-  auto word = LESSON_WORD(num, G_lesson);
-  if (!word) return std::nullopt;
-  return FILENAME_FROM_PATH(*word);
+  const Trf_word* w = LESSON_WORD(num, G_lesson);
+  if (w == nullptr) return std::nullopt;
+  return FILENAME_FROM_PATH(w->text);
 }
 
 // A line that goes both to the log and to standard output.
@@ -90,29 +88,13 @@ void LOG_AND_TRACE(FILE* fp_log, const std::string& text) {
 }  // namespace
 
 std::optional<std::string> S_LESSON_FROM_NUM(int num, const Trf_string* G_lesson) {
-  if (num < 1 || num > G_lesson->nb_lesson) return std::nullopt;
-  const std::string& list = G_lesson->st_lesson;
-  auto w = NTH_WORD(list, num);
-  if (!w) return std::nullopt;
-  if (list[w->begin] != '&') return WORD_TEXT(list, *w);
-  return LESSON_PATH_OF_WORD(list, *w, PATH_WORD_BEFORE(list, w->begin));
-}
-
-void FOR_EACH_LESSON_PATH(const Trf_string* G_lesson,
-                          const std::function<void(int num, const std::string& path, const std::string& idx1)>& visit) {
-  const std::string& list = G_lesson->st_lesson;
-  std::optional<Trf_word> path_word;  // the last word so far that does not begin with "&"
-  size_t i = 0;
-  for (int num = 1; num <= G_lesson->nb_lesson; ++num) {
-    while (i < list.size() && list[i] == ' ') i++;
-    if (i >= list.size()) return;
-    Trf_word w{i, std::min(list.find(' ', i), list.size())};
-    i = w.end;
-    const std::string path = LESSON_PATH_OF_WORD(list, w, path_word);
-    if (list[w.begin] != '&') path_word = w;
-    std::optional<std::string> name = FILENAME_FROM_PATH(WORD_TEXT(list, w));
-    if (name) visit(num, path, G_lesson->spath_idx1 + "/" + kIdx1FilePrefix + *name);
-  }
+  const Trf_word* w = LESSON_WORD(num, G_lesson);
+  if (w == nullptr) return std::nullopt;
+  if (w->text[0] != '&') return w->text;
+  if (w->path_word < 0) STOP_PROCESS(kExitData3, "S_LESSON_FROM_NUM error i=0 STOP ");
+  // A path word is never empty and never begins with "&": a directory follows.
+  const std::string& path_word = LESSON_WORDS(G_lesson)[w->path_word].text;
+  return *PATH_FROM_STRING_FILE(path_word) + w->text.substr(std::min<size_t>(2, w->text.size()));
 }
 
 std::string S_CPY_DIR(const Trf_string* G_lesson) {
@@ -134,11 +116,10 @@ std::optional<std::string> S_IDX1_FROM_NUM(int num, const Trf_string* G_lesson) 
 
 std::optional<std::string> S_ALIAS_FROM_NUM(int num, const Trf_string* G_dico) {
   if (num < 1) return std::nullopt;
-  int words = 0;
-  auto w = NTH_WORD(G_dico->st_alias, num, &words);
-  if (w) return WORD_TEXT(G_dico->st_alias, *w);
+  const std::vector<Trf_word>& words = ALIAS_WORDS(G_dico);
+  if (static_cast<size_t>(num) <= words.size()) return words[num - 1].text;
   // The word just after the last one begins at the end of the list: empty.
-  if (num == words + 1) return std::string();
+  if (static_cast<size_t>(num) == words.size() + 1) return std::string();
   return std::nullopt;
 }
 
@@ -149,22 +130,11 @@ int NUM_FROM_ALIAS(std::string& s_alias, const Trf_string* G_dico) {
     return -1;
   }
   s_alias.erase(end + 1);
-  size_t begin = s_alias.find_first_not_of(' ');
-  std::string key = s_alias.substr(begin);
-  // An alias is one word: a text with a blank inside equals none.
-  if (key.find(' ') != std::string::npos) return -1;
-
-  const std::string& list = G_dico->st_alias;
-  for (size_t pos = list.find(key); pos != std::string::npos; pos = list.find(key, pos + 1)) {
-    size_t after = pos + key.size();
-    bool starts_word = pos == 0 || list[pos - 1] == ' ';
-    bool ends_word = after == list.size() || list[after] == ' ';
-    if (!starts_word || !ends_word) continue;
-    int words_before = 0;
-    for (size_t j = 0; j < pos; j++) {
-      if (list[j] != ' ' && (j == 0 || list[j - 1] == ' ')) words_before++;
-    }
-    return words_before + 1;
+  // A text with a blank inside equals no word of the list.
+  const std::string key = s_alias.substr(s_alias.find_first_not_of(' '));
+  const std::vector<Trf_word>& words = ALIAS_WORDS(G_dico);
+  for (size_t k = 0; k < words.size(); ++k) {
+    if (words[k].text == key) return static_cast<int>(k) + 1;
   }
   return -1;
 }
@@ -247,10 +217,11 @@ void LESSON_FROM_ORDER(FILE* fp_log, const Trf_string* G_dico, int i_order, std:
                          G_dico->nb_lesson),
                      fp_log);
   }
-  const std::string& list = G_dico->st_lesson;
-  auto w = NTH_WORD(list, i_order);
-  if (!w) STOP_PROCESS_LOG(kExitData2, "sub LESSON_FROM_ORDER error path == NULL stop \n", fp_log);
-  std::string word = WORD_TEXT(list, *w);
+  const Trf_word* w = LESSON_WORD(i_order, G_dico);
+  if (w == nullptr) {
+    STOP_PROCESS_LOG(kExitData2, "sub LESSON_FROM_ORDER error path == NULL stop \n", fp_log);
+  }
+  const std::string word = w->text;
   std::string full = word;
   if (word[0] == '&') {
     auto dir = PATH_FROM_G_lesson(static_cast<int>(w->begin), G_dico);
@@ -271,19 +242,30 @@ void LESSON_FROM_ORDER(FILE* fp_log, const Trf_string* G_dico, int i_order, std:
 }
 
 std::optional<std::string> PATH_FROM_G_lesson(int i, const Trf_string* G_dico) {
-  const std::string& list = G_dico->st_lesson;
-  if (i < 0 || static_cast<size_t>(i) >= list.size() || list[i] == ' ') return std::nullopt;
-  Trf_word path_word{static_cast<size_t>(i), list.find(' ', i)};
-  if (path_word.end == std::string::npos) path_word.end = list.size();
-  if (list[i] == '&') {
-    auto before = PATH_WORD_BEFORE(list, path_word.begin);
-    if (!before) STOP_PROCESS(kExitData3, "PATH_FROM_G_dico error i=0 STOP ");
-    path_word = *before;
+  if (i < 0) return std::nullopt;
+  const std::vector<Trf_word>& words = LESSON_WORDS(G_dico);
+  // The word holding character i: the last one that begins at or before it.
+  auto after = std::upper_bound(words.begin(), words.end(), static_cast<size_t>(i),
+                                [](size_t at, const Trf_word& w) { return at < w.begin; });
+  if (after == words.begin()) return std::nullopt;
+  const Trf_word& w = *(after - 1);
+  const size_t at = static_cast<size_t>(i) - w.begin;
+  if (at >= w.text.size()) return std::nullopt;  // a blank, or beyond the list
+  // An index inside a word splits the word there: its part from i on is the
+  // word asked about, its part before i an earlier word.
+  std::string path_word = w.text.substr(at);
+  if (path_word[0] == '&') {
+    if (at > 0 && w.text[0] != '&') {
+      path_word = w.text.substr(0, at);
+    } else {
+      if (w.path_word < 0) STOP_PROCESS(kExitData3, "PATH_FROM_G_dico error i=0 STOP ");
+      path_word = words[w.path_word].text;
+    }
   }
-  if (path_word.end - path_word.begin > kMaxPathWord) {
+  if (path_word.size() > kMaxPathWord) {
     STOP_PROCESS(kExitData3, "PATH_FROM_G_dico error j=100 STOP ");
   }
-  return PATH_FROM_STRING_FILE(WORD_TEXT(list, path_word));
+  return PATH_FROM_STRING_FILE(path_word);
 }
 
 std::optional<std::string> PATH_FROM_STRING_FILE(const std::string& path_file) {

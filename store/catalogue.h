@@ -12,7 +12,6 @@
 #include "app/lomek_0.h"
 
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,12 +34,6 @@ std::optional<std::string> S_CPY_LESSON_FROM_NUM(int num, const Trf_string* G_le
 // Statistics file: spath_idx1, "/idx1_", the file name of the num-th word;
 // nullopt as above.
 std::optional<std::string> S_IDX1_FROM_NUM(int num, const Trf_string* G_lesson);
-// Calls `visit` for num = 1 to nb_lesson with what S_LESSON_FROM_NUM and
-// S_IDX1_FROM_NUM give for num, passing over the numbers they give nothing
-// for; it ends the process as they do. One walk of the list, where asking
-// for each number walks it from its start.
-void FOR_EACH_LESSON_PATH(const Trf_string* G_lesson,
-                          const std::function<void(int num, const std::string& path, const std::string& idx1)>& visit);
 // The copy directory: spath_idx1 without its last 4 characters, then "CPY".
 // A statistics directory shorter than that loses all of its characters, so
 // the copies go to "CPY" in the working directory.

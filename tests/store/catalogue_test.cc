@@ -64,44 +64,6 @@ TEST(Catalogue, LessonPathOfAnAmpersandWord) {
   }
 }
 
-// The one walk gives, number by number, what the lookups of each number
-// give: "&" words after path words, several blanks, a count above or below
-// the words of the list, a word without a file name.
-TEST(Catalogue, OneWalkGivesWhatEachNumberGives) {
-  struct Case {
-    const char* list;
-    int nb;
-  } cases[] = {
-      {"lessons/german.txt &/verbs.txt other/spanish.txt", 3},
-      {"x/a.txt &/b.txt  y/c.txt &/d.txt &/e.txt ", 5},
-      {"x/a.txt &/b.txt y/c.txt", 7},
-      {"x/a.txt &/b.txt y/c.txt", 2},
-      {"d/ a.txt", 2},
-      {"", 1},
-  };
-  for (const Case& k : cases) {
-    Trf_string c = Catalogue(k.list, k.nb);
-    std::string expected;
-    for (int num = 1; num <= k.nb; ++num) {
-      std::optional<std::string> path = S_LESSON_FROM_NUM(num, &c);
-      std::optional<std::string> idx1 = S_IDX1_FROM_NUM(num, &c);
-      if (path && idx1) expected += std::to_string(num) + " " + *path + " " + *idx1 + "\n";
-    }
-    std::string walked;
-    FOR_EACH_LESSON_PATH(&c, [&](int num, const std::string& path, const std::string& idx1) {
-      walked += std::to_string(num) + " " + path + " " + idx1 + "\n";
-    });
-    EXPECT_EQ(walked, expected) << k.list;
-  }
-  Trf_string c = Catalogue("&/a.txt b.txt", 2);
-  EXPECT_EXIT(
-      {
-        STDOUT_TO_STDERR();
-        FOR_EACH_LESSON_PATH(&c, [](int, const std::string&, const std::string&) {});
-      },
-      ::testing::ExitedWithCode(3), "S_LESSON_FROM_NUM error i=0 STOP ");
-}
-
 TEST(Catalogue, ListShorterThanItsCountGivesNull) {
   Trf_string c = Catalogue("a.txt", 2);
   EXPECT_EQ(S_LESSON_FROM_NUM(2, &c), kNull);
@@ -217,6 +179,54 @@ TEST(Catalogue, DirectoryOfTheWordAtAnIndex) {
   EXPECT_EQ(PATH_FROM_G_lesson(18, &c), kNull);       // a blank
   EXPECT_EQ(PATH_FROM_G_lesson(-1, &c), kNull);
   EXPECT_EQ(PATH_FROM_G_lesson(500, &c), kNull);
+}
+
+// The lookups answer for the lists as they stand at the call: changed in
+// place (same length), replaced, or another record's.
+TEST(Catalogue, LookupsFollowTheListsWhenTheyChange) {
+  Trf_string c = Catalogue("d/a.txt &/b.txt", 2);
+  c.st_alias = " a1 b1 ";
+  EXPECT_EQ(S_LESSON_FROM_NUM(2, &c), "d/b.txt");
+  EXPECT_EQ(S_ALIAS_FROM_NUM(2, &c), "b1");
+  c.st_lesson[0] = 'e';
+  c.st_alias[4] = 'c';
+  EXPECT_EQ(S_LESSON_FROM_NUM(2, &c), "e/b.txt");
+  EXPECT_EQ(PATH_FROM_G_lesson(8, &c), "e/");
+  EXPECT_EQ(S_ALIAS_FROM_NUM(2, &c), "c1");
+  std::string c1 = "c1";
+  EXPECT_EQ(NUM_FROM_ALIAS(c1, &c), 2);
+
+  Trf_string other = Catalogue("x/y.txt", 1);
+  other.st_alias = " y1 ";
+  EXPECT_EQ(S_IDX1_FROM_NUM(1, &other), "./IDX1/idx1_y.txt");
+  EXPECT_EQ(S_IDX1_FROM_NUM(2, &c), "./IDX1/idx1_b.txt");
+  EXPECT_EQ(S_ALIAS_FROM_NUM(1, &other), "y1");
+  EXPECT_EQ(NUM_FROM_ALIAS(c1, &c), 2);
+
+  c.st_lesson = "f.txt";
+  c.nb_lesson = 1;
+  EXPECT_EQ(S_LESSON_FROM_NUM(1, &c), "f.txt");
+  EXPECT_EQ(S_LESSON_FROM_NUM(2, &c), kNull);
+}
+
+// An index inside a word splits the word there: its part from the index on
+// is the word asked about, its part before an earlier word.
+TEST(Catalogue, DirectoryOfAnIndexInsideAWord) {
+  struct Case {
+    const char* list;
+    int i;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"lessons/german.txt &/verbs.txt", 3, "sons/"},
+      {"lessons/german.txt &/verbs.txt", 20, "./"},   // "/verbs.txt"
+      {"lessons/german.txt &/verbs.txt", 21, "./"},   // "verbs.txt"
+      {"x/a&/b.txt", 3, "x/"},                        // "&" after "x/a"
+      {"d/a.txt &/b&c.txt", 11, "d/"},                // "&" inside an "&" word
+  };
+  for (const Case& k : cases) {
+    Trf_string c = Catalogue(k.list, 2);
+    EXPECT_EQ(PATH_FROM_G_lesson(k.i, &c), k.expected) << k.list << " i=" << k.i;
+  }
 }
 
 TEST(Catalogue, LessonFileNameForTheLessonFlow) {
