@@ -1,5 +1,8 @@
-// Line reads of the configuration file with their byte limits.
+// Line reads of the configuration file with their byte limits, and the
+// reading of one value.
 #include "config/conf_line.h"
+
+#include "util/stop.h"
 
 bool READ_CONF_LINE(FILE* fp, int buffer_bytes, std::string& s) {
   s.clear();
@@ -41,4 +44,31 @@ size_t FIND_VALUE_START(const std::string& s) {
 bool IS_END_MARKER(const std::string& s, size_t i) {
   if (i + 1 >= s.size()) return false;
   return (s[i] == '<' && s[i + 1] == ':') || (s[i] == ':' && s[i + 1] == '>');
+}
+
+void READ_CONF_VALUE(FILE* fp, std::string& s, const Trf_value_stops& stops,
+                     const Trf_value_scanner& scan) {
+  size_t start = FIND_VALUE_START(s);
+  if (start == std::string::npos) {
+    STOP_PROCESS(kExitData, FMT("%s%s \n", stops.no_value_start, s.c_str()));
+  }
+  int code_fin = 0;
+  start = SKIP_BLANCS(s, start);
+  if (start < s.size()) {
+    scan(start, s, code_fin);
+    if (stops.words_on_keyword_line != nullptr) {
+      STOP_PROCESS(kExitData2, FMT("%s%d \n", stops.words_on_keyword_line, code_fin));
+    }
+  } else {
+    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+      STOP_PROCESS(kExitData, FMT("%s\n", stops.end_before_value));
+    }
+    scan(0, s, code_fin);
+  }
+  while (code_fin == 0) {
+    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+      STOP_PROCESS(kExitData2, FMT("%s\n", stops.end_inside_value));
+    }
+    scan(0, s, code_fin);
+  }
 }

@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 
 const char* const kConfKeywords[kNbKeywords] = {
@@ -53,28 +52,17 @@ constexpr DefaultColor kDefaultColors[kNbColors] = {
     {0xFFFF, 0xFFFF, 0xFFFF}, {0xDDDD, 0xDDDD, 0xFFFF}, {0xDDDD, 0xFFFF, 0xDDDD},
     {0xFFFF, 0xDDDD, 0xDDDD}, {0xEEEE, 0xEEEE, 0xDDDD}};
 
-// Scans one line of a value from a position; sets code_fin to 1 at its end.
-using LineScanner = std::function<void(size_t i, const std::string& line, int& code_fin)>;
-
-// The common road of every value: ":>" on the keyword line, the value on
-// its rest or from the next line on, until the scanner sees the end marker.
-void READ_VALUE(FILE* fp, std::string& s, const char* error1_text, const char* error2_text,
-                const LineScanner& scan) {
-  size_t start = FIND_VALUE_START(s);
-  if (start == std::string::npos) STOP_PROCESS(kExitData, FMT("error in line s=%s \n", s.c_str()));
-  int code_fin = 0;
-  start = SKIP_BLANCS(s, start);
-  if (start < s.size()) {
-    scan(start, s, code_fin);
-  } else {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) STOP_PROCESS(kExitData, FMT("%s\n", error1_text));
-    scan(0, s, code_fin);
-  }
-  while (code_fin == 0) {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) STOP_PROCESS(kExitData2, FMT("%s\n", error2_text));
-    scan(0, s, code_fin);
-  }
-}
+// The stop texts of each reader of a value. The path reader stops with the
+// texts of the font reader, and the integer and float readers share theirs.
+constexpr Trf_value_stops kNumberStops = {"error in line s=",
+                                          "error 1 while reading in EXTRACT_ORDER stop ",
+                                          "error 2 while reading in EXTRACT_ORDER stop "};
+constexpr Trf_value_stops kColorStops = {"error in line s=",
+                                         "error 1 while reading in EXTRACT_COLOR stop ",
+                                         "error 2 while reading in EXTRACT_COLOR stop "};
+constexpr Trf_value_stops kFontAndPathStops = {"error in line s=",
+                                               "error 1 while reading in EXTRACT_FONT_DICO stop ",
+                                               "error 2 while reading in EXTRACT_FONT_DICO stop "};
 
 // Appends " word" to a collected value, which must stay below kMaxValueText.
 void APPEND_VALUE_WORD(const std::string& word, const std::string& s, std::string& collected) {
@@ -136,10 +124,13 @@ uint16_t WORD_TO_COLOR_COMPONENT(const std::string& word) {
   return static_cast<uint16_t>(static_cast<unsigned long>(v) & kColorComponentMask);
 }
 
-// The collected words of a numeric value, after checking their count.
-std::vector<std::string> CHECKED_WORDS(const std::string& collected, int n_found, int nb_tobe,
-                                       const char* count_format) {
-  if (n_found != nb_tobe) STOP_PROCESS(kExitData, FMT(count_format, n_found, nb_tobe));
+// The words of a numeric or colour value, in order.
+std::vector<std::string> VALUE_WORDS(FILE* fp, std::string& s, const Trf_value_stops& stops) {
+  std::string collected;
+  int n_pages = 0;
+  READ_CONF_VALUE(fp, s, stops, [&](size_t i, const std::string& line, int& code_fin) {
+    EXTRACT_INPUT(n_pages, i, line, collected, code_fin);
+  });
   return SPLIT_BLANCS(collected);
 }
 
@@ -245,34 +236,25 @@ void ADD_TO_PATH_NAME(int& n_words, size_t i, const std::string& s, std::string&
   }
 }
 
-namespace {
-
-// The value words of a number setting: read from the keyword line and its
-// continuation lines, and checked to be `nb_tobe` of them (`count_error`
-// names the setting's reader in the stop line).
-std::vector<std::string> LEVEL_WORDS(FILE* fp, std::string& s, int nb_tobe, const char* count_error) {
-  std::string collected;
-  int n_pages = 0;
-  READ_VALUE(fp, s, "error 1 while reading in EXTRACT_ORDER stop ",
-             "error 2 while reading in EXTRACT_ORDER stop ",
-             [&](size_t i, const std::string& line, int& code_fin) {
-               EXTRACT_INPUT(n_pages, i, line, collected, code_fin);
-             });
-  return CHECKED_WORDS(collected, n_pages, nb_tobe, count_error);
-}
-
-}  // namespace
-
 void EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<int>& param) {
-  std::vector<std::string> words =
-      LEVEL_WORDS(fp, s, nb_tobe, "error in EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
+  std::vector<std::string> words = VALUE_WORDS(fp, s, kNumberStops);
+  const int n_pages = static_cast<int>(words.size());
+  if (n_pages != nb_tobe) {
+    STOP_PROCESS(kExitData,
+                 FMT("error in EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n", n_pages, nb_tobe));
+  }
   param.assign(words.size(), 0);
   for (size_t k = 0; k < words.size(); ++k) param[k] = WORD_TO_INT(words[k]);
 }
 
 void FLOAT_EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<float>& param) {
-  std::vector<std::string> words =
-      LEVEL_WORDS(fp, s, nb_tobe, "error in FLOAT_EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n");
+  std::vector<std::string> words = VALUE_WORDS(fp, s, kNumberStops);
+  const int n_pages = static_cast<int>(words.size());
+  if (n_pages != nb_tobe) {
+    STOP_PROCESS(kExitData,
+                 FMT("error in FLOAT_EXTRACT_LEVEL n_pages=%d nb_tobe=%d stop \n", n_pages,
+                     nb_tobe));
+  }
   param.assign(words.size(), 0.0f);
   for (size_t k = 0; k < words.size(); ++k) {
     param[k] = static_cast<float>(strtod(words[k].c_str(), nullptr));
@@ -280,17 +262,11 @@ void FLOAT_EXTRACT_LEVEL(FILE* fp, std::string& s, int nb_tobe, std::vector<floa
 }
 
 void EXTRACT_COLOR(FILE* fp, std::string& s, Trf_color& white) {
-  std::string collected;
-  int n_pages = 0;
-  READ_VALUE(fp, s, "error 1 while reading in EXTRACT_COLOR stop ",
-             "error 2 while reading in EXTRACT_COLOR stop ",
-             [&](size_t i, const std::string& line, int& code_fin) {
-               EXTRACT_INPUT(n_pages, i, line, collected, code_fin);
-             });
+  std::vector<std::string> words = VALUE_WORDS(fp, s, kColorStops);
+  const int n_pages = static_cast<int>(words.size());
   if (n_pages != kNbColorComponents) {
     STOP_PROCESS(kExitData, FMT("error in EXTRACT_COLOR n_pages=%d nb_tobe= 3 stop \n", n_pages));
   }
-  std::vector<std::string> words = SPLIT_BLANCS(collected);
   white.red = WORD_TO_COLOR_COMPONENT(words[0]);
   white.green = WORD_TO_COLOR_COMPONENT(words[1]);
   white.blue = WORD_TO_COLOR_COMPONENT(words[2]);
@@ -299,21 +275,17 @@ void EXTRACT_COLOR(FILE* fp, std::string& s, Trf_color& white) {
 void EXTRACT_FONT_DICO(FILE* fp, std::string& s, int& n_fonts, std::string& ss_fonts) {
   ss_fonts.clear();
   n_fonts = 0;
-  READ_VALUE(fp, s, "error 1 while reading in EXTRACT_FONT_DICO stop ",
-             "error 2 while reading in EXTRACT_FONT_DICO stop ",
-             [&](size_t i, const std::string& line, int& code_fin) {
-               EXTRACT_FONT_NAME(n_fonts, i, line, ss_fonts, code_fin);
-             });
+  READ_CONF_VALUE(fp, s, kFontAndPathStops, [&](size_t i, const std::string& line, int& code_fin) {
+    EXTRACT_FONT_NAME(n_fonts, i, line, ss_fonts, code_fin);
+  });
 }
 
 void EXTRACT_PATH_IDX1(FILE* fp, std::string& s, int& nspath, std::string& s_path) {
   s_path.clear();
   int n_words = 0;
-  READ_VALUE(fp, s, "error 1 while reading in EXTRACT_FONT_DICO stop ",
-             "error 2 while reading in EXTRACT_FONT_DICO stop ",
-             [&](size_t i, const std::string& line, int& code_fin) {
-               ADD_TO_PATH_NAME(n_words, i, line, s_path, code_fin);
-             });
+  READ_CONF_VALUE(fp, s, kFontAndPathStops, [&](size_t i, const std::string& line, int& code_fin) {
+    ADD_TO_PATH_NAME(n_words, i, line, s_path, code_fin);
+  });
   nspath = static_cast<int>(s_path.size());
 }
 

@@ -24,6 +24,16 @@ namespace {
 // Starts a comment that runs to the end of its line.
 constexpr char kListComment = '#';
 
+// The stop texts of the two lesson-list values. A Which_lesson value whose
+// end word is missing stops with the text of Pages.
+constexpr Trf_value_stops kPagesStops = {"error in line s=",
+                                         "error 1 while reading in EXTRACT_PAGES stop ",
+                                         "error 2 while reading in EXTRACT_PAGES stop "};
+constexpr Trf_value_stops kWhichLessonStops = {
+    "EXTRACT_WHICH_LESSONS error in line s=",
+    "error 1 while reading in EXTRACT_WHICH_LESSONS stop ", kPagesStops.end_inside_value,
+    "after 1 EXTRACT1_INPUT code_fin="};
+
 bool IS_END_WORD(const std::string& word) { return word.compare(0, 2, "<:") == 0; }
 
 // The next word of a list line from position i (after its blanks): sets
@@ -274,24 +284,9 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
 
 void EXTRACT_PAGES(FILE* fp, std::string& s, Trf_string* G_dico) {
   START_LIST(G_dico, G_dico->lenmx_str_lesson);
-  size_t start = FIND_VALUE_START(s);
-  if (start == std::string::npos) STOP_PROCESS(kExitData, FMT("error in line s=%s \n", s.c_str()));
-  int code_fin = 0;
-  start = SKIP_BLANCS(s, start);
-  if (start < s.size()) {
-    EXTRACT2_INPUT(start, s, G_dico, code_fin);
-  } else {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
-      STOP_PROCESS(kExitData, "error 1 while reading in EXTRACT_PAGES stop \n");
-    }
-    EXTRACT2_INPUT(0, s, G_dico, code_fin);
-  }
-  while (code_fin == 0) {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
-      STOP_PROCESS(kExitData2, "error 2 while reading in EXTRACT_PAGES stop \n");
-    }
-    EXTRACT2_INPUT(0, s, G_dico, code_fin);
-  }
+  READ_CONF_VALUE(fp, s, kPagesStops, [&](size_t i, const std::string& line, int& code_fin) {
+    EXTRACT2_INPUT(i, line, G_dico, code_fin);
+  });
 }
 
 void ADD_TO_G_DICO(int& code_path, const std::string& s_path, const std::string& s_file,
@@ -336,26 +331,9 @@ void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
 
 void EXTRACT_WHICH_LESSONS(FILE* fp, std::string& s, Trf_string* G_dico) {
   START_LIST(G_dico, G_dico->lenmx_string);
-  size_t start = FIND_VALUE_START(s);
-  if (start == std::string::npos) {
-    STOP_PROCESS(kExitData, FMT("EXTRACT_WHICH_LESSONS error in line s=%s \n", s.c_str()));
-  }
-  int code_fin = 0;
-  start = SKIP_BLANCS(s, start);
-  if (start < s.size()) {
-    EXTRACT1_INPUT(start, s, G_dico, code_fin);
-    STOP_PROCESS(kExitData2, FMT("after 1 EXTRACT1_INPUT code_fin=%d \n", code_fin));
-  }
-  if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
-    STOP_PROCESS(kExitData, "error 1 while reading in EXTRACT_WHICH_LESSONS stop \n");
-  }
-  EXTRACT1_INPUT(0, s, G_dico, code_fin);
-  while (code_fin == 0) {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
-      STOP_PROCESS(kExitData2, "error 2 while reading in EXTRACT_PAGES stop \n");
-    }
-    EXTRACT1_INPUT(0, s, G_dico, code_fin);
-  }
+  READ_CONF_VALUE(fp, s, kWhichLessonStops, [&](size_t i, const std::string& line, int& code_fin) {
+    EXTRACT1_INPUT(i, line, G_dico, code_fin);
+  });
   if (static_cast<int>(G_dico->st_lesson.size()) > G_dico->lenmx_string) {
     STOP_PROCESS(kExitOrdering, "EXTRACT_WHICH_LESSONS error dim STOP \n");
   }
