@@ -4,9 +4,9 @@
 
 #include "util/stop.h"
 
-bool READ_CONF_LINE(FILE* fp, int buffer_bytes, std::string& s) {
+bool READ_CONF_LINE(FILE* fp, int max_bytes, std::string& s) {
   s.clear();
-  const size_t limit = buffer_bytes > 1 ? static_cast<size_t>(buffer_bytes - 1) : 1;
+  const size_t limit = max_bytes > 1 ? static_cast<size_t>(max_bytes) : 1;
   std::string raw;
   bool got_any = false;
   while (raw.size() < limit) {
@@ -60,13 +60,13 @@ void READ_CONF_VALUE(FILE* fp, std::string& s, const Trf_value_stops& stops,
       STOP_PROCESS(kExitData2, FMT("%s%d \n", stops.words_on_keyword_line, code_fin));
     }
   } else {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+    if (!READ_CONF_LINE(fp, kValuePieceBytes, s)) {
       STOP_PROCESS(kExitData, FMT("%s\n", stops.end_before_value));
     }
     scan(0, s, code_fin);
   }
   while (code_fin == 0) {
-    if (!READ_CONF_LINE(fp, kValueLineBytes, s)) {
+    if (!READ_CONF_LINE(fp, kValuePieceBytes, s)) {
       STOP_PROCESS(kExitData2, FMT("%s\n", stops.end_inside_value));
     }
     scan(0, s, code_fin);

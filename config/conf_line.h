@@ -11,25 +11,24 @@
 
 #include "util/strings.h"  // SKIP_BLANCS
 
-// The configuration file is read with a 150-byte buffer: one read takes at
-// most 149 bytes, its line end included, so a keyword line with its line end
-// must fit in 149 bytes; the rest of a longer line comes back as a line of
-// its own.
-constexpr int kKeywordLineBytes = 150;
+// A keyword line is read in pieces of at most this many bytes, its line end
+// included: a keyword line with its line end must fit in one piece, and the
+// rest of a longer line comes back as a line of its own.
+constexpr int kKeywordPieceBytes = 149;
 
-// Continuation lines of a value are read with a 100-byte buffer: at most 99
-// bytes per read, the rest of a longer line being the next read.
-constexpr int kValueLineBytes = 100;
+// Continuation lines of a value are read in pieces of at most this many
+// bytes, the rest of a longer line being the next read.
+constexpr int kValuePieceBytes = 99;
 
 // The only blank of the configuration syntax (a TAB is not one).
 constexpr char kBlanc = ' ';
 
-// Reads the next piece of `fp` into `s`: at most `buffer_bytes` - 1 bytes,
-// up to and including a line end (LF, CR LF, or a CR not followed by LF),
+// Reads the next piece of `fp` into `s`: at most `max_bytes` bytes, up to
+// and including a line end (LF, CR LF, or a CR not followed by LF),
 // then cut at its first CR or LF. A CR LF whose LF would exceed the byte
 // limit leaves the LF for the next read, as it does for LF files.
 // Returns false, with `s` emptied, at the end of the file.
-bool READ_CONF_LINE(FILE* fp, int buffer_bytes, std::string& s);
+bool READ_CONF_LINE(FILE* fp, int max_bytes, std::string& s);
 
 // Position just after the first ":>" of `s`, or std::string::npos.
 size_t FIND_VALUE_START(const std::string& s);
@@ -61,7 +60,7 @@ using Trf_value_scanner = std::function<void(size_t i, const std::string& line, 
 // Reads one value: it begins after the ":>" of the keyword line `s`, on
 // that line's rest or, when only blanks follow, on the next line, and runs
 // over the lines that follow until the scanner sees its end. `s` receives
-// each continuation line (read with kValueLineBytes). Ends the
+// each continuation line (read in pieces of kValuePieceBytes). Ends the
 // process with the texts of `stops`: no ":>" (status 1), end of the file
 // where the value should begin (1) or before its end (2).
 void READ_CONF_VALUE(FILE* fp, std::string& s, const Trf_value_stops& stops,

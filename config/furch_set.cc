@@ -300,7 +300,7 @@ void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
   CHECK_CONF_TEXT(fp);
 
   std::string s;
-  while (READ_CONF_LINE(fp, kKeywordLineBytes, s)) {
+  while (READ_CONF_LINE(fp, kKeywordPieceBytes, s)) {
     size_t first = SKIP_BLANCS(s, 0);
     if (first < s.size() && s[first] == '#') continue;
     int order = FIND_KEYWORD(s, first);
@@ -321,7 +321,7 @@ void FURCH_SET(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
       case kKeyLevelDico:
       case kKeyWidthPixDico:
       case kKeyWidthCharDico:
-        break;  // settings of a former dictionary window: no value is read
+        break;  // settings without effect: the line is passed over, no value is read
       case kKeyWidthPixVocab:
         Caract_win->book_pix_size[2] = READ_ONE_INT(fp, s);
         break;

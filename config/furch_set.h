@@ -26,11 +26,10 @@
 // The configuration file, in the working directory.
 constexpr const char* kConfFile = "./lomek.conf";
 
-// The two font texts live in 101-byte buffers of the start-up code; a font
-// text, and the collected text of a numeric value (each word preceded by
-// one blank), must stay below 100 characters so that it fits them.
-constexpr int kFontBufferBytes = 101;
-constexpr int kMaxValueText = kFontBufferBytes - 1;
+// A font text, and the collected text of a numeric or colour value (each
+// word preceded by one blank), must stay below this many characters; a
+// longer one ends the process.
+constexpr int kMaxValueText = 100;
 
 // The copy directory is the statistics directory without its last four
 // characters, followed by "CPY"; a shorter Path_idx1 leaves nothing to cut.
