@@ -89,7 +89,8 @@ void LESSON_FROM_ORDER(FILE* fp_log, const Trf_string* G_dico, int i_order, std:
 // of the nearest path word at or before it; nullopt when character i is a
 // blank or lies outside the list. Ends the process with status 3 when the
 // list begins with an "&" word or the path word is longer than
-// kMaxPathWord characters.
+// kMaxPathWord characters. An index inside a word splits the word there:
+// its part from i on is the word, its part before i an earlier word.
 std::optional<std::string> PATH_FROM_G_lesson(int i, const Trf_string* G_dico);
 
 // Directory part up to and including the last "/"; "./" when there is no
