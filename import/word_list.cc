@@ -83,6 +83,55 @@ std::vector<Raw_row> SPLIT_TSV(const std::string& bytes, size_t start) {
   return rows;
 }
 
+// The end of the CSV field that runs from `from`: its "," or line break,
+// or the end of the bytes.
+size_t FIELD_END(const std::string& bytes, size_t from) {
+  size_t at = bytes.find_first_of(",\n", from);
+  return at == std::string::npos ? bytes.size() : at;
+}
+
+// Reads the quoted field whose opening quote is bytes[i]: its text, each
+// doubled quote made one, into `field`; `i` ends past the closing quote,
+// and `line` counts the line breaks inside. False when the bytes end
+// before the closing quote.
+bool READ_QUOTED_FIELD(const std::string& bytes, size_t& i, int& line, std::string& field) {
+  for (i++; i < bytes.size(); i++) {
+    if (bytes[i] == '"') {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '"') {
+        i++;
+        return true;
+      }
+      i++;  // a doubled quote stands for one
+    } else if (bytes[i] == '\n') {
+      line++;
+    }
+    field += bytes[i];
+  }
+  return false;
+}
+
+// Reads the CSV field at bytes[i] into `field`, `i` ending at the "," or
+// line break that ends it. Blanks before it are passed over; a quoted field
+// gives its text and may be followed by blanks only; a field that is not
+// quoted gives its bytes as they stand and may hold no quote. The first
+// such fault of the row goes to `fault`. False when a quote is not closed.
+bool READ_CSV_FIELD(const std::string& bytes, size_t& i, int& line, std::string& field, std::string& fault) {
+  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) i++;
+  const bool quoted = i < bytes.size() && bytes[i] == '"';
+  if (quoted) {
+    if (!READ_QUOTED_FIELD(bytes, i, line, field)) return false;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r')) i++;
+  }
+  const size_t end = FIELD_END(bytes, i);
+  if (!quoted) field = bytes.substr(i, end - i);
+  if (fault.empty() && quoted && end != i) fault = "text after the closing quote of a field";
+  if (fault.empty() && !quoted && field.find('"') != std::string::npos) {
+    fault = "a quote inside a field that is not quoted";
+  }
+  i = end;
+  return true;
+}
+
 // RFC 4180 records: fields separated by ",", a quoted field may hold
 // commas, line breaks and doubled quotes.
 std::vector<Raw_row> SPLIT_CSV(const std::string& bytes, size_t start) {
@@ -97,52 +146,18 @@ std::vector<Raw_row> SPLIT_CSV(const std::string& bytes, size_t start) {
       continue;
     }
     Raw_row row{line, {}, {}};
-    bool row_done = false;
-    while (!row_done) {
+    for (bool more = true; more;) {
       std::string field;
-      while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) i++;
-      if (i < bytes.size() && bytes[i] == '"') {
-        i++;
-        bool closed = false;
-        while (i < bytes.size()) {
-          if (bytes[i] == '"') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            i++;
-            closed = true;
-            break;
-          }
-          if (bytes[i] == '\n') line++;
-          field += bytes[i++];
-        }
-        if (!closed) {
-          row.fault = "a quoted field is not closed";
-          rows.push_back(row);
-          return rows;
-        }
-        while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r')) i++;
-        if (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n' && row.fault.empty()) {
-          row.fault = "text after the closing quote of a field";
-        }
-        while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n') i++;
-      } else {
-        while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\n') field += bytes[i++];
-        if (!field.empty() && field.find('"') != std::string::npos && row.fault.empty()) {
-          row.fault = "a quote inside a field that is not quoted";
-        }
+      if (!READ_CSV_FIELD(bytes, i, line, field, row.fault)) {
+        row.fault = "a quoted field is not closed";
+        rows.push_back(row);
+        return rows;
       }
       row.fields.push_back(field);
-      if (i < bytes.size() && bytes[i] == ',') {
-        i++;
-      } else {
-        row_done = true;
-        if (i < bytes.size()) i++;  // the line break
-        line++;
-      }
+      more = i < bytes.size() && bytes[i] == ',';
+      if (i < bytes.size()) i++;  // past the "," or the line break
     }
+    line++;
     rows.push_back(row);
   }
   return rows;

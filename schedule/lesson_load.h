@@ -8,7 +8,6 @@
 
 #include "app/lomek_0.h"
 
-#include <cstdio>
 #include <string>
 
 // Capacity of the arrays at the start of a load; they grow by kArrayGrowth.
@@ -27,11 +26,15 @@ constexpr int kLoadInitialCapacity = 10;
 bool INIT_LESSON(int ilesson, Trf_book* book);
 
 // Adds to the lesson being loaded the entry that the reference line `ssd`
-// names in another lesson's statistics file: writes its lines A and B to
-// fp_gene (APPEND_GENE_ENTRY), raises jcont and, when needed, the capacity
-// nbmx_posit. `ssd` is cut right after its first "*". A line without "*",
-// an unknown alias or an unreadable file adds nothing silently; an entry
-// not found adds nothing, with log lines.
-void INDIRECT_IDX1(FILE* fp_gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit);
+// names in another lesson's statistics file: raises jcont (the entry
+// count), whose slot takes the entry, appends its line pair to `gene` (the
+// generated file gathered so far; posit[jcont] = where the pair begins),
+// reads its statistics lines into the slot, and sets nbmx_posit to the
+// capacity, grown when needed. `ssd` is cut right after its first "*". A
+// line without "*", an unknown alias or an unreadable file adds nothing
+// silently; an entry not found adds nothing, with log lines. A file that
+// ends inside the entry ends the process (status 2 or 3), the book's
+// fp_gene, when open, first getting `gene`.
+void INDIRECT_IDX1(std::string& gene, Trf_book* book, std::string& ssd, int& jcont, int& nbmx_posit);
 
 #endif  // LOMEK_SCHEDULE_LESSON_LOAD_H

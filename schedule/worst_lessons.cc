@@ -12,11 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 namespace {
-
-// The slot of the candidate of the completion pass is the one after the
-// lesson's last entry (the backup slot of the drill).
 
 // Day of the last answer: the last right answer, or the last wrong one
 // when it is later or when there was no right answer.
@@ -47,6 +45,14 @@ Trf_keys criterion_keys(int code_worst, int64_t e, int64_t r, int64_t w, int64_t
     default:
       return {0, n, d, e};
   }
+}
+
+// The key triple of slot `s` for criterion `code_worst` in direction
+// `sens_qr`, from its score, counts and dates there.
+Trf_keys slot_keys(int code_worst, Trf_posit* tp, int sens_qr, int64_t today, int64_t nbsup, int s) {
+  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens_qr);
+  const int64_t l = last_answer_day(v.nb[s], v.nok[s], v.date_ok[s], v.date_nok[s]);
+  return criterion_keys(code_worst, v.err[s], v.nb[s], v.nok[s], l, today, nbsup);
 }
 
 // Candidate in the current direction: answered there, and neither answer
@@ -191,32 +197,110 @@ FILE* COLLECT_SCORED_CANDIDATES(Trf_book* book, int64_t today, const std::string
   return gene_readable(fp_gene, book) ? fp_gene : nullptr;
 }
 
-// The key triples of slots 1 to n and of the candidate slot.
+// Key 1, key 2 and key 3 of slots 1 to n for criterion `code_worst`, one
+// array per key, as MERGESORT_3ERR takes them.
 struct Trf_rank_keys {
-  std::vector<int64_t> k1, k2, k3, last_day;
-  void resize(size_t size) {
-    k1.assign(size, 0);
-    k2.assign(size, 0);
-    k3.assign(size, 0);
-    last_day.assign(size, 0);
-  }
-  Trf_keys at(int s) const { return {0, k1[s], k2[s], k3[s]}; }
-  void set(int s, const Trf_keys& keys) {
-    k1[s] = keys[1];
-    k2[s] = keys[2];
-    k3[s] = keys[3];
-  }
+  std::vector<int64_t> k1, k2, k3;
 };
 
-// Fills the keys of slots 1 to n for criterion `code_worst`.
-void build_keys(int code_worst, Trf_posit* tp, int sens_qr, int64_t today, int64_t nbsup, int n,
-                Trf_rank_keys& keys) {
-  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens_qr);
-  keys.resize(static_cast<size_t>(tp->nbmx_posit + kArraySpare));
+Trf_rank_keys build_keys(int code_worst, Trf_posit* tp, int sens_qr, int64_t today, int64_t nbsup, int n) {
+  const size_t size = static_cast<size_t>(tp->nbmx_posit + kArraySpare);
+  Trf_rank_keys keys{std::vector<int64_t>(size, 0), std::vector<int64_t>(size, 0), std::vector<int64_t>(size, 0)};
   for (int s = 1; s <= n; ++s) {
-    keys.last_day[s] = last_answer_day(v.nb[s], v.nok[s], v.date_ok[s], v.date_nok[s]);
-    keys.set(s, criterion_keys(code_worst, v.err[s], v.nb[s], v.nok[s], keys.last_day[s], today, nbsup));
+    const Trf_keys k = slot_keys(code_worst, tp, sens_qr, today, nbsup, s);
+    keys.k1[s] = k[1];
+    keys.k2[s] = k[2];
+    keys.k3[s] = k[3];
   }
+  return keys;
+}
+
+// The rank that a candidate of key triple `ck` takes among the n entries of
+// the order `ord`, whose triples `keys` holds by slot: 1 when it ranks
+// strictly before the first (err_sup); otherwise after every entry that it
+// does not rank strictly before, found by bisection; n + 1 when it does not
+// rank strictly before the last (err_min), ties included.
+int rank_of_candidate(const std::vector<Trf_keys>& keys, const std::vector<int>& ord, int n, const Trf_keys& ck) {
+  const Trf_keys& err_sup = keys[ord[1]];
+  const Trf_keys& err_min = keys[ord[n]];
+  if (CMP_3GERR(err_min.data(), ck.data()) <= 0) return n + 1;
+  if (CMP_3GERR(err_sup.data(), ck.data()) > 0) return 1;
+  int lo = 1;
+  int hi = n;
+  while (hi - lo >= 2) {
+    const int m = (lo + hi) / 2;
+    if (CMP_3GERR(ck.data(), keys[ord[m]].data()) < 0) {
+      hi = m;
+    } else {
+      lo = m;
+    }
+  }
+  return hi;
+}
+
+// The candidate in slot `cand` takes rank p of the n ranks of `ord`: the
+// entry at rank n drops out, ranks p to n - 1 move down by one, and the
+// slot of the entry dropped receives the candidate's values. Returns that
+// slot.
+int take_candidate(Trf_posit* tp, std::vector<int>& ord, int n, int p, int cand) {
+  const int t = ord[n];
+  for (int r = n - 1; r >= p; --r) ord[r + 1] = ord[r];
+  ord[p] = t;
+  COPY_POSIT_SLOT(tp, cand, t);
+  return t;
+}
+
+// The completion pass of both worst-entry lessons: reads lessons
+// prev_lesson + 1 to nbt_lesson one entry at a time into the candidate
+// slot, the one after the lesson's last entry (the backup slot of the
+// drill). An entry that fails the tag test of `ss_tag` (none when null) is
+// passed over before its statistics are read; an eligible one that
+// `admits` lets in and whose key triple (`keys_of` of its slot, its score
+// in the current direction set) ranks strictly before the last entry
+// takes its rank, the last entry dropping out: the candidate moves into
+// that entry's slot and its line pair is appended to `fp_gene`. Prints the
+// final ranking.
+void complete_lesson(int prev_lesson, FILE* fp_gene, Trf_book* book, int64_t today, const Pass_texts& texts,
+                     const std::string* ss_tag, const std::function<Trf_keys(int)>& keys_of,
+                     const std::function<bool(int)>& admits) {
+  if (prev_lesson >= book->nbt_lesson) return;
+  Trf_posit* tp = book->t_posit;
+  const int n = tp->nb_posit;
+  if (n < 1) return;
+  const int sens = book->sens_qr;
+  const int cand = n + 1;
+  ROOM_FOR_SLOT(tp, cand);
+  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
+  std::vector<Trf_keys> keys(static_cast<size_t>(cand) + 1);
+  for (int s = 1; s <= n; ++s) keys[s] = keys_of(s);
+
+  fseek(fp_gene, 0, SEEK_END);
+  Trf_stat_walk walk;
+  std::string entry;
+  for (int i = prev_lesson + 1; i <= book->nbt_lesson; ++i) {
+    if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
+    if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
+    int icont = 0;
+    while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
+      entry.assign(walk.line);
+      if (ss_tag != nullptr && !TAG_TEST(entry, *ss_tag)) continue;
+      const int64_t nc1 = walk.nc;
+      ++icont;
+      READ_SLOT_STATS(walk, today, cand, icont, texts.check_error, book);
+      if (!eligible(tp, sens, cand, today) || !admits(cand)) continue;
+      SLOT_SCORE(tp, book->t_err, today, sens, cand);
+      const Trf_keys ck = keys_of(cand);
+      const int p = rank_of_candidate(keys, v.ord, n, ck);
+      if (p > n) continue;
+      // The other direction's score matters only to a candidate taken.
+      SLOT_SCORE(tp, book->t_err, today, OTHER_DIRECTION(sens), cand);
+      const int t = take_candidate(tp, v.ord, n, p, cand);
+      keys[t] = ck;
+      tp->posit[t] = APPEND_GENE_ENTRY(fp_gene, entry, walk.path, nc1);
+    }
+    CLOSE_SPECIAL_STATS(walk, book);
+  }
+  SORT_COMPLETE(book);
 }
 
 void print_order(const char* title, const std::vector<int>& num, int left, int right) {
@@ -285,132 +369,30 @@ void SORT_COMPLETE(Trf_book* book) {
 }
 
 void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_book* book) {
-  if (prev_lesson >= book->nbt_lesson) return;
   Trf_posit* tp = book->t_posit;
-  const int n = tp->nb_posit;
-  if (n < 1) return;
   const int sens = book->sens_qr;
-  const int cand = n + 1;
   const int64_t today = DIFF_JOUR();
-  ROOM_FOR_SLOT(tp, cand);
   Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
-
-  // nbsup of "!lessv" is fixed for the whole pass from the last entry.
+  // nbsup of "!lessv" is fixed for the whole pass from the last entry, and
+  // an entry with as many answers or more does not compete.
   int64_t nbsup = 0;
-  if (code_worst == kWorstFewest) nbsup = v.nb[v.ord[n]] + v.nok[v.ord[n]] + kFewestMargin;
-  Trf_rank_keys keys;
-  build_keys(code_worst, tp, sens, today, nbsup, n, keys);
-  Trf_keys err_sup = keys.at(v.ord[1]);
-  Trf_keys err_min = keys.at(v.ord[n]);
-
-  fseek(fp_gene, 0, SEEK_END);
-  Trf_stat_walk walk;
-  std::string entry;
-  for (int i = prev_lesson + 1; i <= book->nbt_lesson; ++i) {
-    if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
-    if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteWorstTexts.who)) continue;
-    int icont = 0;
-    while (NEXT_CARD_ENTRY(walk, book->fp_log, kCompleteWorstTexts.who)) {
-      entry.assign(walk.line);
-      const int64_t nc1 = walk.nc;
-      ++icont;
-      READ_SLOT_STATS(walk, today, cand, icont, kCompleteWorstTexts.check_error, book);
-      if (!eligible(tp, sens, cand, today)) continue;
-      if (code_worst == kWorstFewest && v.nb[cand] + v.nok[cand] >= nbsup) continue;
-      // The other direction's score matters only to a candidate taken.
-      SLOT_SCORE(tp, book->t_err, today, sens, cand);
-      const int64_t l = last_answer_day(v.nb[cand], v.nok[cand], v.date_ok[cand], v.date_nok[cand]);
-      const Trf_keys ck = criterion_keys(code_worst, v.err[cand], v.nb[cand], v.nok[cand], l, today, nbsup);
-      if (CMP_3GERR(err_min.data(), ck.data()) <= 0) continue;  // not strictly before the last
-
-      int p = 1;
-      if (CMP_3GERR(err_sup.data(), ck.data()) <= 0) {
-        int lo = 1;
-        int hi = n;
-        while (hi - lo >= 2) {
-          const int m = (lo + hi) / 2;
-          if (CMP_3GERR(ck.data(), keys.at(v.ord[m]).data()) < 0) {
-            hi = m;
-          } else {
-            lo = m;
-          }
-        }
-        p = hi;
-      }
-      SLOT_SCORE(tp, book->t_err, today, OTHER_DIRECTION(sens), cand);
-      const int t = v.ord[n];  // the last entry drops out; its slot takes the candidate
-      for (int r = n - 1; r >= p; --r) v.ord[r + 1] = v.ord[r];
-      v.ord[p] = t;
-      COPY_POSIT_SLOT(tp, cand, t);
-      keys.last_day[t] = l;
-      keys.set(t, ck);
-      err_sup = keys.at(v.ord[1]);
-      err_min = keys.at(v.ord[n]);
-      tp->posit[t] = APPEND_GENE_ENTRY(fp_gene, entry, walk.path, nc1);
-    }
-    CLOSE_SPECIAL_STATS(walk, book);
+  if (code_worst == kWorstFewest && tp->nb_posit >= 1) {
+    const int last = v.ord[tp->nb_posit];
+    nbsup = v.nb[last] + v.nok[last] + kFewestMargin;
   }
-  SORT_COMPLETE(book);
+  complete_lesson(
+      prev_lesson, fp_gene, book, today, kCompleteWorstTexts, nullptr,
+      [&](int s) { return slot_keys(code_worst, tp, sens, today, nbsup, s); },
+      [&](int s) { return code_worst != kWorstFewest || v.nb[s] + v.nok[s] < nbsup; });
 }
 
 void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_tag, Trf_book* book) {
-  if (prev_lesson >= book->nbt_lesson) return;
-  Trf_posit* tp = book->t_posit;
-  const int n = tp->nb_posit;
-  if (n < 1) return;
-  const int sens = book->sens_qr;
-  const int cand = n + 1;
-  const int64_t today = DIFF_JOUR();
-  ROOM_FOR_SLOT(tp, cand);
-  Trf_direction_view v = DIRECTION_ARRAYS(tp, sens);
-  int64_t err_sup = v.err[v.ord[1]];
-  int64_t err_min = v.err[v.ord[n]];
-
-  fseek(fp_gene, 0, SEEK_END);
-  Trf_stat_walk walk;
-  std::string entry;
-  for (int i = prev_lesson + 1; i <= book->nbt_lesson; ++i) {
-    if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
-    if (!OPEN_SPECIAL_STATS(i, book, walk, kCompleteTagTexts.who)) continue;
-    int icont = 0;
-    while (NEXT_CARD_ENTRY(walk, book->fp_log, kCompleteTagTexts.who)) {
-      entry.assign(walk.line);
-      if (!TAG_TEST(entry, ss_tag)) continue;
-      const int64_t nc1 = walk.nc;
-      ++icont;
-      READ_SLOT_STATS(walk, today, cand, icont, kCompleteTagTexts.check_error, book);
-      if (!eligible(tp, sens, cand, today)) continue;
-      SLOT_SCORE(tp, book->t_err, today, sens, cand);
-      const int64_t e = v.err[cand];
-      if (e <= err_min) continue;
-      SLOT_SCORE(tp, book->t_err, today, OTHER_DIRECTION(sens), cand);
-
-      int p = 1;
-      if (e <= err_sup) {
-        int lo = 1;
-        int hi = n;
-        while (hi - lo >= 2) {
-          const int m = (lo + hi) / 2;
-          if (v.err[v.ord[m]] < e) {
-            hi = m;
-          } else {
-            lo = m;
-          }
-        }
-        p = hi;
-      }
-      SORT_COMPLETE(book);
-      const int t = v.ord[n];
-      for (int r = n - 1; r >= p; --r) v.ord[r + 1] = v.ord[r];
-      v.ord[p] = t;
-      COPY_POSIT_SLOT(tp, cand, t);
-      err_sup = v.err[v.ord[1]];
-      err_min = v.err[v.ord[n]];
-      tp->posit[t] = APPEND_GENE_ENTRY(fp_gene, entry, walk.path, nc1);
-    }
-    CLOSE_SPECIAL_STATS(walk, book);
-  }
-  SORT_COMPLETE(book);
+  Trf_direction_view v = DIRECTION_ARRAYS(book->t_posit, book->sens_qr);
+  // The score alone decides, the higher first. It stands as key 2 behind a
+  // key 1 that all share, since CMP_3GERR ranks every negative key 1 equal.
+  complete_lesson(
+      prev_lesson, fp_gene, book, DIFF_JOUR(), kCompleteTagTexts, &ss_tag,
+      [&](int s) { return Trf_keys{0, 0, v.err[s], 0}; }, [](int) { return true; });
 }
 
 void WORST_WORDS_LESSON(int code_worst, Trf_book* book) {
@@ -440,8 +422,7 @@ void WORST_WORDS_LESSON(int code_worst, Trf_book* book) {
     for (int k = 1; k <= n; ++k) nbsup = std::max(nbsup, v.nb[k] + v.nok[k]);
     nbsup += kFewestMargin;
   }
-  Trf_rank_keys keys;
-  build_keys(code_worst, tp, sens, today, nbsup, n, keys);
+  const Trf_rank_keys keys = build_keys(code_worst, tp, sens, today, nbsup, n);
   MERGESORT_3ERR(1, n, v.ord, keys.k1, keys.k2, keys.k3);
 
   LOG_LINE(book->fp_log,

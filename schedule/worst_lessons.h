@@ -85,7 +85,8 @@ void WORST_TAG_LESSON(const std::string& ss_tag, Trf_book* book);
 // its line pair at the end of `fp_gene` (the open "./idx2_gene", readable
 // and writable). They return at once when prev_lesson >= nbt_lesson.
 // A candidate equal to the last entry is not taken; one equal to entries
-// ranked before is placed after them.
+// ranked before is placed after them. Each prints the final ranking
+// (SORT_COMPLETE) when it is done.
 void COMPLETE_WORST_LESSON(int code_worst, int prev_lesson, FILE* fp_gene, Trf_book* book);
 void COMPLETE_TAG_LESSON(int prev_lesson, FILE* fp_gene, const std::string& ss_tag, Trf_book* book);
 

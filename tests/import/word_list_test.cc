@@ -60,6 +60,28 @@ TEST(WordList, RowsOfTsvAndCsvLists) {
   }
 }
 
+// The edges of a CSV field: blanks around a quoted field, a doubled quote
+// at its end, a last row without its line break, a quote in a field that
+// is not quoted, empty fields, and the row numbers after a quoted break.
+TEST(WordList, CsvFieldEdges) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string rows;
+  };
+  const std::vector<Case> cases = {
+      {"blanks and CR around a quoted field", "  \"a b\" \t, x\r\n\t\"c\" \r, d \r\n", "1|a b|x|\n2|c|d|\n"},
+      {"a doubled quote at the end of a quoted field", "say,\"\"\"hi\"\"\"\n", "1|say|\"hi\"|\n"},
+      {"the last row without a line break", "un,one", "1|un|one|\n"},
+      {"a quote inside a field that is not quoted", "it\"s,x\n", "fault line 1: a quote inside a field that is not quoted\n"},
+      {"empty fields", ",x\ny,\nz,w,\n", "3|z|w|\nfault line 1: no question\nfault line 2: no response\n"},
+      {"rows after a quoted field of two line breaks", "\"a\n\nb\",c\nd,e\n", "1|a b|c|\n4|d|e|\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.rows, Rows(PARSE_WORD_LIST(c.bytes, List_format::csv))) << c.name << "\n" << Printable(c.bytes);
+  }
+}
+
 TEST(WordList, FormatAliasAndDefaultLessonFromTheFileName) {
   struct Case {
     const char* path;

@@ -270,6 +270,41 @@ TEST(InitLessonDeathTest, MalformedStatisticsFilesEndTheProcess) {
   }
 }
 
+// A file that ends inside an entry ends the process; the generated file
+// then holds the pairs of every entry read up to the faulty one, its own
+// and those pulled in by a reference line, in the order they were read.
+TEST(InitLessonDeathTest, AStopLeavesThePairsReadUpToIt) {
+  const std::string german = kGermanStats;
+  const std::string spanish = kSpanishStats;
+  const std::string hund = "#der Hund *de1 38 * Q1 animal \n ./IDX1/idx1_german.txt * 116 \n";
+  const std::string gato = "#el gato *es1 60 * \n ./IDX1/idx1_spanish.txt * 236 \n";
+  const std::string katze = "#die Katze *de1 80 * animal \n ./IDX1/idx1_german.txt * 271 \n";
+  struct Cut_case {
+    const char* name;
+    std::string german_stats;
+    std::string spanish_stats;
+    int status;
+    const char* message;
+    std::string gene;
+  };
+  const Cut_case cases[] = {
+      {"own entry cut after its QR line", german.substr(0, german.find("#das Haus") - 54), spanish, 3,
+       "INIT_LESSON error 3 stop r ", hund + gato + katze},
+      {"referenced entry cut after its entry line", german, spanish.substr(0, spanish.find("#el gato") + 21), 2,
+       "INDIRECT_IDX1 error 1 stop 2 ", hund + gato},
+  };
+  for (const Cut_case& c : cases) {
+    TempDir dir(true);
+    Drill_store s;
+    MakeDrillStore(s);
+    WriteFileBytes("IDX1/idx1_german.txt", c.german_stats);
+    WriteFileBytes("IDX1/idx1_spanish.txt", c.spanish_stats);
+    EXPECT_EXIT((StdoutToStderr(), INIT_LESSON(1, &s.book)), ::testing::ExitedWithCode(c.status), c.message) << c.name;
+    CloseLog(s);
+    EXPECT_TRUE(SameBytes(c.gene, ReadFileBytes("idx1_gene"))) << c.name;
+  }
+}
+
 TEST(InitLesson, MissingStatisticsFileGivesAnEmptyLessonWithALogLine) {
   TempDir dir(true);
   Drill_store s;

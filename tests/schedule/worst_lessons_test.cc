@@ -349,6 +349,38 @@ TEST(WorstTagLesson, NoTagAskedTakesTheUntaggedEntries) {
   EXPECT_EQ("a1/v a1/u", JoinKeys(RankedKeys(s, kSensQR)));
 }
 
+// The completion pass prints the ranking once, when it is done: lesson 2
+// brings two better entries, each taken in turn, and the table that
+// follows the one "SORT_COMPLETE" line is the final ranking.
+TEST(WorstTagLesson, TheCompletionPassPrintsTheFinalRankingOnce) {
+  TempDir dir(true);
+  Special_lesson l1{"l1.txt", "a1", {}};
+  for (int k = 1; k <= 20; ++k) l1.entries.push_back(Answered("p" + std::to_string(k), {0, 1, 0, T - 2}, " noun"));
+  Special_lesson l2{"l2.txt", "a2", {Answered("q1", {0, 1, 0, T - 20}, " noun"), Answered("q2", {0, 1, 0, T - 30}, " noun")}};
+  Special_store s;
+  MakeSpecialStore(s, {l1, l2});
+
+  testing::internal::CaptureStdout();
+  WORST_TAG_LESSON(" noun ", &s.book);
+  const std::string out = testing::internal::GetCapturedStdout();
+  CloseSpecialLog(s);
+
+  const std::vector<std::string> ranked = RankedKeys(s, kSensQR);
+  ASSERT_EQ(20u, ranked.size());
+  EXPECT_EQ("a2/q2 a2/q1", JoinKeys({ranked[0], ranked[1]}));
+  const Trf_posit& p = s.posit;
+  std::string table = "SORT_COMPLETE sens_qr=1 nb_posit=20\n";
+  for (int r = 1; r <= p.nb_posit; ++r) {
+    const int e = p.QRord_posit[r];
+    table += std::to_string(r) + "  elem=" + std::to_string(e) + "  err=" + std::to_string(p.QRcum_err[e]) +
+             "  nb=" + std::to_string(p.QRcum_nb[e]) + "  nok=" + std::to_string(p.QRcum_nok[e]) + " \n";
+  }
+  const size_t first = out.find("SORT_COMPLETE");
+  ASSERT_NE(std::string::npos, first) << out;
+  EXPECT_EQ(std::string::npos, out.find("SORT_COMPLETE", first + 1)) << out;
+  EXPECT_EQ(table, out.substr(first, table.size()));
+}
+
 using WorstLessonsDeathTest = ::testing::Test;
 
 TEST(WorstLessonsDeathTest, ACompletionFileCutInsideAnEntryStopsTheProcess) {
