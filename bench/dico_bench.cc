@@ -195,7 +195,7 @@ int main() {
 
   const long entries = static_cast<long>(kLessons) * kEntriesPerLesson;
   const long work_bytes = static_cast<long>(std::filesystem::file_size(kDicoWorkFile));
-  const long offsets_kb = 2 * entries * static_cast<long>(sizeof(int64_t)) / 1024;
+  const long offsets_kb = entries * static_cast<long>(sizeof(int64_t)) / 1024;
   printf("dico_bench: %ld entries in %d lessons, work file %ld bytes\n", entries, kLessons, work_bytes);
   printf("  LOMEK_DICO (best of %d)      %8.3f s\n", kSamples, dico);
   printf("  sort -f of the same lines   %8.3f s  (LC_ALL=C, best of %d)\n", sort_f, kSamples);
@@ -208,10 +208,12 @@ int main() {
     printf("  peak resident size (VmHWM) %ld kB, resident before the export %ld kB\n", peak, rss_before);
   }
   printf("  ru_maxrss of the whole run  %ld kB\n", usage.ru_maxrss);
-  printf("  bound: two offsets per entry %ld kB, plus the mapped work file %ld kB (page cache, shared)\n",
-         offsets_kb, work_bytes / 1024);
-  printf("  plus the keys formed ahead: 16 bytes per entry %ld kB and the key texts (at most the work file)\n",
-         16 * entries / 1024);
+  const long keyed_bytes = static_cast<long>(sizeof(std::string) + sizeof(int64_t));
+  printf("  bound: one offset per entry %ld kB, plus the work file read whole %ld kB\n", offsets_kb,
+         work_bytes / 1024);
+  printf("  plus the keys formed ahead: %ld bytes per entry %ld kB, twice with the sort's buffer,\n"
+         "  and the key texts that do not fit in place\n",
+         keyed_bytes, keyed_bytes * entries / 1024);
 
   PrintRatioResult("!dico", Median(ratios), 3);
   fclose(book.fp_log);

@@ -1,12 +1,10 @@
 // The dictionary export: the entry lines of every lesson gathered in a work
-// file, merge-sorted by their offsets and written out in alphabetical order.
+// file, their offsets sorted by the lines' keys and written out in
+// alphabetical order.
 #include "store/dico.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "app/dialogs.h"
@@ -38,26 +36,6 @@ char LOWER_CP1252(char c) {
     default: return c;
   }
 }
-
-// The sort key of `line` into `key`, whose buffer is reused from one
-// comparison to the next.
-void ABC_KEY_INTO(std::string_view line, std::string& key) {
-  key.clear();
-  if (line.size() > 1) {
-    std::string_view text = line.substr(1);
-    key.assign(text.substr(0, text.find('*')));
-  }
-  bool plain = true;  // only ASCII bytes and no accent notation
-  for (char& c : key) {
-    c = LOWER_CP1252(c);
-    plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '\\';
-  }
-  // RM_ACCENTS changes only bytes above 0x7F and the notation.
-  if (!plain) RM_ACCENTS(key);
-}
-
-// A key formed ahead holds its length in 30 bits.
-constexpr size_t kAbcKeyLengthLimit = size_t{1} << 30;
 
 bool IS_BLANK_KEY(std::string_view key) { return key.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -128,7 +106,17 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
 
 std::string ABC_KEY(std::string_view line) {
   std::string key;
-  ABC_KEY_INTO(line, key);
+  if (line.size() > 1) {
+    std::string_view text = line.substr(1);
+    key.assign(text.substr(0, text.find('*')));
+  }
+  bool plain = true;  // only ASCII bytes and no accent notation
+  for (char& c : key) {
+    c = LOWER_CP1252(c);
+    plain = plain && static_cast<unsigned char>(c) < 0x80 && c != '\\';
+  }
+  // RM_ACCENTS changes only bytes above 0x7F and the notation.
+  if (!plain) RM_ACCENTS(key);
   return key;
 }
 
@@ -140,189 +128,70 @@ int COMPARE_ABC_KEYS(std::string_view key1, std::string_view key2) {
   return key1.compare(key2);
 }
 
-Trf_words_file OPEN_WORDS_FILE(FILE* fp_words) {
-  Trf_words_file words;
-  words.fp_words = fp_words;
-  fflush(fp_words);
-  struct stat st;
-  if (fstat(fileno(fp_words), &st) == 0 && st.st_size > 0) {
-    void* map = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fileno(fp_words), 0);
-    if (map != MAP_FAILED) {
-      words.map = static_cast<const char*>(map);
-      words.size = static_cast<size_t>(st.st_size);
-    }
-  }
-  return words;
-}
-
-void CLOSE_WORDS_FILE(Trf_words_file& words) {
-  if (words.map != nullptr) munmap(const_cast<char*>(words.map), words.size);
-  words.map = nullptr;
-  words.size = 0;
-}
-
-bool WORDS_LINE_AT(Trf_words_file& words, int64_t offset, std::string_view& line) {
+bool WORDS_LINE_AT(std::string_view words, int64_t offset, std::string_view& line) {
   line = {};
-  if (offset < 0) return false;
-  if (words.map != nullptr) {
-    if (static_cast<uint64_t>(offset) >= words.size) return false;
-    const char* start = words.map + offset;
-    const size_t left = words.size - static_cast<size_t>(offset);
-    const void* lf = memchr(start, '\n', left);
-    line = std::string_view(start, lf != nullptr ? static_cast<const char*>(lf) - start : left);
-  } else {
-    if (fseeko(words.fp_words, offset, SEEK_SET) != 0) return false;
-    words.line.clear();
-    int c;
-    while ((c = getc(words.fp_words)) != EOF && c != '\n') words.line.push_back(static_cast<char>(c));
-    if (words.line.empty() && c == EOF) return false;
-    line = words.line;
-  }
+  if (offset < 0 || static_cast<uint64_t>(offset) >= words.size()) return false;
+  line = words.substr(static_cast<size_t>(offset));
+  line = line.substr(0, line.find('\n'));
   return !line.empty() && line[0] == '#' && line.find(kEndMarker) == std::string_view::npos;
-}
-
-void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add, FILE* fp_words) {
-  if (right0 <= left0) return;
-  std::vector<int64_t> temp(static_cast<size_t>(right0) + kArraySpare, 0);
-  Trf_words_file words = OPEN_WORDS_FILE(fp_words);
-  printf("MERGESORT_ABC_FILE %lld entries, work file %s\n", static_cast<long long>(right0 - left0 + 1),
-         words.map != nullptr ? "mapped" : "read through its stream");
-  // Every line's key, formed once: a merge sort changes the head of a run
-  // about n log2 n times. Keys that would not fit the table's 32-bit
-  // places are not formed ahead; the merges then form them as they go.
-  words.key_of.assign(static_cast<size_t>(right0) + kArraySpare, 0);
-  words.key_of_temp.assign(words.key_of.size(), 0);
-  words.key_table.reserve(static_cast<size_t>(right0 - left0 + 1));
-  bool fits = static_cast<uint64_t>(right0 - left0 + 1) < UINT32_MAX;
-  std::string key;
-  for (int64_t p = left0; p <= right0 && fits; p++) {
-    Trf_abc_key entry{};
-    std::string_view line;
-    entry.readable = WORDS_LINE_AT(words, add[p], line) ? 1 : 0;
-    if (entry.readable) {
-      ABC_KEY_INTO(line, key);
-      fits = words.keys.size() + key.size() < UINT32_MAX && key.size() < kAbcKeyLengthLimit;
-      entry.start = static_cast<uint32_t>(words.keys.size());
-      entry.length = static_cast<uint32_t>(key.size()) & (kAbcKeyLengthLimit - 1);
-      entry.blank = IS_BLANK_KEY(key) ? 1 : 0;
-      words.keys += key;
-    }
-    words.key_of[p] = static_cast<uint32_t>(words.key_table.size());
-    words.key_table.push_back(entry);
-  }
-  words.cached = fits;
-  if (!fits) {
-    words.keys = std::string();
-    words.key_table = std::vector<Trf_abc_key>();
-    words.key_of = std::vector<uint32_t>();
-    words.key_of_temp = std::vector<uint32_t>();
-  }
-  MSORT_ABC_FILE(add, temp, words, left0, right0);
-  CLOSE_WORDS_FILE(words);
-}
-
-void MSORT_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
-                    int64_t left, int64_t right) {
-  if (right <= left) return;
-  const int64_t mid = (left + right) / 2;
-  MSORT_ABC_FILE(add, temp, fp_words, left, mid);
-  MSORT_ABC_FILE(add, temp, fp_words, mid + 1, right);
-  MERGE_ABC_FILE(add, temp, fp_words, left, mid + 1, right);
 }
 
 namespace {
 
-[[noreturn]] void STOP_NO_ENTRY_LINE(int run, int64_t offset) {
-  const int status = run == 0 ? kExitDico13 : kExitDico14;
-  STOP_PROCESS(status, FMT("MERGE_ABC_FILE no entry line at offset %lld of %s stop %d\n",
-                           static_cast<long long>(offset), kDicoWorkFile, status));
+// The bytes of the open work file, read whole from its start; empty when
+// it cannot be read, so that no line is found in it.
+std::string WORK_FILE_BYTES(FILE* fp_words) {
+  Trf_held_file held;
+  HOLD_FILE(fp_words, held);
+  return std::move(held.bytes);
 }
 
-// The merge over the keys formed beforehand: key_of moves with add.
-void MERGE_CACHED_KEYS(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& words,
-                       int64_t left, int64_t mid, int64_t right) {
-  std::vector<uint32_t>& key_of = words.key_of;
-  std::vector<uint32_t>& key_temp = words.key_of_temp;
-  const char* keys = words.keys.data();
-  auto head = [&](int run, int64_t pos) -> const Trf_abc_key& {
-    const Trf_abc_key& entry = words.key_table[static_cast<size_t>(key_of[pos])];
-    if (!entry.readable) STOP_NO_ENTRY_LINE(run, add[pos]);
-    return entry;
-  };
-  int64_t i = left;
-  int64_t j = mid;
-  int64_t k = left;
-  const Trf_abc_key* first = nullptr;
-  const Trf_abc_key* second = nullptr;
-  if (i < mid && j <= right) {
-    first = &head(0, i);
-    second = &head(1, j);
-  }
-  while (i < mid && j <= right) {
-    bool second_first;
-    if (first->blank || second->blank) {
-      second_first = second->blank && !first->blank;
+// Halves left..right (mid = (left + right) / 2) down to position p: 13 when
+// p ends in a first half, 14 in a second half.
+int NO_ENTRY_LINE_STATUS(int64_t left, int64_t right, int64_t p) {
+  int status = kExitDico13;
+  while (left < right) {
+    const int64_t mid = (left + right) / 2;
+    if (p <= mid) {
+      right = mid;
+      status = kExitDico13;
     } else {
-      second_first = std::string_view(keys + second->start, second->length)
-                         .compare(std::string_view(keys + first->start, first->length)) < 0;
-    }
-    if (second_first) {
-      key_temp[k] = key_of[j];
-      temp[k++] = add[j++];
-      if (j <= right) second = &head(1, j);
-    } else {
-      key_temp[k] = key_of[i];
-      temp[k++] = add[i++];
-      if (i < mid) first = &head(0, i);
+      left = mid + 1;
+      status = kExitDico14;
     }
   }
-  for (; i < mid; i++, k++) {
-    key_temp[k] = key_of[i];
-    temp[k] = add[i];
-  }
-  for (; j <= right; j++, k++) {
-    key_temp[k] = key_of[j];
-    temp[k] = add[j];
-  }
-  for (int64_t p = left; p <= right; p++) {
-    add[p] = temp[p];
-    key_of[p] = key_temp[p];
-  }
+  return status;
 }
 
 }  // namespace
 
-void MERGE_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
-                    int64_t left, int64_t mid, int64_t right) {
-  if (fp_words.cached) {
-    MERGE_CACHED_KEYS(add, temp, fp_words, left, mid, right);
-    return;
-  }
-  // The key of the head of each run is formed once, when the head changes.
-  auto load = [&](int run, int64_t pos) {
-    std::string_view line;
-    if (!WORDS_LINE_AT(fp_words, add[pos], line)) STOP_NO_ENTRY_LINE(run, add[pos]);
-    ABC_KEY_INTO(line, fp_words.key[run]);
+void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add, FILE* fp_words) {
+  if (right0 <= left0) return;
+  printf("MERGESORT_ABC_FILE %lld entries\n", static_cast<long long>(right0 - left0 + 1));
+  // Every line's key, formed once; the work file's bytes are let go before
+  // the sort.
+  struct Keyed_offset {
+    std::string key;
+    int64_t offset;
   };
-  int64_t i = left;
-  int64_t j = mid;
-  int64_t k = left;
-  if (i < mid && j <= right) {
-    load(0, i);
-    load(1, j);
-  }
-  while (i < mid && j <= right) {
-    if (COMPARE_ABC_KEYS(fp_words.key[1], fp_words.key[0]) < 0) {
-      temp[k++] = add[j++];
-      if (j <= right) load(1, j);
-    } else {
-      temp[k++] = add[i++];
-      if (i < mid) load(0, i);
+  std::vector<Keyed_offset> keyed;
+  keyed.reserve(static_cast<size_t>(right0 - left0 + 1));
+  {
+    const std::string words = WORK_FILE_BYTES(fp_words);
+    for (int64_t p = left0; p <= right0; p++) {
+      std::string_view line;
+      if (!WORDS_LINE_AT(words, add[p], line)) {
+        const int status = NO_ENTRY_LINE_STATUS(left0, right0, p);
+        STOP_PROCESS(status, FMT("MERGESORT_ABC_FILE no entry line at offset %lld of %s stop %d\n",
+                                 static_cast<long long>(add[p]), kDicoWorkFile, status));
+      }
+      keyed.push_back(Keyed_offset{ABC_KEY(line), add[p]});
     }
   }
-  while (i < mid) temp[k++] = add[i++];
-  while (j <= right) temp[k++] = add[j++];
-  for (int64_t p = left; p <= right; p++) add[p] = temp[p];
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed_offset& a, const Keyed_offset& b) {
+    return COMPARE_ABC_KEYS(a.key, b.key) < 0;
+  });
+  for (size_t k = 0; k < keyed.size(); k++) add[static_cast<size_t>(left0) + k] = keyed[k].offset;
 }
 
 bool LOMEK_DICO(Trf_book* book) {
@@ -374,12 +243,11 @@ bool LOMEK_DICO(Trf_book* book) {
     WARN_NOT_WRITTEN(book, kDicoFile);
     return false;
   }
-  Trf_words_file words = OPEN_WORDS_FILE(fp_words);
+  const std::string words = WORK_FILE_BYTES(fp_words);
   for (int64_t i = 1; i <= count; i++) {
     std::string_view line;
     if (!WORDS_LINE_AT(words, t_posit->posit[i], line)) {
       ABORT_REPLACE(rep);
-      CLOSE_WORDS_FILE(words);
       fclose(fp_words);
       STOP_PROCESS_LOG(kExitDico14, "LOMEK_DICO error 14 \n", fp_log);
     }
@@ -388,7 +256,6 @@ bool LOMEK_DICO(Trf_book* book) {
     fputc('\n', rep.fp);
   }
   fputs("END_OF_FILE\n", rep.fp);
-  CLOSE_WORDS_FILE(words);
   fclose(fp_words);
   GIVE_UP_LESSON(t_posit);
 

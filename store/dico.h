@@ -12,10 +12,8 @@
 //   ##el gato *es1 60 * \n
 //   END_OF_FILE\n
 //
-// The sort works on the byte offsets of the work file's lines and reads the
-// two lines it compares from the file each time, so it needs one offset per
-// entry twice (the table and the merge's work array) and two line buffers,
-// whatever the length of the lines.
+// The sort forms the key of every work-file line once and sorts the offsets
+// by their keys with a stable sort.
 #ifndef LOMEK_STORE_DICO_H
 #define LOMEK_STORE_DICO_H
 
@@ -60,61 +58,17 @@ std::string ABC_KEY(std::string_view line);
 // bytes, a prefix before the longer key. Returns < 0, 0 or > 0.
 int COMPARE_ABC_KEYS(std::string_view key1, std::string_view key2);
 
-// The work file as the sort reads it: mapped read-only when it can be (each
-// compared line is then read straight from memory), else read at each
-// offset through its stream. The two line buffers of the sort live here.
-//
-// MERGESORT_ABC_FILE also forms every key once before it sorts: a key of
-// the table `keys` stands beside each position of `add` (in `key_of`,
-// moved with the offsets by the merges), so that a merge compares keys
-// without reading a line again. Without that table (a sort started on
-// MSORT_ABC_FILE directly) each head's key is formed from its line.
-// Eight bytes a key; the table is used only while every key fits 32 bits.
-struct Trf_abc_key {
-  uint32_t start = 0;         // in Trf_words_file::keys
-  uint32_t length : 30;
-  uint32_t blank : 1;         // only blanks, or empty
-  uint32_t readable : 1;      // the offset points at an entry line
-};
-
-struct Trf_words_file {
-  FILE* fp_words = nullptr;
-  const char* map = nullptr;
-  size_t size = 0;
-  std::string line;     // line buffer of the unmapped reading
-  std::string key[2];   // keys of the two lines compared (first run, second run)
-  bool cached = false;  // key_of and keys hold the key of every position
-  std::string keys;     // every key, one after another
-  std::vector<Trf_abc_key> key_table;
-  std::vector<uint32_t> key_of;       // per position of add: its key in key_table
-  std::vector<uint32_t> key_of_temp;  // work array of the merges for key_of
-};
-
-// Flushes `fp_words` and maps it; on failure (or an empty file) the words
-// are read through the stream.
-Trf_words_file OPEN_WORDS_FILE(FILE* fp_words);
-void CLOSE_WORDS_FILE(Trf_words_file& words);
-
-// The line of the work file at `offset`, without its LF, into a view that is
-// valid until the next call. False when there is no line there, or it holds
+// The line of the work file's bytes `words` at `offset`, without its LF,
+// as a view into `words`. False when there is no line there, or it holds
 // "END_OF_FILE", or it does not begin with "#".
-bool WORDS_LINE_AT(Trf_words_file& words, int64_t offset, std::string_view& line);
+bool WORDS_LINE_AT(std::string_view words, int64_t offset, std::string_view& line);
 
 // Sorts add[left0..right0] (offsets into the open work file `fp_words`,
-// positions from 1) by the sort keys of their lines; stable. Uses a work
-// array of right0 + 5 elements. Ends the process with status 13 (a line of
-// the first run of a merge) or 14 (of the second) when an offset does not
-// point at an entry line (trace line only).
+// positions from 1) by the sort keys of their lines; stable. Ends the
+// process with status 13 or 14 (trace line only) when an offset does not
+// point at an entry line: the first such position is found by halving
+// left0..right0 (mid = (left + right) / 2) down to it, and the status is 13
+// when it ends in a first half, 14 in a second half.
 void MERGESORT_ABC_FILE(int64_t left0, int64_t right0, std::vector<int64_t>& add, FILE* fp_words);
-
-// The recursive step: sorts left..right, mid = (left + right) / 2.
-void MSORT_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
-                    int64_t left, int64_t right);
-
-// Merges the sorted runs left..mid-1 and mid..right (mid is the first
-// position of the second run); on equal keys the first run's offset goes
-// first.
-void MERGE_ABC_FILE(std::vector<int64_t>& add, std::vector<int64_t>& temp, Trf_words_file& fp_words,
-                    int64_t left, int64_t mid, int64_t right);
 
 #endif  // LOMEK_STORE_DICO_H

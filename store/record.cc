@@ -29,15 +29,11 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Least capacity of a pending file's offset table; it doubles whenever it is
-// half full, so that probes stay short. The first file of a walk starts
-// with room for two lines of every entry.
-constexpr size_t kPendingTableStart = 64;
 
 // One line of a statistics file that a recording or a reset rewrites: its
 // offset, its new text (in the file's text store, already brought to the
@@ -50,46 +46,21 @@ struct Pending_line {
   bool raised = false;
 };
 
-// The lines of one statistics file that a walk rewrites, found by offset
-// through a flat open-addressing table. The file is written whole once the
-// walk is over.
+// The lines of one statistics file that a walk rewrites, in the order the
+// walk first named them, and found by offset. The file is written whole
+// once the walk is over.
 struct Pending_file {
   std::string path;
   bool readable = true;  // false: it could not be opened, its entries were passed over
   std::vector<Pending_line> lines = {};
-  std::string texts = {};           // the new texts, one after another
-  std::vector<int32_t> table = {};  // index into lines, -1 for a free slot
-  Trf_held_file held = {};          // the file's bytes, when the walk held them
-
-  static size_t slot_of(int64_t offset, size_t mask) {
-    // Offsets of consecutive lines differ by about a line's length: a
-    // multiplicative hash spreads them over the table.
-    return static_cast<size_t>((static_cast<uint64_t>(offset) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
-  }
+  std::string texts = {};                            // the new texts, one after another
+  std::unordered_map<int64_t, size_t> line_at = {};  // offset -> its index in lines
+  Trf_held_file held = {};                           // the file's bytes, when the walk held them
 
   // The pending line at `offset`, or nullptr.
   Pending_line* find(int64_t offset) {
-    if (table.empty()) return nullptr;
-    const size_t mask = table.size() - 1;
-    for (size_t k = slot_of(offset, mask);; k = (k + 1) & mask) {
-      if (table[k] < 0) return nullptr;
-      Pending_line& line = lines[static_cast<size_t>(table[k])];
-      if (line.offset == offset) return &line;
-    }
-  }
-
-  // Makes the table at least `slots` long (a power of two) and places
-  // every pending line in it afresh.
-  void size_table(size_t slots) {
-    size_t size = kPendingTableStart;
-    while (size < slots) size *= 2;
-    table.assign(size, -1);
-    const size_t mask = table.size() - 1;
-    for (size_t i = 0; i < lines.size(); ++i) {
-      size_t k = slot_of(lines[i].offset, mask);
-      while (table[k] >= 0) k = (k + 1) & mask;
-      table[k] = static_cast<int32_t>(i);
-    }
+    const auto it = line_at.find(offset);
+    return it == line_at.end() ? nullptr : &lines[it->second];
   }
 
   // Sets the new text of the line at `offset`, adding the line when it is
@@ -97,11 +68,7 @@ struct Pending_file {
   // find() gave it, nullptr when the line is not pending.
   Pending_line& put(int64_t offset, std::string_view text, Pending_line* line) {
     if (line == nullptr) {
-      if (2 * (lines.size() + 1) > table.size()) size_table(2 * table.size());
-      const size_t mask = table.size() - 1;
-      size_t k = slot_of(offset, mask);
-      while (table[k] >= 0) k = (k + 1) & mask;
-      table[k] = static_cast<int32_t>(lines.size());
+      line_at.emplace(offset, lines.size());
       lines.push_back(Pending_line{offset});
       line = &lines.back();
     }
@@ -138,7 +105,7 @@ struct Pending_store {
       const size_t expected_lines = 2 * static_cast<size_t>(expected_entries);
       files.back().lines.reserve(expected_lines);
       files.back().texts.reserve(expected_lines * kStatLineLength);
-      files.back().size_table(2 * expected_lines);
+      files.back().line_at.reserve(expected_lines);
     }
     return files.back();
   }

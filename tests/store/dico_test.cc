@@ -209,8 +209,7 @@ TEST_F(Dico, AnExportThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
 }
 
 // The sort against a stable sort of the same keys, on many lines with few
-// distinct keys (so that equal keys meet across every merge), read both
-// from the mapped file and through the stream.
+// distinct keys.
 TEST(MergesortAbcFile, AgreesWithAStableSortOfTheKeys) {
   TempDir dir(true);
   const char* const words[] = {"Zebra ", "apfel ", "Apfel ", "  ", "\xC9" "cole ", "ecole ", "b", "B ", "", "\xE9t\xE9 "};
@@ -233,30 +232,17 @@ TEST(MergesortAbcFile, AgreesWithAStableSortOfTheKeys) {
     return COMPARE_ABC_KEYS(ABC_KEY(lines[a]), ABC_KEY(lines[b])) < 0;
   });
 
-  std::vector<int64_t> mapped = add;
-  MERGESORT_ABC_FILE(1, 1000, mapped, fp);
-
-  std::vector<int64_t> streamed = add;
-  std::vector<int64_t> temp(1005, 0);
-  Trf_words_file unmapped;
-  unmapped.fp_words = fp;
-  MSORT_ABC_FILE(streamed, temp, unmapped, 1, 1000);
+  std::vector<int64_t> sorted = add;
+  MERGESORT_ABC_FILE(1, 1000, sorted, fp);
   fclose(fp);
 
   for (size_t r = 0; r < order.size(); r++) {
-    ASSERT_EQ(add[order[r] + 1], mapped[r + 1]) << "rank " << r + 1;
-    ASSERT_EQ(add[order[r] + 1], streamed[r + 1]) << "rank " << r + 1;
+    ASSERT_EQ(add[order[r] + 1], sorted[r + 1]) << "rank " << r + 1;
   }
 }
 
-TEST(WordsLineAt, MappedAndStreamedReadTheSameLines) {
-  TempDir dir(true);
-  FILE* fp = fopen("words", "wb+");
-  fputs("#one *a 1 * \nnot an entry\n#END_OF_FILE\n#last", fp);
-  Trf_words_file mapped = OPEN_WORDS_FILE(fp);
-  ASSERT_NE(nullptr, mapped.map);
-  Trf_words_file streamed;
-  streamed.fp_words = fp;
+TEST(WordsLineAt, EntryLinesAtTheirOffsets) {
+  const std::string words = "#one *a 1 * \nnot an entry\n#END_OF_FILE\n#last";
   struct Case {
     int64_t offset;
     bool ok;
@@ -264,16 +250,12 @@ TEST(WordsLineAt, MappedAndStreamedReadTheSameLines) {
   } cases[] = {{0, true, "#one *a 1 * "}, {13, false, ""}, {26, false, ""}, {39, true, "#last"},
                {44, false, ""}, {500, false, ""}, {-1, false, ""}};
   for (const Case& c : cases) {
-    for (Trf_words_file* words : {&mapped, &streamed}) {
-      std::string_view line;
-      EXPECT_EQ(c.ok, WORDS_LINE_AT(*words, c.offset, line)) << "offset " << c.offset;
-      if (c.ok) {
-        EXPECT_EQ(c.line, line) << "offset " << c.offset;
-      }
+    std::string_view line;
+    EXPECT_EQ(c.ok, WORDS_LINE_AT(words, c.offset, line)) << "offset " << c.offset;
+    if (c.ok) {
+      EXPECT_EQ(c.line, line) << "offset " << c.offset;
     }
   }
-  CLOSE_WORDS_FILE(mapped);
-  fclose(fp);
 }
 
 using DicoDeathTest = Dico;
