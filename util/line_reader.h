@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
+
+#include "util/encoding.h"  // the conversion of lines written in UTF-8
 
 // Results of aln_getline besides a line length.
 constexpr int64_t kGetlineBadSeek = -1;  // the stream cannot be positioned at nc
@@ -101,20 +102,5 @@ inline void MARK_ENCODING_BREAK(Trf_line_marks& marks) {
 inline bool MARKED_FOR_CONVERSION(const Trf_line_marks& marks) {
   return marks.utf8 && !marks.single_byte;
 }
-
-// UTF-8 text as CP1252, by table: ASCII as it is, and each character that
-// CP1252 holds (U+00A0..U+00FF and the 27 characters of its bytes
-// 0x80..0x9F, such as U+20AC for 0x80) as its byte; the Unicode tag
-// characters U+E0000..U+E007F are dropped. It accepts and refuses exactly
-// what g_convert from "UTF-8" to "CP1252" accepts and refuses, and gives
-// the same bytes: a character that CP1252 lacks, a malformed, overlong or
-// cut sequence refuses the whole text. Nothing is replaced.
-
-// Converts `text` in place and returns true; false when refused, with
-// `text` as it was.
-bool CP1252_FROM_UTF8_IN_PLACE(std::string& text);
-
-// The whole text converted, or nullopt when refused.
-std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8);
 
 #endif  // LOMEK_UTIL_LINE_READER_H
