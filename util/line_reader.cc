@@ -175,7 +175,7 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
     return 0;
   }
 
-  Trf_line_marks marks;
+  Trf_encoding_marks marks;
   int64_t pos = nc;       // offset of the byte at p
   bool nul_last = false;  // the last byte taken was a NUL
   for (;;) {
