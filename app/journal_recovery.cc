@@ -23,11 +23,6 @@
 namespace {
 
 constexpr const char* kWho = "JOURNAL_RECOVERY";
-// The mouse buttons of the journal's marks.
-constexpr int kButtonRight = 1;
-constexpr int kButtonSkip = 2;
-constexpr int kButtonWrong = 3;
-constexpr int kButtonOther = 4;
 
 std::string READ_WHOLE(const std::string& path, bool& ok) {
   std::string bytes;

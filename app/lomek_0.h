@@ -78,9 +78,6 @@ struct Trf_err {
   float cof5_err = 10.0f;  // increase after a wrong answer
 };
 
-// Statistics of the lesson being drilled. Every array is indexed by entry
-// number from 1 (index 0 carries no entry) and holds nbmx_posit + 5
-// elements; index nb_posit + 1 is the backup slot of the last marking.
 // What the ordering check knows of one ordering: a full walk found it in
 // order, over the arrays `ord` and `err` of `n` entries, and since then only
 // the moves of RE_ORDERING_POSIT changed it, between ranks `lo` and `hi`
@@ -96,6 +93,9 @@ struct Trf_ordering_check {
   int hi = 0;
 };
 
+// Statistics of the lesson being drilled. Every array is indexed by entry
+// number from 1 (index 0 carries no entry) and holds nbmx_posit + 5
+// elements; index nb_posit + 1 is the backup slot of the last marking.
 struct Trf_posit {
   int nb_posit = 0;
   int nbmx_posit = 0;

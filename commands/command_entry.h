@@ -5,7 +5,7 @@
 #define LOMEK_COMMANDS_COMMAND_ENTRY_H
 
 #include "app/lomek_0.h"
-#include "drill/answer.h"  // the labels of the sound and direction buttons
+#include "drill/answer_memory.h"  // the labels of the sound and direction buttons
 
 #include <gtk/gtk.h>
 

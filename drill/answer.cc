@@ -9,6 +9,7 @@
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/drill_journal.h"
+#include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
@@ -18,10 +19,6 @@
 double g_release_pause_seconds = 1.0 / 3.0;
 
 namespace {
-
-constexpr int kButtonRight = 1;
-constexpr int kButtonSkip = 2;
-constexpr int kButtonWrong = 3;
 
 // The ten count and error arrays that the backup slot keeps.
 std::vector<std::vector<int64_t>*> BACKED_UP_ARRAYS(Trf_posit* p) {
@@ -46,8 +43,6 @@ int64_t ERROR_PLUS(int64_t err, int64_t cof) {
   if (cof > 0 && err > std::numeric_limits<int64_t>::max() - cof) return std::numeric_limits<int64_t>::max();
   return err + cof;
 }
-
-int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
 
 constexpr double kMillisecondsPerSecond = 1000.0;
 
@@ -74,11 +69,6 @@ void COUNT_MARKING(Trf_drill_tally& tally, int button, int sign) {
 }
 
 }  // namespace
-
-Trf_answer_memory& ANSWER_MEMORY() {
-  static Trf_answer_memory memory;
-  return memory;
-}
 
 bool IN_RELEASE_PAUSE() { return ANSWER_MEMORY().pausing; }
 

@@ -11,33 +11,14 @@
 #define LOMEK_DRILL_ANSWER_H
 
 #include "app/lomek_0.h"
-#include "drill/drill_progress.h"
+#include "drill/answer_memory.h"
 
 #include <gtk/gtk.h>
-
-// Labels of the sound and direction buttons of the drill row.
-constexpr const char* kSoundOnLabel = "<)))";
-constexpr const char* kSoundOffLabel = "< XX";
-constexpr const char* kDirectionQRLabel = "Q->R";
-constexpr const char* kDirectionRQLabel = "R->Q";
 
 // Length of the release pause after a press, in seconds of wall time: a
 // third of a second lets a double click end as one press. Tests may
 // shorten it.
 extern double g_release_pause_seconds;
-
-// What the answer handler remembers from one press to the next (one set
-// for the whole process). The card's stage is the book's state:
-// kCardQuestion or kCardResponse.
-struct Trf_answer_memory {
-  int last_sens = 0;     // direction of the last marking that can be undone (no skip)
-  int last_rank = 0;     // rank returned by the last move; -1 after an undo
-  int marked_rank = 0;   // rank of the card being marked
-  int last_button = 0;   // button of the last marking that counted, for an undo
-  Trf_drill_tally tally; // the answers of the drill now running
-  bool pausing = false;  // true during the release pause: presses and keys are dropped
-};
-Trf_answer_memory& ANSWER_MEMORY();
 
 // "button-press-event" handler of the answer button; `data` is the book.
 // Before the drill (start_lesson below kStageDrill) it moves through the confirmation

@@ -3,7 +3,7 @@
 #include "drill/drill_journal.h"
 
 #include "app/dialogs.h"
-#include "drill/lesson_flow.h"
+#include "drill/answer_memory.h"
 #include "drill/progress_note.h"
 #include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
@@ -22,10 +22,6 @@
 #include <glib.h>
 
 namespace {
-
-constexpr int kButtonRight = 1;
-constexpr int kButtonSkip = 2;
-constexpr int kButtonWrong = 3;
 
 // What the journal needs from one drill to the next event.
 struct Drill_journal_state {

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include "drill/answer.h"
-#include "drill/lesson_flow.h"
 #include "drill/progress_note.h"
 #include "store/catalogue.h"
 #include "store/posit_slots.h"

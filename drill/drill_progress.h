@@ -1,24 +1,16 @@
 // How the drill is going: the progress line under the drill row and the
-// window's title, and the tally of the answers marked in the drill.
+// window's title, from the book and the drill's tally.
 #ifndef LOMEK_DRILL_DRILL_PROGRESS_H
 #define LOMEK_DRILL_DRILL_PROGRESS_H
 
 #include "app/lomek_0.h"
+#include "drill/answer_memory.h"
 
 #include <string>
 #include <vector>
 
 // The window's title begins with this; the lesson shown follows it.
 constexpr const char* kTitlePrefix = "lomek \xE2\x80\x94 ";  // "lomek — " in UTF-8
-
-// The answers marked in the drill now running: every marking that counts
-// (right, wrong or another button; a skip is none), less the one an undo
-// took back. Reset when a drill starts.
-struct Trf_drill_tally {
-  int answered = 0;
-  int right = 0;
-  int wrong = 0;
-};
 
 // The name of the lesson shown (CP1252): the alias of lesson ilesson (its
 // number as "lesson N" when it has none), or for the special lesson the

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/dialogs.h"
-#include "drill/answer.h"
+#include "drill/answer_memory.h"
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
@@ -74,8 +74,6 @@ void SHOW_DIRECTION_OF_NEW_LESSON(Trf_book* book) {
   SHOW_DIRECTION_LABEL(book);
 }
 
-int BUTTON_OF(const GdkEventButton* event) { return event != nullptr ? static_cast<int>(event->button) : 1; }
-
 // The journal's outcome of a drill left through "RAZ ?": the reset's own
 // question may have recorded it instead; nothing when the drill stays.
 const char* RAZ_OUTCOME_NAME(Raz_result result) {
@@ -88,9 +86,13 @@ const char* RAZ_OUTCOME_NAME(Raz_result result) {
   return nullptr;
 }
 
-// Next and Prev: the record question, then the first page of lesson
-// `next` unless the drill stays.
-void LEAVE_FOR_LESSON(Trf_book* book, int next) {
+// Next (step 1) and Prev (step -1), as `handler` traces it: the record
+// question, then the first page of the lesson `step` away unless the drill
+// stays.
+void LEAVE_FOR_LESSON(const char* handler, Trf_book* book, int step) {
+  std::printf("%s ilesson=%d\n", handler, book->ilesson);
+  const int next = step > 0 ? NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson)
+                            : PREV_LESSON_NUMBER(book->ilesson, book->nbt_lesson);
   if (book->Button1 != nullptr) gtk_widget_set_sensitive(book->Button1, TRUE);
   if (OFFER_RECORD_LESSON(book, true) == Record_offer::stay) return;
   book->ilesson = next;
@@ -251,14 +253,10 @@ Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
 
 void cback_next_less(GtkWidget* widget, gpointer data) {
   (void)widget;
-  Trf_book* book = static_cast<Trf_book*>(data);
-  std::printf("cback_next_less ilesson=%d\n", book->ilesson);
-  LEAVE_FOR_LESSON(book, NEXT_LESSON_NUMBER(book->ilesson, book->nbt_lesson));
+  LEAVE_FOR_LESSON("cback_next_less", static_cast<Trf_book*>(data), 1);
 }
 
 void cback_prev_less(GtkWidget* widget, gpointer data) {
   (void)widget;
-  Trf_book* book = static_cast<Trf_book*>(data);
-  std::printf("cback_prev_less ilesson=%d\n", book->ilesson);
-  LEAVE_FOR_LESSON(book, PREV_LESSON_NUMBER(book->ilesson, book->nbt_lesson));
+  LEAVE_FOR_LESSON("cback_prev_less", static_cast<Trf_book*>(data), -1);
 }

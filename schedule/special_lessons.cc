@@ -25,8 +25,8 @@ constexpr Generator_texts kNewWordsTexts = {
     "NEW_WORDS_LESSON done\n"};
 constexpr Generator_texts kBalanceTexts = {
     "BALANCE_WORDS", "BALANCE_WORDS and CHECK_4LINTsome error in file : %s \n", "BALANCE_WORDS done\n"};
-// The new-tag lesson has always logged its corrected lines under the name of
-// the older parser; the text is kept as the log has it.
+// The new-tag lesson's log line names CHECK_6LINT, though its statistics
+// lines are read as four-number lines like the other generators'.
 constexpr Generator_texts kNewTagTexts = {
     "NEW_TAG_LESSON", "NEW_TAG_LESSON and CHECK_6LINTsome error in file : %s \n", "NEW_TAG_LESSON done\n"};
 

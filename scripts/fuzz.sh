@@ -26,8 +26,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
     exit 1
 fi
 
+# A warning fails the build, as in the test command's builds.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_FUZZ=ON \
-    -DLOMEK_BENCH=OFF >/dev/null
+    -DLOMEK_BENCH=OFF -DLOMEK_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-8}" --target lomek_fuzz_all >/dev/null
 
 targets=${FUZZ_TARGETS:-$(cd fuzz && ls ./*_fuzz.cc | sed 's|^\./||; s|_fuzz\.cc$||')}

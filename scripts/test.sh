@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what is missing (with the test tools), builds lomek twice (plain, and with the address
-# and undefined-behaviour sanitizers) and runs every test of both builds
-# under a virtual X server, then checks the Debian package made of the
-# plain build. Exits non-zero on any failure.
+# and undefined-behaviour sanitizers), every warning an error, and runs every
+# test of both builds under a virtual X server, then checks the Debian
+# package made of the plain build. Exits non-zero on any failure.
 set -e
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 build_and_test() {
     dir=$1
     shift
-    cmake -S . -B "$dir" "$@"
+    # A warning fails the build here (a user's build only shows it).
+    cmake -S . -B "$dir" -DLOMEK_WERROR=ON "$@"
     cmake --build "$dir" -j "$jobs"
     # The window tests need a display; every other test ignores it.
     xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -48,7 +48,7 @@ void WRITE_BYTE(Trf_copy_out& out, unsigned char c) {
 }
 
 // Writes one piece as the encoding marks say; counts a conversion.
-void WRITE_PIECE(Trf_copy_out& out, const std::string& piece, const Trf_line_marks& marks, bool cut,
+void WRITE_PIECE(Trf_copy_out& out, const std::string& piece, const Trf_encoding_marks& marks, bool cut,
                  int& changes) {
   if (!MARKED_FOR_CONVERSION(marks)) {
     WRITE_TEXT(out, piece);
@@ -149,7 +149,7 @@ int WIN_STREAM(FILE* in, FILE* out_fp) {
         i = j;
         continue;
       }
-      Trf_line_marks marks;
+      Trf_encoding_marks marks;
       for (size_t k = i; k < j; k++) {
         if (block[k] == '\0') {
           MARK_ENCODING_BREAK(marks);

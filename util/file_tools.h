@@ -20,7 +20,7 @@ constexpr const char* kBackupPrefix = "cpy_";
 //   - The source is read in blocks of kFileBlockSize bytes; within a block a
 //     piece is a run of bytes other than CR and LF (a line crossing a block
 //     boundary is one piece per block). A piece that the reader's encoding
-//     judgement (Trf_line_marks, util/line_reader.h) marks UTF-8 and not
+//     judgement (Trf_encoding_marks, util/line_reader.h) marks UTF-8 and not
 //     single-byte is converted from UTF-8 to CP1252; if that fails it is
 //     written as read. Every other piece is written as read.
 //   - A multi-byte sequence cut by a block boundary is completed from the

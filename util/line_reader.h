@@ -5,8 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
+
+#include "util/encoding.h"  // the conversion of lines written in UTF-8
 
 // Results of aln_getline besides a line length.
 constexpr int64_t kGetlineBadSeek = -1;  // the stream cannot be positioned at nc
@@ -36,8 +37,8 @@ constexpr int kTabWidth = 8;
 // Reads the line that begins at byte offset `nc` of `fp` (text or binary
 // mode) into `ss`, without its line end, TABs expanded to kTabWidth blanks,
 // NUL bytes dropped, and converted from UTF-8 to CP1252 when the encoding
-// marks say so (see Trf_line_marks; a failed conversion keeps the line as
-// read).
+// marks say so (see Trf_encoding_marks; a failed conversion keeps the line
+// as read).
 //
 // On return `nc` is the offset of the next line: after the LF; after a CR,
 // any further CRs and the LF that may follow them; one byte past the end of
@@ -64,14 +65,14 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 //     it single-byte;
 //   - other bytes mark nothing.
 // Only a text marked UTF-8 and not single-byte is converted.
-struct Trf_line_marks {
+struct Trf_encoding_marks {
   bool utf8 = false;
   bool single_byte = false;
   int pending = 0;  // further bytes that the open sequence still needs
 };
 
 // Judges one byte taken into the text (any byte but LF, CR and NUL).
-inline void MARK_ENCODING_BYTE(Trf_line_marks& marks, unsigned char c) {
+inline void MARK_ENCODING_BYTE(Trf_encoding_marks& marks, unsigned char c) {
   if (marks.pending > 0) {
     if (c >= 0x80 && c <= 0xBF) {
       if (--marks.pending == 0) marks.utf8 = true;
@@ -91,30 +92,15 @@ inline void MARK_ENCODING_BYTE(Trf_line_marks& marks, unsigned char c) {
 }
 
 // LF, CR, NUL or the end of the text: a sequence still open is broken.
-inline void MARK_ENCODING_BREAK(Trf_line_marks& marks) {
+inline void MARK_ENCODING_BREAK(Trf_encoding_marks& marks) {
   if (marks.pending > 0) {
     marks.pending = 0;
     marks.single_byte = true;
   }
 }
 
-inline bool MARKED_FOR_CONVERSION(const Trf_line_marks& marks) {
+inline bool MARKED_FOR_CONVERSION(const Trf_encoding_marks& marks) {
   return marks.utf8 && !marks.single_byte;
 }
-
-// UTF-8 text as CP1252, by table: ASCII as it is, and each character that
-// CP1252 holds (U+00A0..U+00FF and the 27 characters of its bytes
-// 0x80..0x9F, such as U+20AC for 0x80) as its byte; the Unicode tag
-// characters U+E0000..U+E007F are dropped. It accepts and refuses exactly
-// what g_convert from "UTF-8" to "CP1252" accepts and refuses, and gives
-// the same bytes: a character that CP1252 lacks, a malformed, overlong or
-// cut sequence refuses the whole text. Nothing is replaced.
-
-// Converts `text` in place and returns true; false when refused, with
-// `text` as it was.
-bool CP1252_FROM_UTF8_IN_PLACE(std::string& text);
-
-// The whole text converted, or nullopt when refused.
-std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8);
 
 #endif  // LOMEK_UTIL_LINE_READER_H

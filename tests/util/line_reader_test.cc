@@ -349,7 +349,7 @@ TEST(LineReader, EncodingMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("text: " + Printable(c.text));
-    Trf_line_marks marks;
+    Trf_encoding_marks marks;
     for (unsigned char byte : c.text) {
       if (byte == 0) {
         MARK_ENCODING_BREAK(marks);
