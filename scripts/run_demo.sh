@@ -18,7 +18,7 @@ build=${LOMEK_DEMO_BUILD:-"$src/build-demo"}
 jobs=$(nproc 2>/dev/null || echo 2)
 # Only the program: the tests and benchmarks need packages that the demo
 # does not install.
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_TESTS=OFF -DLOMEK_BENCH=OFF >/dev/null
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_TESTS=OFF -DLOMEK_BENCH=OFF -DLOMEK_WERROR=OFF >/dev/null
 cmake --build "$build" --target lomek.x -j "$jobs"
 
 inside_source() {
