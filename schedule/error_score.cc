@@ -137,65 +137,20 @@ int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_po
   }
   ord[i0] = e;
   cum[e] = new_err;
-  // Ranks old_ord..i0 (or i0..old_ord) changed; the next check looks there.
-  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens_qr);
-  if (check.in_order) {
-    check.lo = std::min({check.lo, old_ord, i0});
-    check.hi = std::max({check.hi, old_ord, i0});
-  }
   return i0;
 }
 
 namespace {
 
-// True when ranks first..last of the ordering (1 <= first, last <= n) name
-// entries of the lesson and each ranks at or below the rank before it
-// (rank first - 1 included when first > 1).
-bool RANKS_IN_ORDER(const std::vector<int>& ord, const std::vector<int64_t>& cum, int n, int first,
-                    int last) {
-  uint64_t previous = std::numeric_limits<uint64_t>::max();
-  if (first > 1) {
-    const int e = ord[first - 1];
-    if (e < 1 || e > n) return false;
-    previous = RANK_KEY(cum[e]);
-  }
-  for (int r = first; r <= last; ++r) {
+// True when every rank 1..n of the ordering names an entry of the lesson
+// and none ranks above the rank before it.
+bool ORDERING_IN_ORDER(const std::vector<int>& ord, const std::vector<int64_t>& cum, int n) {
+  for (int r = 1; r <= n; ++r) {
     const int e = ord[r];
     if (e < 1 || e > n) return false;
-    const uint64_t key = RANK_KEY(cum[e]);
-    if (key > previous) return false;
-    previous = key;
+    if (r >= 2 && COMPARE_ERR(cum[ord[r - 1]], cum[e]) > 0) return false;
   }
   return true;
-}
-
-// Whether the ordering of direction `sens` is in order. An ordering that
-// a full walk found in order and that only moves changed since is checked
-// where the moves were, with the ranks next to them; any other ordering is
-// walked whole. Either way it is then known in order up to the next move.
-bool ORDERING_IN_ORDER(Trf_posit* t_posit, int sens) {
-  const int n = t_posit->nb_posit;
-  const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
-  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens);
-  const bool known = check.in_order && check.ord == view.ord.data() &&
-                     check.err == view.err.data() && check.n == n;
-  bool in_order = false;
-  if (known && check.lo > check.hi) {
-    in_order = true;  // nothing moved since the last check
-  } else if (known && check.lo >= 1 && check.hi <= n) {
-    in_order = RANKS_IN_ORDER(view.ord, view.err, n, check.lo, std::min(n, check.hi + 1));
-  }
-  // A fault seen in the moved ranks is confirmed, and reported, by the
-  // whole walk.
-  if (!in_order) in_order = RANKS_IN_ORDER(view.ord, view.err, n, 1, n);
-  check = Trf_ordering_check{};
-  if (in_order) {
-    check.in_order = true;
-    check.ord = view.ord.data();
-    check.err = view.err.data();
-    check.n = n;
-  }
-  return in_order;
 }
 
 }  // namespace
@@ -205,10 +160,10 @@ void VERIF_CLASSMENT(Trf_book* book) {
   const int n = t_posit->nb_posit;
   if (n < 1) return;
   for (int sens : {kSensQR, kSensRQ}) {
-    if (ORDERING_IN_ORDER(t_posit, sens)) continue;
     const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
     const std::vector<int>& ord = view.ord;
     const std::vector<int64_t>& cum = view.err;
+    if (ORDERING_IN_ORDER(ord, cum, n)) continue;
     auto known = [&](int r) { return ord[r] >= 1 && ord[r] <= n; };
 
     std::string report = "   \n";
