@@ -2,25 +2,12 @@
 // answer and the check that an ordering is in order.
 #include "schedule/error_score.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "util/day_number.h"
 #include "util/stop.h"
-
-namespace {
-
-// Key of an error under the ordering relation: a larger key ranks higher,
-// and every negative (never answered) error gets the one key above all
-// others. Lets the check walk a long ordering without a branch per rank.
-uint64_t RANK_KEY(int64_t err) {
-  return err < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(err);
-}
-
-}  // namespace
 
 int COMPARE_ERR(int64_t err1, int64_t err2) {
   const bool never1 = err1 < 0;
@@ -41,7 +28,7 @@ void MERGE(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
   while (i <= mid && j <= right) {
     // The right run goes first only when it ranks strictly above: ties keep
     // their previous order.
-    if (RANK_KEY(cum_err[num[j]]) > RANK_KEY(cum_err[num[i]])) {
+    if (COMPARE_ERR(cum_err[num[i]], cum_err[num[j]]) > 0) {
       temp[k++] = num[j++];
     } else {
       temp[k++] = num[i++];
@@ -63,19 +50,8 @@ void MSORT(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
 
 void MERGESORT(int left0, int right0, std::vector<int>& num, const std::vector<int64_t>& cum_err) {
   if (right0 <= left0) return;
-  // Each entry's rank key is looked up once and sorted beside it: the
-  // merges then compare neighbours in one array instead of reaching into
-  // the error array twice per comparison. A stable sort has one result, so
-  // this is the order that MSORT gives.
-  struct Ranked {
-    uint64_t key;
-    int entry;
-  };
-  std::vector<Ranked> ranked;
-  ranked.reserve(static_cast<size_t>(right0 - left0 + 1));
-  for (int r = left0; r <= right0; ++r) ranked.push_back({RANK_KEY(cum_err[num[r]]), num[r]});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.key > b.key; });
-  for (int r = left0; r <= right0; ++r) num[r] = ranked[static_cast<size_t>(r - left0)].entry;
+  std::vector<int> temp(static_cast<size_t>(right0) + kArraySpare);
+  MSORT(num, temp, cum_err, left0, right0);
 }
 
 void PLACE_IN_SERIES(int64_t new_err, int i1, int i2, const std::vector<int>& ord_posit,
