@@ -72,7 +72,8 @@ std::optional<std::string> BACKUP_PATH(const std::string& file_path);
 
 // Compares the modification times (whole seconds) of two files: +1.0 if
 // `derived` was modified later than `origin`, 0.0 in the same second, -1.0
-// if earlier or if `derived` does not exist. Prints
+// if earlier or if `derived` does not exist. The two times are compared as
+// asctime texts in universal time with WINDOWS_DIFFTIME. Prints
 // "Error file <origin>  does not exist stop " and ends the process with
 // status 1 when `origin` does not exist.
 double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& name_file_derived);

@@ -314,6 +314,35 @@ TEST(DiffTimeFile, OrdersTimesAcrossTheRepeatedHour) {
   tzset();
 }
 
+// Times after the year 9999 have no asctime text; they are still ordered.
+// Only a file system that keeps such times (tmpfs) can show it.
+TEST(DiffTimeFile, OrdersTimesBeyondTheYear9999) {
+  char pattern[] = "/dev/shm/lomek_far_times_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no /dev/shm on this system";
+  const string dir = pattern;
+  const string origin = dir + "/lesson.txt";
+  const string derived = dir + "/copy.txt";
+  WriteFileBytes(origin, "o");
+  WriteFileBytes(derived, "d");
+  const time_t far = 253402300800 + 86400 * 400;  // in the year 10001
+  SET_MTIME(origin, far);
+  SET_MTIME(derived, far + 1);
+  struct stat st;
+  const bool kept = stat(derived.c_str(), &st) == 0 && st.st_mtime == far + 1;
+  if (kept) {
+    EXPECT_EQ(DIFF_TIME_FILE(origin, derived), 1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(derived, origin), -1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(origin, origin), 0.0);
+    SET_MTIME(origin, 1780000000);  // one time with a text, one without
+    EXPECT_EQ(DIFF_TIME_FILE(origin, derived), 1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(derived, origin), -1.0);
+  }
+  unlink(origin.c_str());
+  unlink(derived.c_str());
+  rmdir(dir.c_str());
+  if (!kept) GTEST_SKIP() << "the file system does not keep times after the year 9999";
+}
+
 TEST(DiffTimeFileDeathTest, MissingOriginStops) {
   TempDir dir;
   string origin = dir.file("lomek.conf");
