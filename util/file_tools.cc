@@ -2,9 +2,7 @@
 // the comparison of two files' modification times.
 #include "util/file_tools.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -244,30 +242,6 @@ int copier_fichier(const std::string& source, const std::string& destination) {
   // A copy cut short by a read or write error must not pass for the file:
   // the history carried from it, or a backup of it, would lack its end.
   failed = failed || ferror(in) != 0;
-  fclose(in);
-  failed = (fclose(out) != 0) || failed;
-  return failed ? 3 : 0;
-}
-
-int COPY_OVER_FILE(const std::string& source, const std::string& destination) {
-  FILE* in = fopen(source.c_str(), "rb");
-  if (in == nullptr) return 1;
-  int fd = open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (out == nullptr) {
-    if (fd >= 0) close(fd);
-    fclose(in);
-    return 2;
-  }
-  char block[kFileBlockSize];
-  size_t n;
-  off_t written = 0;
-  bool failed = false;
-  while (!failed && (n = fread(block, 1, sizeof block, in)) > 0) {
-    failed = fwrite(block, 1, n, out) != n;
-    written += static_cast<off_t>(n);
-  }
-  failed = failed || ferror(in) != 0 || fflush(out) != 0 || ftruncate(fileno(out), written) != 0;
   fclose(in);
   failed = (fclose(out) != 0) || failed;
   return failed ? 3 : 0;

@@ -51,13 +51,6 @@ int WIN_FILE_INTO(const std::string& source, FILE* out_fp);
 // reading or writing failed on the way (a partial copy stays).
 int copier_fichier(const std::string& source, const std::string& destination);
 
-// copier_fichier over the file at `destination` in place: written from its
-// start and cut to the new length, never truncated to nothing first. A
-// scratch file written again and again costs neither a new file nor the
-// write to disk that the file system makes at the close of a file
-// truncated to nothing. Same results as copier_fichier.
-int COPY_OVER_FILE(const std::string& source, const std::string& destination);
-
 // Copies `file_path` to kBackupPrefix + its file name in its own directory
 // as PATH_FROM_STRING gives it (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs,
 // verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy through a
