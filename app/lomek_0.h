@@ -78,21 +78,6 @@ struct Trf_err {
   float cof5_err = 10.0f;  // increase after a wrong answer
 };
 
-// What the ordering check knows of one ordering: a full walk found it in
-// order, over the arrays `ord` and `err` of `n` entries, and since then only
-// the moves of RE_ORDERING_POSIT changed it, between ranks `lo` and `hi`
-// (none when lo > hi). Whoever changes an ordering or its errors otherwise
-// forgets it (FORGET_ORDERING_CHECKS in store/posit_slots.h); a copy of the
-// arrays never matches it, so a copied lesson is walked again.
-struct Trf_ordering_check {
-  bool in_order = false;
-  const int* ord = nullptr;
-  const int64_t* err = nullptr;
-  int n = 0;
-  int lo = 1;
-  int hi = 0;
-};
-
 // Statistics of the lesson being drilled. Every array is indexed by entry
 // number from 1 (index 0 carries no entry) and holds nbmx_posit + 5
 // elements; index nb_posit + 1 is the backup slot of the last marking.
@@ -117,8 +102,6 @@ struct Trf_posit {
   std::vector<int64_t> RQcum_nok0;
   std::vector<int64_t> RQ_date_ok;
   std::vector<int64_t> RQ_date_nok;
-  Trf_ordering_check QRcheck;  // what VERIF_CLASSMENT knows of each ordering
-  Trf_ordering_check RQcheck;
 };
 
 // The fifteen 64-bit arrays of a Trf_posit (offsets, counts, baselines,

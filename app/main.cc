@@ -5,10 +5,8 @@
 #include "app/lomek_0.h"
 #include "app/main_window.h"
 #include "app/startup.h"
-#include "util/heap_policy.h"
 
 int main(int argc, char** argv) {
-  KEEP_FREED_MEMORY();
   // --help and --version are answered before the working directory is
   // looked for, so that they read and write nothing.
   if (std::optional<std::string> answer = COMMAND_LINE_ANSWER(argc, argv)) {

@@ -11,12 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "util/heap_policy.h"
-
 using Clock = std::chrono::steady_clock;
-
-// Every benchmark runs with the heap policy that lomek's main sets.
-inline const bool kHeapPolicySet = (KEEP_FREED_MEMORY(), true);
 
 inline double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();

@@ -116,7 +116,6 @@ bool UNDO_LAST_MARKING(Trf_book* book) {
   Trf_direction_view undone = DIRECTION_ARRAYS(p, mem.last_sens);
   for (int r = 1; r <= n; r++) undone.ord[r] = r;
   MERGESORT(1, n, undone.ord, undone.err);
-  FORGET_ORDERING_CHECKS(p);  // sorted anew and errors restored: walked whole
   VERIF_CLASSMENT(book);
   mem.last_rank = -1;
 

@@ -2,25 +2,12 @@
 // answer and the check that an ordering is in order.
 #include "schedule/error_score.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "util/day_number.h"
 #include "util/stop.h"
-
-namespace {
-
-// Key of an error under the ordering relation: a larger key ranks higher,
-// and every negative (never answered) error gets the one key above all
-// others. Lets the check walk a long ordering without a branch per rank.
-uint64_t RANK_KEY(int64_t err) {
-  return err < 0 ? std::numeric_limits<uint64_t>::max() : static_cast<uint64_t>(err);
-}
-
-}  // namespace
 
 int COMPARE_ERR(int64_t err1, int64_t err2) {
   const bool never1 = err1 < 0;
@@ -41,7 +28,7 @@ void MERGE(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
   while (i <= mid && j <= right) {
     // The right run goes first only when it ranks strictly above: ties keep
     // their previous order.
-    if (RANK_KEY(cum_err[num[j]]) > RANK_KEY(cum_err[num[i]])) {
+    if (COMPARE_ERR(cum_err[num[i]], cum_err[num[j]]) > 0) {
       temp[k++] = num[j++];
     } else {
       temp[k++] = num[i++];
@@ -63,19 +50,8 @@ void MSORT(std::vector<int>& num, std::vector<int>& temp, const std::vector<int6
 
 void MERGESORT(int left0, int right0, std::vector<int>& num, const std::vector<int64_t>& cum_err) {
   if (right0 <= left0) return;
-  // Each entry's rank key is looked up once and sorted beside it: the
-  // merges then compare neighbours in one array instead of reaching into
-  // the error array twice per comparison. A stable sort has one result, so
-  // this is the order that MSORT gives.
-  struct Ranked {
-    uint64_t key;
-    int entry;
-  };
-  std::vector<Ranked> ranked;
-  ranked.reserve(static_cast<size_t>(right0 - left0 + 1));
-  for (int r = left0; r <= right0; ++r) ranked.push_back({RANK_KEY(cum_err[num[r]]), num[r]});
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) { return a.key > b.key; });
-  for (int r = left0; r <= right0; ++r) num[r] = ranked[static_cast<size_t>(r - left0)].entry;
+  std::vector<int> temp(static_cast<size_t>(right0) + kArraySpare);
+  MSORT(num, temp, cum_err, left0, right0);
 }
 
 void PLACE_IN_SERIES(int64_t new_err, int i1, int i2, const std::vector<int>& ord_posit,
@@ -137,65 +113,20 @@ int RE_ORDERING_POSIT(int sens_qr, int old_ord, int64_t new_err, Trf_posit* t_po
   }
   ord[i0] = e;
   cum[e] = new_err;
-  // Ranks old_ord..i0 (or i0..old_ord) changed; the next check looks there.
-  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens_qr);
-  if (check.in_order) {
-    check.lo = std::min({check.lo, old_ord, i0});
-    check.hi = std::max({check.hi, old_ord, i0});
-  }
   return i0;
 }
 
 namespace {
 
-// True when ranks first..last of the ordering (1 <= first, last <= n) name
-// entries of the lesson and each ranks at or below the rank before it
-// (rank first - 1 included when first > 1).
-bool RANKS_IN_ORDER(const std::vector<int>& ord, const std::vector<int64_t>& cum, int n, int first,
-                    int last) {
-  uint64_t previous = std::numeric_limits<uint64_t>::max();
-  if (first > 1) {
-    const int e = ord[first - 1];
-    if (e < 1 || e > n) return false;
-    previous = RANK_KEY(cum[e]);
-  }
-  for (int r = first; r <= last; ++r) {
+// True when every rank 1..n of the ordering names an entry of the lesson
+// and none ranks above the rank before it.
+bool ORDERING_IN_ORDER(const std::vector<int>& ord, const std::vector<int64_t>& cum, int n) {
+  for (int r = 1; r <= n; ++r) {
     const int e = ord[r];
     if (e < 1 || e > n) return false;
-    const uint64_t key = RANK_KEY(cum[e]);
-    if (key > previous) return false;
-    previous = key;
+    if (r >= 2 && COMPARE_ERR(cum[ord[r - 1]], cum[e]) > 0) return false;
   }
   return true;
-}
-
-// Whether the ordering of direction `sens` is in order. An ordering that
-// a full walk found in order and that only moves changed since is checked
-// where the moves were, with the ranks next to them; any other ordering is
-// walked whole. Either way it is then known in order up to the next move.
-bool ORDERING_IN_ORDER(Trf_posit* t_posit, int sens) {
-  const int n = t_posit->nb_posit;
-  const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
-  Trf_ordering_check& check = ORDERING_CHECK(t_posit, sens);
-  const bool known = check.in_order && check.ord == view.ord.data() &&
-                     check.err == view.err.data() && check.n == n;
-  bool in_order = false;
-  if (known && check.lo > check.hi) {
-    in_order = true;  // nothing moved since the last check
-  } else if (known && check.lo >= 1 && check.hi <= n) {
-    in_order = RANKS_IN_ORDER(view.ord, view.err, n, check.lo, std::min(n, check.hi + 1));
-  }
-  // A fault seen in the moved ranks is confirmed, and reported, by the
-  // whole walk.
-  if (!in_order) in_order = RANKS_IN_ORDER(view.ord, view.err, n, 1, n);
-  check = Trf_ordering_check{};
-  if (in_order) {
-    check.in_order = true;
-    check.ord = view.ord.data();
-    check.err = view.err.data();
-    check.n = n;
-  }
-  return in_order;
 }
 
 }  // namespace
@@ -205,10 +136,10 @@ void VERIF_CLASSMENT(Trf_book* book) {
   const int n = t_posit->nb_posit;
   if (n < 1) return;
   for (int sens : {kSensQR, kSensRQ}) {
-    if (ORDERING_IN_ORDER(t_posit, sens)) continue;
     const Trf_direction_view view = DIRECTION_ARRAYS(t_posit, sens);
     const std::vector<int>& ord = view.ord;
     const std::vector<int64_t>& cum = view.err;
+    if (ORDERING_IN_ORDER(ord, cum, n)) continue;
     auto known = [&](int r) { return ord[r] >= 1 && ord[r] <= n; };
 
     std::string report = "   \n";

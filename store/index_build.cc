@@ -6,8 +6,10 @@
 #include <glib.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -286,9 +288,11 @@ bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   Trf_classmt table;
   bool history = false;
   bool old_cut = false;
-  // The scratch copy is written over the last one in place (see
-  // COPY_OVER_FILE): one rebuild makes one per lesson.
-  if (COPY_OVER_FILE(s_idx1, kOldIndexScratch) == 0) {
+  // The last scratch copy is removed rather than truncated: the file system
+  // writes a truncated file out to disk when it is closed, a write per
+  // lesson that a scratch copy does not need.
+  unlink(kOldIndexScratch);
+  if (copier_fichier(s_idx1, kOldIndexScratch) == 0) {
     FILE* fp_class = fopen(kOldIndexScratch, "rb");
     if (fp_class == nullptr) {
       fclose(fp);

@@ -59,15 +59,6 @@ Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr) {
   return DIRECTION_ARRAYS(tp, OTHER_DIRECTION(sens_qr));
 }
 
-Trf_ordering_check& ORDERING_CHECK(Trf_posit* tp, int sens_qr) {
-  return sens_qr == kSensQR ? tp->QRcheck : tp->RQcheck;
-}
-
-void FORGET_ORDERING_CHECKS(Trf_posit* tp) {
-  tp->QRcheck = Trf_ordering_check{};
-  tp->RQcheck = Trf_ordering_check{};
-}
-
 namespace {
 
 // Gives `v` n elements. The capacity at least doubles when it must grow:
@@ -82,7 +73,6 @@ void GROW_TO(std::vector<T>& v, size_t n) {
 }  // namespace
 
 void RESIZE_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit) {
-  FORGET_ORDERING_CHECKS(tp);
   const size_t n = static_cast<size_t>(nbmx_posit + kArraySpare);
   for (std::vector<int64_t>* v : POSIT_LONG_ARRAYS(tp)) GROW_TO(*v, n);
   GROW_TO(tp->QRord_posit, n);
@@ -203,7 +193,6 @@ bool SLOT_ANSWERED(const Trf_posit* tp, int sens_qr, int k) {
 }
 
 void INIT_CUM_ERR(Trf_posit* t_posit) {
-  FORGET_ORDERING_CHECKS(t_posit);
   t_posit->nb_posit = kInitialEntries;
   t_posit->nbmx_posit = kInitialEntries;
   for (std::vector<int64_t>* values : POSIT_LONG_ARRAYS(t_posit)) {
@@ -213,7 +202,6 @@ void INIT_CUM_ERR(Trf_posit* t_posit) {
 }
 
 void INIT_ORDERING_POSIT(Trf_posit* t_posit) {
-  FORGET_ORDERING_CHECKS(t_posit);
   const size_t size = static_cast<size_t>(t_posit->nbmx_posit) + kArraySpare;
   t_posit->QRord_posit.assign(size, 0);
   t_posit->RQord_posit.assign(size, 0);

@@ -50,14 +50,6 @@ Trf_direction_view DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
 // The arrays of OTHER_DIRECTION(sens_qr).
 Trf_direction_view OTHER_DIRECTION_ARRAYS(Trf_posit* tp, int sens_qr);
 
-// What the ordering check knows of the ordering of direction `sens_qr`
-// (kSensQR, anything else RQ).
-Trf_ordering_check& ORDERING_CHECK(Trf_posit* tp, int sens_qr);
-// Forgets it for both orderings: the next check walks them whole. Every
-// change of an ordering or of its errors other than a move by
-// RE_ORDERING_POSIT calls it (the sizing functions below do).
-void FORGET_ORDERING_CHECKS(Trf_posit* tp);
-
 // Gives every array of tp (elem_nevez too when it is not empty)
 // nbmx_posit + kArraySpare elements, keeping the values it holds (new
 // elements 0), and sets tp->nbmx_posit.

@@ -10,10 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // The largest value that PUT_12CHAR writes itself: twelve digits.
@@ -115,77 +111,6 @@ struct Trf_field_reader {
   }
 };
 
-#if defined(__SSE2__)
-
-// Bit j of each mask for byte j of a 52-character line: a digit, a blank,
-// a ";". The line is judged sixteen bytes at a time, the last load taking
-// the line's last sixteen bytes (36 to 51), so nothing past the line is read.
-struct Trf_line_marks {
-  uint64_t digits = 0;
-  uint64_t blanks = 0;
-  uint64_t semis = 0;
-};
-
-constexpr int kLastLoadAt = kStatLineLength - 16;
-
-Trf_line_marks JUDGE_STAT_LINE(const char* line) {
-  static_assert(kStatLineLength > 48 && kStatLineLength <= 64, "a line is judged in four loads");
-  const __m128i zero_char = _mm_set1_epi8('0');
-  const __m128i nine = _mm_set1_epi8(9);
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i semi = _mm_set1_epi8(';');
-  Trf_line_marks marks;
-  auto judge = [&](int at, int shift) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
-    const __m128i from_zero = _mm_sub_epi8(v, zero_char);
-    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from_zero, nine), from_zero);
-    const auto bits = [&](__m128i m) {
-      return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << shift;
-    };
-    marks.digits |= bits(digit);
-    marks.blanks |= bits(_mm_cmpeq_epi8(v, blank));
-    marks.semis |= bits(_mm_cmpeq_epi8(v, semi));
-  };
-  judge(0, 0);
-  judge(16, 16);
-  judge(32, 32);
-  judge(kLastLoadAt, kLastLoadAt);  // overlaps the third load with the same bits
-  return marks;
-}
-
-// The four fields of a sound-looking four-number line: 52 characters with
-// the ";" in place and every field plain (blanks around at most one run of
-// digits). False when the line needs the general reading.
-bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
-  if (line.size() != static_cast<size_t>(kStatLineLength)) return false;
-  constexpr uint64_t kWholeLine = (uint64_t{1} << kStatLineLength) - 1;
-  constexpr uint64_t kWholeField = (uint64_t{1} << kStatFieldWidth) - 1;
-  uint64_t semis_in_place = 0;
-  for (int k = 1; k <= 4; k++) semis_in_place |= uint64_t{1} << ((kStatFieldWidth + 1) * k - 1);
-  const Trf_line_marks marks = JUDGE_STAT_LINE(line.data());
-  if ((marks.semis & semis_in_place) != semis_in_place) return false;
-  if (((marks.digits | marks.blanks | semis_in_place) & kWholeLine) != kWholeLine) return false;
-  for (int k = 0; k < 4; k++) {
-    const int start = (kStatFieldWidth + 1) * k;
-    const uint32_t digits = static_cast<uint32_t>((marks.digits >> start) & kWholeField);
-    fields[k] = Trf_field_read{};
-    if (digits == 0) continue;
-    const int first = __builtin_ctz(digits);
-    const uint32_t run = digits >> first;
-    if ((run & (run + 1)) != 0) return false;  // two runs of digits
-    const int count = __builtin_ctz(~run);
-    // At most twelve digits: the value always fits.
-    const char* p = line.data() + start + first;
-    int64_t value = 0;
-    for (int j = 0; j < count; j++) value = 10 * value + (p[j] - '0');
-    fields[k].found = true;
-    fields[k].value = value;
-  }
-  return true;
-}
-
-#else
-
 // The common case of a field, read in place: twelve characters of blanks
 // around at most one run of digits. Gives the same reading as
 // Trf_field_reader for such a field; false for anything else (a sign, a
@@ -220,8 +145,6 @@ bool READ_PLAIN_4LINE(std::string_view line, Trf_field_read fields[4]) {
   }
   return true;
 }
-
-#endif
 
 // The value of a field after the rules for "no number" and "negative
 // number": both give `absent`; a negative one is an error, traced with

@@ -2,12 +2,11 @@
 // the comparison of two files' modification times.
 #include "util/file_tools.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -96,6 +95,20 @@ size_t MONTH_PLACE(const std::string& text, const char* error_text) {
 }
 
 double SIGN_OF_DIFFERENCE(long a, long b) { return a > b ? 1.0 : -1.0; }
+
+// asctime_r writes its 24 characters, the line feed and the NUL here.
+constexpr size_t kAsctimeTextRoom = 26;
+
+// The time `t` as asctime writes it, in universal time: local time repeats
+// an hour when daylight saving time ends, and two times in that hour could
+// read in the wrong order. nullopt for a time asctime cannot write (a year
+// after 9999).
+std::optional<std::string> MTIME_TEXT(time_t t) {
+  struct tm calendar;
+  char text[kAsctimeTextRoom];
+  if (gmtime_r(&t, &calendar) == nullptr || asctime_r(&calendar, text) == nullptr) return std::nullopt;
+  return std::string(text);
+}
 
 // The conversion of win_file from the open source `in` to `out_fp`, both
 // left open: the count of changes, or kCopyIncomplete when reading or
@@ -234,30 +247,6 @@ int copier_fichier(const std::string& source, const std::string& destination) {
   return failed ? 3 : 0;
 }
 
-int COPY_OVER_FILE(const std::string& source, const std::string& destination) {
-  FILE* in = fopen(source.c_str(), "rb");
-  if (in == nullptr) return 1;
-  int fd = open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  FILE* out = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (out == nullptr) {
-    if (fd >= 0) close(fd);
-    fclose(in);
-    return 2;
-  }
-  char block[kFileBlockSize];
-  size_t n;
-  off_t written = 0;
-  bool failed = false;
-  while (!failed && (n = fread(block, 1, sizeof block, in)) > 0) {
-    failed = fwrite(block, 1, n, out) != n;
-    written += static_cast<off_t>(n);
-  }
-  failed = failed || ferror(in) != 0 || fflush(out) != 0 || ftruncate(fileno(out), written) != 0;
-  fclose(in);
-  failed = (fclose(out) != 0) || failed;
-  return failed ? 3 : 0;
-}
-
 std::optional<std::string> BACKUP_PATH(const std::string& file_path) {
   std::optional<std::string> dir = PATH_FROM_STRING(file_path);
   std::optional<std::string> name = FILE_NAME_FROM_STRING(file_path);
@@ -299,11 +288,17 @@ double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& na
   }
   struct stat derived;
   if (stat(name_file_derived.c_str(), &derived) != 0) return -1.0;
-  // Whole seconds since the epoch, not local calendar texts: those repeat an
-  // hour when daylight saving time ends and could order two times wrongly.
-  if (derived.st_mtime > origin.st_mtime) return 1.0;
-  if (derived.st_mtime < origin.st_mtime) return -1.0;
-  return 0.0;
+  const std::optional<std::string> derived_text = MTIME_TEXT(derived.st_mtime);
+  const std::optional<std::string> origin_text = MTIME_TEXT(origin.st_mtime);
+  if (!derived_text || !origin_text) {
+    // A time that no calendar text can hold is compared in seconds.
+    if (derived.st_mtime > origin.st_mtime) return 1.0;
+    if (derived.st_mtime < origin.st_mtime) return -1.0;
+    return 0.0;
+  }
+  double deltat = 0.0;
+  WINDOWS_DIFFTIME(deltat, *derived_text, *origin_text);
+  return deltat;
 }
 
 void WINDOWS_DIFFTIME(double& deltat, const std::string& ss_timer, const std::string& ss_timer1) {

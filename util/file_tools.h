@@ -51,13 +51,6 @@ int WIN_FILE_INTO(const std::string& source, FILE* out_fp);
 // reading or writing failed on the way (a partial copy stays).
 int copier_fichier(const std::string& source, const std::string& destination);
 
-// copier_fichier over the file at `destination` in place: written from its
-// start and cut to the new length, never truncated to nothing first. A
-// scratch file written again and again costs neither a new file nor the
-// write to disk that the file system makes at the close of a file
-// truncated to nothing. Same results as copier_fichier.
-int COPY_OVER_FILE(const std::string& source, const std::string& destination);
-
 // Copies `file_path` to kBackupPrefix + its file name in its own directory
 // as PATH_FROM_STRING gives it (IDX1/idx1_verbs gives ./IDX1/cpy_idx1_verbs,
 // verbs.txt gives ./cpy_verbs.txt), replacing an earlier copy through a
@@ -72,7 +65,8 @@ std::optional<std::string> BACKUP_PATH(const std::string& file_path);
 
 // Compares the modification times (whole seconds) of two files: +1.0 if
 // `derived` was modified later than `origin`, 0.0 in the same second, -1.0
-// if earlier or if `derived` does not exist. Prints
+// if earlier or if `derived` does not exist. The two times are compared as
+// asctime texts in universal time with WINDOWS_DIFFTIME. Prints
 // "Error file <origin>  does not exist stop " and ends the process with
 // status 1 when `origin` does not exist.
 double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& name_file_derived);

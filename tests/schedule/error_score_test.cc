@@ -412,9 +412,9 @@ TEST(VerifClassmentDeathTest, OutOfOrderStopsWithItsReport) {
 }
 
 TEST(VerifClassmentDeathTest, FaultWhereAMoveWentStopsWithTheWholeReport) {
-  // Walked whole and found in order, then one entry moved: the check looks
-  // where the move went, and an error changed there (as the answer handler
-  // writes the moved entry's error) is still seen and reported in full.
+  // Found in order, then one entry moved and its error changed once more
+  // (as the answer handler writes the moved entry's error): the check sees
+  // the fault where the move went and reports the whole ordering.
   Trf_start start;
   Trf_posit& p = start.t_posit;
   p = MakePosit({20, 15, 10, 8, 5}, {3, 2, 1, 0, 0});

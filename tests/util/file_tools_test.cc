@@ -155,30 +155,27 @@ TEST(WinFile, OpenFailures) {
   EXPECT_EQ(win_file(dir.file("lesson.txt"), dir.file("no_dir/copy.txt")), -2);
 }
 
-// Both copies, the one that replaces its destination and the one that
-// writes over it in place, give the source's bytes and nothing of what the
-// destination held.
+// The copy gives the source's bytes and nothing of what the destination
+// held.
 TEST(CopierFichier, CopiesEveryByte) {
-  for (auto copy : {copier_fichier, COPY_OVER_FILE}) {
-    TempDir dir;
-    string bytes;
-    for (int k = 0; k < 1300; k++) bytes.push_back(static_cast<char>(k * 7 % 256));
-    WriteFileBytes(dir.file("src"), bytes);
-    WriteFileBytes(dir.file("dst"), string(5000, 'z'));  // replaced, not overlaid
-    EXPECT_EQ(copy(dir.file("src"), dir.file("dst")), 0);
-    EXPECT_TRUE(SameBytes(bytes, ReadFileBytes(dir.file("dst"))));
-    WriteFileBytes(dir.file("short"), "ab");
-    EXPECT_EQ(copy(dir.file("short"), dir.file("dst")), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("dst")), "ab");
+  TempDir dir;
+  string bytes;
+  for (int k = 0; k < 1300; k++) bytes.push_back(static_cast<char>(k * 7 % 256));
+  WriteFileBytes(dir.file("src"), bytes);
+  WriteFileBytes(dir.file("dst"), string(5000, 'z'));  // replaced, not overlaid
+  EXPECT_EQ(copier_fichier(dir.file("src"), dir.file("dst")), 0);
+  EXPECT_TRUE(SameBytes(bytes, ReadFileBytes(dir.file("dst"))));
+  WriteFileBytes(dir.file("short"), "ab");
+  EXPECT_EQ(copier_fichier(dir.file("short"), dir.file("dst")), 0);
+  EXPECT_EQ(ReadFileBytes(dir.file("dst")), "ab");
 
-    WriteFileBytes(dir.file("empty"), "");
-    EXPECT_EQ(copy(dir.file("empty"), dir.file("dst")), 0);
-    EXPECT_EQ(ReadFileBytes(dir.file("dst")), "");
+  WriteFileBytes(dir.file("empty"), "");
+  EXPECT_EQ(copier_fichier(dir.file("empty"), dir.file("dst")), 0);
+  EXPECT_EQ(ReadFileBytes(dir.file("dst")), "");
 
-    EXPECT_EQ(copy(dir.file("missing"), dir.file("dst2")), 1);
-    EXPECT_FALSE(FileExists(dir.file("dst2")));
-    EXPECT_EQ(copy(dir.file("src"), dir.file("no_dir/dst")), 2);
-  }
+  EXPECT_EQ(copier_fichier(dir.file("missing"), dir.file("dst2")), 1);
+  EXPECT_FALSE(FileExists(dir.file("dst2")));
+  EXPECT_EQ(copier_fichier(dir.file("src"), dir.file("no_dir/dst")), 2);
 }
 
 // /dev/full takes every open and refuses every write, as a full disk does.
@@ -189,7 +186,6 @@ TEST(CopyTools, AWriteThatFailsIsNotAWholeCopy) {
   for (size_t k = 0; k < bytes.size(); k += 40) bytes[k] = '\n';
   WriteFileBytes(dir.file("src"), bytes);
   EXPECT_EQ(copier_fichier(dir.file("src"), "/dev/full"), 3);
-  EXPECT_EQ(COPY_OVER_FILE(dir.file("src"), "/dev/full"), 3);
   EXPECT_EQ(win_file(dir.file("src"), "/dev/full"), kCopyIncomplete);
   WriteFileBytes(dir.file("small"), "a\n");  // a single buffered block
   EXPECT_EQ(copier_fichier(dir.file("small"), "/dev/full"), 3);
@@ -312,6 +308,35 @@ TEST(DiffTimeFile, OrdersTimesAcrossTheRepeatedHour) {
     unsetenv("TZ");
   }
   tzset();
+}
+
+// Times after the year 9999 have no asctime text; they are still ordered.
+// Only a file system that keeps such times (tmpfs) can show it.
+TEST(DiffTimeFile, OrdersTimesBeyondTheYear9999) {
+  char pattern[] = "/dev/shm/lomek_far_times_XXXXXX";
+  if (mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no /dev/shm on this system";
+  const string dir = pattern;
+  const string origin = dir + "/lesson.txt";
+  const string derived = dir + "/copy.txt";
+  WriteFileBytes(origin, "o");
+  WriteFileBytes(derived, "d");
+  const time_t far = 253402300800 + 86400 * 400;  // in the year 10001
+  SET_MTIME(origin, far);
+  SET_MTIME(derived, far + 1);
+  struct stat st;
+  const bool kept = stat(derived.c_str(), &st) == 0 && st.st_mtime == far + 1;
+  if (kept) {
+    EXPECT_EQ(DIFF_TIME_FILE(origin, derived), 1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(derived, origin), -1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(origin, origin), 0.0);
+    SET_MTIME(origin, 1780000000);  // one time with a text, one without
+    EXPECT_EQ(DIFF_TIME_FILE(origin, derived), 1.0);
+    EXPECT_EQ(DIFF_TIME_FILE(derived, origin), -1.0);
+  }
+  unlink(origin.c_str());
+  unlink(derived.c_str());
+  rmdir(dir.c_str());
+  if (!kept) GTEST_SKIP() << "the file system does not keep times after the year 9999";
 }
 
 TEST(DiffTimeFileDeathTest, MissingOriginStops) {
