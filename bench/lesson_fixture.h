@@ -19,6 +19,7 @@
 #include "schedule/lesson_load.h"
 #include "store/record.h"
 #include "store/stat_line.h"
+#include "tests/support/stat_file_lines.h"
 #include "util/day_number.h"
 
 constexpr int kLessonEntries = 5000;
@@ -28,7 +29,7 @@ inline void WriteLessonStore(int64_t today) {
   mkdir("IDX1", 0777);
   FILE* fp = fopen("IDX1/idx1_big.txt", "wb");
   fputs("./IDX1/idx1_big.txt big \r\n", fp);
-  fputs(STAT_SEPARATOR_LINE().c_str(), fp);
+  fputs(StatSeparatorLine().c_str(), fp);
   for (int i = 1; i <= kLessonEntries; ++i) {
     fprintf(fp, "#word %d *big %d * tag%d \r\n", i, i * 40, i % 7);
     const int64_t nb = i % 5;

@@ -19,6 +19,7 @@
 #include "app/startup.h"
 #include "bench/bench_support.h"
 #include "store/stat_line.h"
+#include "tests/support/stat_file_lines.h"
 #include "util/day_number.h"
 #include "util/line_reader.h"
 
@@ -55,14 +56,14 @@ inline void MakeStore(Trf_string& catalogue, std::vector<std::string>& paths) {
     const std::string name = "lesson" + std::to_string(l) + ".txt";
     const std::string alias = "a" + std::to_string(l);
     const std::string path = "./IDX1/idx1_" + name;
-    std::string text = STAT_HEADER_LINE(path, alias) + STAT_SEPARATOR_LINE();
+    std::string text = StatHeaderLine(path, alias) + StatSeparatorLine();
     for (int e = 1; e <= kEntriesPerLesson; ++e) {
       std::string tail = " Q1";
       for (int t = tags_per_entry(rng); t > 0; --t) tail += " tag" + std::to_string(tag(rng));
-      text += STAT_ENTRY_LINE("word" + std::to_string(e) + " *" + tail, alias, 40 * e);
+      text += StatEntryLine("word" + std::to_string(e) + " *" + tail, alias, 40 * e);
       text += RandomStatLine(rng, today) + "\r\n" + RandomStatLine(rng, today) + "\r\n";
     }
-    text += STAT_END_LINE(40 * kEntriesPerLesson + 40);
+    text += StatEndLine(40 * kEntriesPerLesson + 40);
     FILE* fp = fopen(path.c_str(), "wb");
     fwrite(text.data(), 1, text.size(), fp);
     fclose(fp);

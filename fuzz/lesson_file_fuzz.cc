@@ -19,6 +19,7 @@
 #include "store/index_build.h"
 #include "store/lesson_lines.h"
 #include "store/stat_line.h"
+#include "tests/support/stat_file_lines.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ constexpr const char* kCopy = "CPY/fuzz.txt";
 constexpr const char* kStats = "./IDX1/idx1_fuzz.txt";
 
 const std::string& OLD_STATS() {
-  static const std::string old = STAT_HEADER_LINE(kStats, "fz") + STAT_SEPARATOR_LINE() +
-                                 STAT_ENTRY_LINE("der Hund * Q1", "fz", 6) +
+  static const std::string old = StatHeaderLine(kStats, "fz") + StatSeparatorLine() +
+                                 StatEntryLine("der Hund * Q1", "fz", 6) +
                                  STAT_LINE_FROM_VALUES(3, 1, 400, 300) + "\r\n" +
-                                 STAT_LINE_FROM_VALUES(0, 0, 0, 0) + "\r\n" + STAT_END_LINE(40);
+                                 STAT_LINE_FROM_VALUES(0, 0, 0, 0) + "\r\n" + StatEndLine(40);
   return old;
 }
 

@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "store/stat_line.h"
 #include "store/synchro.h"
+#include "tests/support/stat_file_lines.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ constexpr const char* kLessonCopy = "!# fz\r\n# der Hund * Q1\r\nQ> der Hund\r\n
 constexpr int64_t kLocalRight = 3;
 
 const std::string& LOCAL_STATS() {
-  static const std::string local = STAT_HEADER_LINE(kStats, "fz") + STAT_SEPARATOR_LINE() +
-                                   STAT_ENTRY_LINE("der Hund * Q1", "fz", 7) +
+  static const std::string local = StatHeaderLine(kStats, "fz") + StatSeparatorLine() +
+                                   StatEntryLine("der Hund * Q1", "fz", 7) +
                                    STAT_LINE_FROM_VALUES(kLocalRight, 1, 400, 300) + "\r\n" +
-                                   STAT_LINE_FROM_VALUES(0, 0, 0, 0) + "\r\n" + STAT_END_LINE(48);
+                                   STAT_LINE_FROM_VALUES(0, 0, 0, 0) + "\r\n" + StatEndLine(48);
   return local;
 }
 
@@ -48,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string after = READ_FILE(kStats);
   if (after == LOCAL_STATS()) return 0;
   // Replaced: header, separator, the entry line, its two lines, the end.
-  size_t at = after.find(STAT_ENTRY_LINE("der Hund * Q1", "fz", 7));
-  EXPECT_INVARIANT(after.rfind(STAT_HEADER_LINE(kStats, "fz") + STAT_SEPARATOR_LINE(), 0) == 0,
+  size_t at = after.find(StatEntryLine("der Hund * Q1", "fz", 7));
+  EXPECT_INVARIANT(after.rfind(StatHeaderLine(kStats, "fz") + StatSeparatorLine(), 0) == 0,
                    "a merged file lacks its header and separator");
   EXPECT_INVARIANT(at != std::string::npos, "a merged file lacks its entry line");
-  size_t qr = at + STAT_ENTRY_LINE("der Hund * Q1", "fz", 7).size();
+  size_t qr = at + StatEntryLine("der Hund * Q1", "fz", 7).size();
   std::string qr_line = after.substr(qr, kStatLineLength);
   std::vector<int64_t> values;
   EXPECT_INVARIANT(CHECK_EXTRACT_4LINT(kMaxStatFieldValue, qr_line, values) == 0 ||

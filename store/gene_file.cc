@@ -72,13 +72,6 @@ int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const st
   return pos;
 }
 
-Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator) {
-  int64_t nbytes = kLineInitialCapacity;
-  locator = Trf_gene_locator();
-  const int64_t got = aln_getline(nc, locator.line, nbytes, fp_gene);
-  return GENE_LOCATOR_OF_LINE(got, locator);
-}
-
 Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator) {
   locator.path.clear();
   locator.qr_offset = 0;

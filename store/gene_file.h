@@ -72,7 +72,7 @@ int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const st
 int64_t APPEND_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std::string& stats_path,
                           int64_t qr_offset);
 
-// What READ_GENE_LOCATOR found.
+// What the reading of a line B found.
 enum class Gene_locator_read {
   found,      // path and QR offset are set
   missing,    // the file ends where line B is expected
@@ -86,13 +86,10 @@ struct Trf_gene_locator {
   int64_t qr_offset = 0;  // offset of the entry's QR statistics line in it
 };
 
-// Reads line B at offset `nc` of `fp_gene` (nc ends after it) into
-// `locator`. Logs nothing: the caller decides what a missing or faulty
-// line B means.
-Gene_locator_read READ_GENE_LOCATOR(FILE* fp_gene, int64_t& nc, Trf_gene_locator& locator);
-// The same for line B already read into locator.line, `got` being what the
-// line reader returned for it (kGetlineEof: line B is missing). Fills the
-// path and the offset of `locator`.
+// Line B already read into locator.line, `got` being what the line reader
+// returned for it (kGetlineEof: line B is missing): fills the path and the
+// offset of `locator`. Logs nothing: the caller decides what a missing or
+// faulty line B means.
 Gene_locator_read GENE_LOCATOR_OF_LINE(int64_t got, Trf_gene_locator& locator);
 // The same for a line B that the caller holds as a view: `path` and
 // `qr_offset` as GENE_LOCATOR_OF_LINE sets them in a locator.

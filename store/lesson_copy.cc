@@ -15,10 +15,9 @@ bool WRITE_LESSON_COPY(const std::string& lesson, const std::string& copy,
                        Trf_replace_batch* batch, int tag) {
   Trf_replace rep;
   if (!BEGIN_REPLACE(copy, rep)) return false;
-  // Written straight into the temporary file: opening it again by its path
-  // would truncate it, and the file system pushes a truncated file out to
-  // disk at once when it is closed.
-  if (WIN_FILE_INTO(lesson, rep.fp) < 0) {
+  // win_file writes the temporary file by its path; rep keeps it open to
+  // sync and rename it once it is whole.
+  if (win_file(lesson, rep.temp) < 0) {
     ABORT_REPLACE(rep);
     return false;
   }

@@ -1,12 +1,10 @@
 // Writing and parsing the lines of a statistics file.
 #include "store/stat_line.h"
 
-#include "util/stop.h"
 #include "util/strings.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -193,21 +191,6 @@ void CHECK_SEMICOLON(const char* parser, const std::string& ssd, int k, int& err
   err = 1;
 }
 
-// Collapses every run of blanks and TABs into one blank.
-std::string REDUCE_BLANK_RUNS(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    bool blank = c == ' ' || c == '\t';
-    if (blank) {
-      if (out.empty() || out.back() != ' ') out += ' ';
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string LNB_12CHAR(int64_t nb) {
@@ -382,26 +365,11 @@ int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64
   return err;
 }
 
-std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias) {
-  return s_idx1 + " " + alias + " \r\n";
-}
-
-std::string STAT_SEPARATOR_LINE() { return std::string(kStatSeparatorHashes, '#') + "\r\n"; }
-
 std::string STAT_ENTRY_START(std::string_view text) {
   std::string start = "#";
   if (!text.empty() && text[0] == '#') start += ' ';
   start += text;
   return start;
-}
-
-std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position) {
-  std::string line = STAT_ENTRY_START(head);
-  size_t star = line.find('*');
-  if (star != std::string::npos) {
-    line.replace(star, 1, FMT("*%s %" PRId64 " *", alias.c_str(), position));
-  }
-  return REDUCE_BLANK_RUNS(line) + " \r\n";
 }
 
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok) {
@@ -417,12 +385,6 @@ void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, c
     out[kStatFieldWidth] = ';';
     out += kStatFieldWidth + 1;
   }
-}
-
-std::string STAT_REFERENCE_LINE(const std::string& line) { return line + " \r\n"; }
-
-std::string STAT_END_LINE(int64_t stop_offset) {
-  return FMT("# END_OF_FILE * %" PRId64 "  \r\n", stop_offset);
 }
 
 bool IS_STAT_ENTRY_LINE(std::string_view s) {

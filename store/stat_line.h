@@ -1,7 +1,8 @@
-// Statistics files: their layout, the writers of their lines and the
-// parsers of the fixed-length statistics line (four numbers) and of the
-// older six-number line. Shared by the index builder, the synchronisation,
-// the transfer, the lesson loader and the recording of results.
+// Statistics files: their layout, the writer and the parser of the
+// fixed-length statistics line (four numbers), the parser of the older
+// six-number line and the tests of the other line kinds. Shared by the
+// index builder, the synchronisation, the transfer, the lesson loader and
+// the recording of results.
 //
 // A statistics file, one per lesson, in the statistics directory as
 // "idx1_" + the lesson's file name; CP1252 text, CR LF line ends (the
@@ -137,16 +138,6 @@ bool HELD_STAT_LINE(const Trf_held_file& held, int64_t nc, int64_t date0, std::s
 // date0.
 int CHECK_EXTRACT_6LINT(int64_t date0, const std::string& ssd, std::vector<int64_t>& i_extracted);
 
-// Writers of the lines of a statistics file. Each returns the whole line
-// with its line end, except STAT_LINE_FROM_VALUES (which a recording writes
-// over an old line, whose line end stays).
-
-// "%s %s \r\n": the statistics file's own path and the lesson's alias.
-std::string STAT_HEADER_LINE(const std::string& s_idx1, const std::string& alias);
-
-// 53 "#" and "\r\n".
-std::string STAT_SEPARATOR_LINE();
-
 // How an entry line begins for an entry whose head text (after the head's
 // "#" and its blanks) or name is `text`: "#" and the text, or "# " and the
 // text when it begins with "#", so that the entry line of a name such as
@@ -154,28 +145,12 @@ std::string STAT_SEPARATOR_LINE();
 // holds that blank (" #x ").
 std::string STAT_ENTRY_START(std::string_view text);
 
-// The entry line of an entry head. `head` is the head line's text after its
-// "#" and the blanks that follow (name, "*", tail); `position` the head
-// line's byte offset in the lesson copy. The line begins as
-// STAT_ENTRY_START says; its first "*" becomes "*", alias, " ", position,
-// " ", "*"; a head without "*" is taken as it is. Runs of blanks and TABs
-// are then reduced to one blank, and " \r\n" ends the line.
-// "der Hund * Q1 animal", "de1", 120 gives "#der Hund *de1 120 * Q1 animal \r\n";
-// "#x * y", "de1", 5 gives "# #x *de1 5 * y \r\n".
-std::string STAT_ENTRY_LINE(const std::string& head, const std::string& alias, int64_t position);
-
-// A statistics line of four numbers: four LNB_12CHAR fields, each followed
-// by ";" (52 characters, no line end).
+// The writer of a statistics line of four numbers: four LNB_12CHAR fields,
+// each followed by ";" (52 characters, no line end; a recording writes it
+// over an old line, whose line end stays).
 std::string STAT_LINE_FROM_VALUES(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok);
 // The same line written at `out`, which has room for its 52 characters.
 void PUT_STAT_LINE(int64_t nb, int64_t nok, int64_t date_ok, int64_t date_nok, char* out);
-
-// A reference line of the lesson (as read, at most 101 characters), " \r\n".
-std::string STAT_REFERENCE_LINE(const std::string& line);
-
-// "# END_OF_FILE * %ld  \r\n" with the offset at which reading the lesson
-// copy stopped.
-std::string STAT_END_LINE(int64_t stop_offset);
 
 // An entry line of a statistics file (after the separator line, before the
 // end line): begins with "#", second character not "#".

@@ -219,14 +219,6 @@ int win_file(const std::string& source, const std::string& destination) {
   return failed ? kCopyIncomplete : changes;
 }
 
-int WIN_FILE_INTO(const std::string& source, FILE* out_fp) {
-  FILE* in = fopen(source.c_str(), "rb");
-  if (in == nullptr) return -1;
-  const int changes = WIN_STREAM(in, out_fp);
-  fclose(in);
-  return changes;
-}
-
 int copier_fichier(const std::string& source, const std::string& destination) {
   FILE* in = fopen(source.c_str(), "rb");
   if (in == nullptr) return 1;
@@ -257,28 +249,18 @@ std::optional<std::string> BACKUP_PATH(const std::string& file_path) {
 std::optional<std::string> back_up_file(const std::string& file_path) {
   std::optional<std::string> backup = BACKUP_PATH(file_path);
   if (!backup) return std::nullopt;
-  const std::string& copy = *backup;
   // Written beside the backup and renamed over it: a copy that fails on the
   // way (a full disk) leaves the earlier backup whole instead of a piece.
-  FILE* in = fopen(file_path.c_str(), "rb");
-  if (in == nullptr) return std::nullopt;
+  // copier_fichier writes the temporary file by its path; rep keeps it open
+  // to sync and rename it once it is whole.
   Trf_replace rep;
-  if (!BEGIN_REPLACE(copy, rep)) {
-    fclose(in);
-    return std::nullopt;
-  }
-  char block[kFileBlockSize];
-  size_t n;
-  bool failed = false;
-  while (!failed && (n = fread(block, 1, sizeof block, in)) > 0) failed = fwrite(block, 1, n, rep.fp) != n;
-  failed = failed || ferror(in) != 0;
-  fclose(in);
-  if (failed) {
+  if (!BEGIN_REPLACE(*backup, rep)) return std::nullopt;
+  if (copier_fichier(file_path, rep.temp) != 0) {
     ABORT_REPLACE(rep);
     return std::nullopt;
   }
   if (!COMMIT_REPLACE(rep)) return std::nullopt;
-  return copy;
+  return backup;
 }
 
 double DIFF_TIME_FILE(const std::string& name_file_origin, const std::string& name_file_derived) {

@@ -40,12 +40,6 @@ constexpr const char* kBackupPrefix = "cpy_";
 constexpr int kCopyIncomplete = -3;
 int win_file(const std::string& source, const std::string& destination);
 
-// win_file into the open stream `out_fp`, which stays open and unflushed
-// for the caller to flush, check and close (a temporary file of a
-// replacement, written without being opened a second time). Returns as
-// win_file does, -2 aside.
-int WIN_FILE_INTO(const std::string& source, FILE* out_fp);
-
 // Byte copy in blocks of kFileBlockSize. Returns 0 when made, 1 if the
 // source cannot be opened, 2 if the destination cannot be created, 3 when
 // reading or writing failed on the way (a partial copy stays).

@@ -116,20 +116,6 @@ std::optional<std::string> RM_PATH_FROM_STRING(const std::string& path) {
   return "&/" + name;
 }
 
-void RM_EXTRA_BLANCS(std::string& s) {
-  size_t j = 0;
-  for (size_t i = 0; i < s.size(); i++) {
-    if (IS_BLANC(s[i]) && j > 0 && IS_BLANC(s[j - 1])) continue;
-    s[j++] = s[i];
-  }
-  s.resize(j);
-}
-
-void RM_ALL_BLANCS(std::string& s) {
-  size_t blanc = s.find(' ');
-  if (blanc != std::string::npos) s.resize(blanc);
-}
-
 void RESIZE_STRING(int lssd, std::string& ss) {
   size_t target = static_cast<size_t>(std::max(lssd, 0));
   if (ss.size() <= target) {

@@ -51,10 +51,6 @@ std::optional<std::string> FILE_NAME_FROM_STRING(const std::string& string);
 // nullopt for an empty text.
 std::optional<std::string> RM_PATH_FROM_STRING(const std::string& path);
 
-// Each run of blanks, leading and trailing runs included, becomes one blank.
-void RM_EXTRA_BLANCS(std::string& s);
-// Cuts the text at its first blank.
-void RM_ALL_BLANCS(std::string& s);
 // Makes the text exactly `lssd` characters long (0 when `lssd` is
 // negative): pads a shorter text with blanks; from a longer one drops, from
 // the left, the second and following blanks of each run of blanks until the

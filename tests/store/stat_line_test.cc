@@ -258,44 +258,6 @@ TEST(StatLineWriters, ValuesLineRoundTripsThroughTheParser) {
             "     3      ;     1      ;    400     ;    300     ;");
 }
 
-TEST(StatLineWriters, EntryLineFromHeadText) {
-  struct Case {
-    const char* head;
-    int64_t position;
-    const char* expected;
-  } cases[] = {
-      {"der Hund * Q1 animal", 120, "#der Hund *de1 120 * Q1 animal \r\n"},
-      {"der  Hund\t*   Q1 \t animal", 120, "#der Hund *de1 120 * Q1 animal \r\n"},
-      {"der Hund*", 0, "#der Hund*de1 0 * \r\n"},
-      {"Haus *", 7, "#Haus *de1 7 * \r\n"},                    // a nameless head's name
-      {"a * b * c", 5, "#a *de1 5 * b * c \r\n"},              // only the first "*"
-      {"die Katze", 9, "#die Katze \r\n"},                     // no "*": as it is
-      {"#x * y", 5, "# #x *de1 5 * y \r\n"},                  // never read as a reference
-  };
-  for (const Case& c : cases) {
-    EXPECT_TRUE(SameBytes(c.expected, STAT_ENTRY_LINE(c.head, "de1", c.position))) << c.head;
-  }
-}
-
-// The example of the file layout, written line by line with the writers,
-// is exactly the file described beside them.
-TEST(StatLineWriters, WholeFileOfTheLayoutExample) {
-  std::string file = STAT_HEADER_LINE("./IDX1/idx1_german.txt", "de1") + STAT_SEPARATOR_LINE() +
-                     STAT_ENTRY_LINE("der Hund * Q1 animal", "de1", 120) +
-                     STAT_LINE_FROM_VALUES(3, 1, 400, 300) + "\r\n" + kEmptyStatLine + "\r\n" +
-                     STAT_REFERENCE_LINE("##la casa *es1") + STAT_END_LINE(2048);
-  const std::string expected =
-      "./IDX1/idx1_german.txt de1 \r\n"
-      "#####################################################\r\n"
-      "#der Hund *de1 120 * Q1 animal \r\n"
-      "     3      ;     1      ;    400     ;    300     ;\r\n"
-      "            ;            ;            ;            ;\r\n"
-      "##la casa *es1 \r\n"
-      "# END_OF_FILE * 2048  \r\n";
-  EXPECT_TRUE(SameBytes(expected, file));
-  EXPECT_EQ(STAT_SEPARATOR_LINE().size(), 55u);
-}
-
 TEST(StatLineWriters, LineKindsAndEntryKey) {
   EXPECT_TRUE(IS_STAT_ENTRY_LINE("#der Hund *de1 120 * Q1 animal "));
   EXPECT_TRUE(IS_STAT_ENTRY_LINE("#"));

@@ -3,6 +3,7 @@
 
 #include "store/gene_file.h"
 #include "store/stat_line.h"
+#include "support/stat_file_lines.h"
 #include "support/test_support.h"
 #include "util/line_reader.h"
 
@@ -42,15 +43,15 @@ std::string SpecialStatsText(const Special_lesson& lesson, std::map<std::string,
   std::vector<int64_t> heads;
   const std::string copy = copy_text(lesson, heads);
   const std::string path = "./IDX1/idx1_" + lesson.name;
-  std::string text = STAT_HEADER_LINE(path, lesson.alias);
-  if (!lesson.no_separator) text += STAT_SEPARATOR_LINE();
+  std::string text = StatHeaderLine(path, lesson.alias);
+  if (!lesson.no_separator) text += StatSeparatorLine();
   for (size_t k = 0; k < lesson.entries.size(); ++k) {
     const Special_entry& e = lesson.entries[k];
-    text += STAT_ENTRY_LINE(e.key + "*" + e.tail, lesson.alias, heads[k]);
+    text += StatEntryLine(e.key + "*" + e.tail, lesson.alias, heads[k]);
     if (qr_offset != nullptr) (*qr_offset)[lesson.alias + "/" + trimmed_key(e.key)] = static_cast<int64_t>(text.size());
     text += e.qr + "\r\n" + e.rq + "\r\n";
   }
-  text += lesson.raw_end.empty() ? STAT_END_LINE(static_cast<int64_t>(copy.size())) : lesson.raw_end;
+  text += lesson.raw_end.empty() ? StatEndLine(static_cast<int64_t>(copy.size())) : lesson.raw_end;
   return text;
 }
 

@@ -158,40 +158,6 @@ TEST(Paths, RmPathFromString) {
   }
 }
 
-struct BlancCase {
-  std::string input;
-  std::string expected;
-};
-
-TEST(Blancs, RmExtraBlancs) {
-  const BlancCase cases[] = {
-      {"  a   b  ", " a b "},
-      {"a b", "a b"},
-      {"ab", "ab"},
-      {"   ", " "},
-      {"", ""},
-  };
-  for (const BlancCase& c : cases) {
-    std::string s = c.input;
-    RM_EXTRA_BLANCS(s);
-    EXPECT_EQ(c.expected, s) << "input \"" << c.input << "\"";
-  }
-}
-
-TEST(Blancs, RmAllBlancs) {
-  const BlancCase cases[] = {
-      {"123 45", "123"},
-      {"123", "123"},
-      {" 1", ""},
-      {"", ""},
-  };
-  for (const BlancCase& c : cases) {
-    std::string s = c.input;
-    RM_ALL_BLANCS(s);
-    EXPECT_EQ(c.expected, s) << "input \"" << c.input << "\"";
-  }
-}
-
 TEST(Blancs, ResizeString) {
   struct ResizeCase {
     int lssd;
