@@ -273,12 +273,15 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   book->fp_gene = fp_gene;
 
   // The file is read from its start to its end: it is read whole once, and
-  // its plain lines are taken from memory.
-  Trf_held_file held;
+  // its plain lines are taken from memory. The generated file is gathered in
+  // memory and written at once. Both buffers, each about the size of the
+  // statistics file, are kept from one load to the next: taken afresh from
+  // the system, their pages cost more than the rest of the load.
+  static Trf_held_file held;
+  static std::string gene;
   HOLD_FILE(fp_idx1, held);
   Stats_reader in{fp_idx1, held, path};
-  // The generated file is gathered here and written at once.
-  std::string gene;
+  gene.clear();
   gene.reserve(held.bytes.size());
   const int count = read_lesson_entries(in, today, book, gene);
   fclose(fp_idx1);
