@@ -8,6 +8,7 @@
 #include "schedule/lesson_load.h"
 #include "schedule/special_frame.h"
 #include "store/catalogue.h"
+#include "store/entry_line.h"
 #include "store/gene_file.h"
 #include "util/day_number.h"
 #include "util/encoding.h"
@@ -36,12 +37,11 @@ Drill_journal_state& state() {
 
 // Alias and key of the entry line `line` ("#" key "*" alias " " ...);
 // false for a line without "*".
-bool entry_name_of_line(const std::string& line, std::string& alias, std::string& key) {
-  const size_t star = line.find('*');
-  if (line.empty() || line[0] != '#' || star == std::string::npos) return false;
-  key = line.substr(1, star - 1);
-  const size_t end = line.find(' ', star + 1);
-  alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+bool entry_name_of_line(std::string_view line, std::string& alias, std::string& key) {
+  Trf_entry_line parts;
+  if (!PARSE_ENTRY_LINE(line, parts)) return false;
+  key.assign(parts.key);
+  alias.assign(parts.alias);
   return true;
 }
 
