@@ -59,8 +59,8 @@
 // line containing "END_OF_FILE" (or the end of the file), and otherwise a
 // line beginning with "#" whose second character is not "#" is an entry
 // line followed by its QR and RQ lines, and a line beginning with "##" a
-// reference line. The parts of the entry and reference lines, with their
-// parser and writer: store/entry_line.h.
+// reference line. That walk is store/stat_walk.h; the parts of the entry
+// and reference lines, with their parser and writer, store/entry_line.h.
 #ifndef LOMEK_STORE_STAT_LINE_H
 #define LOMEK_STORE_STAT_LINE_H
 
