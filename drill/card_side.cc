@@ -7,7 +7,9 @@
 
 #include "drill/card_memory.h"
 #include "store/catalogue.h"
+#include "store/entry_line.h"
 #include "store/gene_file.h"
+#include "store/lesson_lines.h"
 #include "textpane/sound_search.h"
 #include "util/accents.h"
 #include "util/line_reader.h"
@@ -16,17 +18,12 @@
 
 namespace {
 
-// Marks of the two sides of an entry and of the lines a card skips.
-constexpr const char* kQuestionMark = "Q>";
-constexpr const char* kResponseMark = "R>";
-constexpr const char* kEndOfFile = "END_OF_FILE";
+// A line whose first non-blank character is this ends the entry (the
+// kinds of line of a lesson: store/lesson_lines.h).
 constexpr char kEntryHead = '#';
-constexpr char kCommentLead = '!';
-// Sound references: "<))" name start stop (a range), "<()" name (the
-// whole file); "?" name [start stop] goes through both rules.
-constexpr char kSoundAnyLead = '?';
-constexpr const char* kSoundRangeLead = "<))";
-constexpr const char* kSoundWholeLead = "<()";
+// "Q>" and "R>", the markers of the two sides, are both this long.
+constexpr size_t kSideMarkerLength = kQuestionMarker.size();
+static_assert(kResponseMarker.size() == kSideMarkerLength, "both side markers have one length");
 // On a head line that does not start an entry, this line counted from the
 // head is shown instead.
 constexpr int kBadHeadShownLine = 5;
@@ -92,12 +89,13 @@ int QUESTION_COUNT(const std::string& head) {
   return numbers[0] == 1 ? static_cast<int>(numbers[1]) : 1;
 }
 
-// The sound references of the lines before a side, as `ss` holds one.
+// The sound references of the sound line `ss` before a side: "<))" name
+// start stop (a range), "<()" name (the whole file); "?" name [start stop]
+// goes through both rules.
 void SOUND_REFERENCES_OF(const std::string& ss, Trf_book* book, std::vector<Trf_card_line>& out,
                          bool& sound_question) {
-  bool any = !ss.empty() && ss[0] == kSoundAnyLead;
-  if (any || ss.compare(0, 3, kSoundRangeLead) == 0) SOUND_REFERENCE(ss, " <)", true, book, out, sound_question);
-  if (any || ss.compare(0, 3, kSoundWholeLead) == 0) SOUND_REFERENCE(ss, " <()", false, book, out, sound_question);
+  if (IS_SOUND_RANGE_LINE(ss)) SOUND_REFERENCE(ss, " <)", true, book, out, sound_question);
+  if (IS_WHOLE_SOUND_LINE(ss)) SOUND_REFERENCE(ss, " <()", false, book, out, sound_question);
 }
 
 // The lines after the marker line: up to the other side (or, after a
@@ -105,18 +103,20 @@ void SOUND_REFERENCES_OF(const std::string& ss, Trf_book* book, std::vector<Trf_
 void SIDE_LINES(FILE* fp, int64_t& nc, std::string& ss, int64_t& nbytes, bool every_side,
                 std::vector<Trf_card_line>& out) {
   while (READ_CARD_LINE(fp, nc, ss, nbytes)) {
-    if (ss.find(kEndOfFile) != std::string::npos) break;
+    if (IS_END_LINE(ss)) break;
     size_t i = FIRST_NON_BLANK(ss);
     if (i == std::string::npos) {
       out.push_back(CARD_LINE(std::string()));
       continue;
     }
     if (ss[i] == kEntryHead) break;
-    if (ss[i] == kCommentLead) continue;
-    if (ss.compare(i, 2, kQuestionMark) == 0 || ss.compare(i, 2, kResponseMark) == 0) {
+    if (IS_COMMENT_LINE(ss)) continue;
+    // A side begins here: its marker stands first on the line.
+    if (ss.compare(i, kSideMarkerLength, kQuestionMarker) == 0 ||
+        ss.compare(i, kSideMarkerLength, kResponseMarker) == 0) {
       if (!every_side) break;
       out.push_back(CARD_LINE(kSideEndLine));
-      out.push_back(CARD_LINE(ss.substr(i + 2)));
+      out.push_back(CARD_LINE(ss.substr(i + kSideMarkerLength)));
       continue;
     }
     out.push_back(CARD_LINE(ss.substr(i)));
@@ -150,23 +150,20 @@ bool WHAT_QR(int jcont, std::string& s_alias, Trf_book* book, FILE*& fp, int64_t
   }
   std::fclose(fpg);
 
-  size_t star = ss.find('*');
-  if (star == std::string::npos) {
+  Trf_entry_line parts;
+  if (!PARSE_ENTRY_LINE(ss, parts)) {
     LOG_LINE(book->fp_log, FMT("WHAT_QR no * in ss=%s@@@ \n", ss.c_str()));
     return false;
   }
-  size_t end = ss.find(' ', star + 1);
-  s_alias = ss.substr(star + 1, end == std::string::npos ? std::string::npos : end - star - 1);
-  if (s_alias.size() > kAliasCut) s_alias.resize(kAliasCut);
-  std::string rest = end == std::string::npos ? std::string() : ss.substr(end);
-  std::vector<int64_t> numbers;
-  EXTR_N_LINT(1, rest, numbers);
-  if (numbers[0] != 1) {
+  s_alias.assign(parts.alias.substr(0, kAliasCut));
+  if (!parts.position) {
+    // What follows the alias, from the blank that ends it.
+    const size_t rest = static_cast<size_t>(parts.alias.data() - ss.data()) + parts.alias.size();
     LOG_LINE(book->fp_log, FMT("WHAT_QR  ss=%s@@@ \n", ss.c_str()));
-    LOG_LINE(book->fp_log, FMT("WHAT_QR no i_extracted in stp=%s@@@ \n", rest.c_str()));
+    LOG_LINE(book->fp_log, FMT("WHAT_QR no i_extracted in stp=%s@@@ \n", ss.substr(rest).c_str()));
     return false;
   }
-  add = numbers[1];
+  add = *parts.position;
 
   int num = NUM_FROM_ALIAS(s_alias, book->G_dozevo);
   if (num < 0) {
@@ -212,12 +209,13 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   const int nb_q = QUESTION_COUNT(ss);
 
   const bool question = book->state != kCardResponse;
-  std::string marker = istate == kQuestionSide ? kQuestionMark : kResponseMark;
+  // The side shown is the one whose marker, "Q>" or "R>", is searched.
+  bool question_side = istate == kQuestionSide;
   if (question) {
     mem.wq = 0;
   } else if (istate == kResponseSide && mem.wq == 0) {
     // The question was its sound: the written side comes first now.
-    marker = kQuestionMark;
+    question_side = true;
   }
 
   // First pass: up to the line holding the marker, within the entry,
@@ -226,14 +224,14 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   bool sound_question = false;
   bool found = false;
   size_t at = 0;
-  while (READ_CARD_LINE(fp, nc, ss, nbytes) && ss.find(kEndOfFile) == std::string::npos) {
+  while (READ_CARD_LINE(fp, nc, ss, nbytes) && !IS_END_LINE(ss)) {
     i = FIRST_NON_BLANK(ss);
     // The next head line ends the entry: its sides belong to another card.
     if (i != std::string::npos && ss[i] == kEntryHead) break;
-    if (i != std::string::npos && ss[i] == kCommentLead) continue;
-    if (honour_sound) SOUND_REFERENCES_OF(ss, book, out, sound_question);
-    at = ss.find(marker);
-    if (at != std::string::npos) {
+    if (IS_COMMENT_LINE(ss)) continue;
+    if (honour_sound && IS_SOUND_LINE(ss)) SOUND_REFERENCES_OF(ss, book, out, sound_question);
+    if (question_side ? IS_QUESTION_LINE(ss) : IS_RESPONSE_LINE(ss)) {
+      at = ss.find(question_side ? kQuestionMarker : kResponseMarker);
       found = true;
       break;
     }
@@ -253,7 +251,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
 
   if (!found) {
     LOG_LINE(book->fp_log, "DISPLAY_QR error 3 lecture \n");
-    out.push_back(CARD_LINE(marker == kQuestionMark ? kNoQuestionLine : kNoResponseLine));
+    out.push_back(CARD_LINE(question_side ? kNoQuestionLine : kNoResponseLine));
     // The response then shows its own side, whatever the question played.
     if (question) mem.wq = 1;
     return out;
@@ -266,7 +264,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
     }
     mem.wq = 1;
   }
-  out.push_back(CARD_LINE(ss.substr(at + 2)));
+  out.push_back(CARD_LINE(ss.substr(at + kSideMarkerLength)));
   SIDE_LINES(fp, nc, ss, nbytes, mem.wq == 0, out);
   out.push_back(CARD_LINE(kSideEndLine));
   return out;

@@ -6,9 +6,10 @@
 #include "drill/answer_memory.h"
 #include "drill/progress_note.h"
 #include "schedule/lesson_load.h"
-#include "schedule/special_frame.h"
 #include "store/catalogue.h"
+#include "store/entry_line.h"
 #include "store/gene_file.h"
+#include "store/stat_walk.h"
 #include "util/day_number.h"
 #include "util/encoding.h"
 #include "util/line_reader.h"
@@ -36,12 +37,11 @@ Drill_journal_state& state() {
 
 // Alias and key of the entry line `line` ("#" key "*" alias " " ...);
 // false for a line without "*".
-bool entry_name_of_line(const std::string& line, std::string& alias, std::string& key) {
-  const size_t star = line.find('*');
-  if (line.empty() || line[0] != '#' || star == std::string::npos) return false;
-  key = line.substr(1, star - 1);
-  const size_t end = line.find(' ', star + 1);
-  alias = line.substr(star + 1, end == std::string::npos ? end : end - star - 1);
+bool entry_name_of_line(std::string_view line, std::string& alias, std::string& key) {
+  Trf_entry_line parts;
+  if (!PARSE_ENTRY_LINE(line, parts)) return false;
+  key.assign(parts.key);
+  alias.assign(parts.alias);
   return true;
 }
 
@@ -71,21 +71,19 @@ Trf_journal_event event_of(char letter) {
 std::vector<Trf_stat_entry> STAT_FILE_ENTRIES(const std::string& path) {
   std::vector<Trf_stat_entry> entries;
   Trf_stat_walk walk;
-  walk.path = path;
-  walk.fp = fopen(path.c_str(), "rb");
-  if (walk.fp == nullptr) return entries;
+  if (!OPEN_STAT_WALK(path, true, walk)) return entries;
   std::map<std::string, int> seen;  // entries of each key so far
   if (SKIP_STAT_HEADER(walk)) {
     while (NEXT_STAT_ENTRY(walk)) {
       Trf_stat_entry se;
-      if (!entry_name_of_line(walk.line, se.entry.alias, se.entry.key)) continue;
+      if (!entry_name_of_line(walk.item, se.entry.alias, se.entry.key)) continue;
       se.entry.k = ++seen[se.entry.key];
-      se.line = walk.line;
-      se.nc1 = walk.nc;
+      se.line = walk.item;
+      se.nc1 = walk.nc1;
       entries.push_back(se);
     }
   }
-  fclose(walk.fp);
+  CLOSE_STAT_WALK(walk);
   return entries;
 }
 

@@ -9,15 +9,11 @@
 #include "drill/progress_note.h"
 #include "store/catalogue.h"
 #include "store/posit_slots.h"
-#include "store/stat_line.h"
+#include "store/stat_walk.h"
 #include "util/encoding.h"
-#include "util/line_reader.h"
 #include "util/stop.h"
 
 namespace {
-
-// Lines of the statistics file are read with this starting capacity.
-constexpr int64_t kStatLineCapacity = 100;
 
 constexpr const char* kMiddleDot = "\xC2\xB7";  // "·" in UTF-8
 
@@ -31,23 +27,21 @@ std::string SHOWN_LESSON_NAME(const Trf_book* book) {
   return FMT("lesson %d", book->ilesson);
 }
 
-int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo) {
+int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo, FILE* fp_log) {
   if (G_dozevo == nullptr) return -1;
   std::optional<std::string> path = S_IDX1_FROM_NUM(num, G_dozevo);
   if (!path) return -1;
-  FILE* fp = std::fopen(path->c_str(), "r");
-  if (fp == nullptr) return -1;
-  int entries = 0;
-  int64_t nc = 0;
-  int64_t nbytes = kStatLineCapacity;
-  std::string ss;
-  // The header and separator lines come first; the entry lines follow.
-  for (int count = 0; count < LINES_GUARD(); count++) {
-    if (aln_getline(nc, ss, nbytes, fp) < 0) break;
-    if (ss.find("END_OF_FILE") != std::string::npos) break;
-    if (count >= 2 && (IS_STAT_ENTRY_LINE(ss) || IS_STAT_REFERENCE_LINE(ss))) entries++;
+  // The file is read once, line by line: only its entry lines are counted.
+  Trf_stat_walk walk;
+  if (!OPEN_STAT_WALK(*path, false, walk)) return -1;
+  int entries = -1;
+  if (SKIP_STAT_HEADER(walk)) {
+    entries = 0;
+    while (NEXT_STAT_ENTRY(walk)) entries++;
+  } else {
+    LOG_LINE(fp_log, NO_SEPARATOR_LOG_LINE("COUNT_LESSON_ENTRIES", *path));
   }
-  std::fclose(fp);
+  CLOSE_STAT_WALK(walk);
   return entries;
 }
 
@@ -67,7 +61,7 @@ std::string DRILL_PROGRESS_TEXT(const Trf_book* book, const Trf_drill_tally& tal
   if (book->ilesson == 0) {
     if (book->t_posit != nullptr) entries = book->t_posit->nb_posit;
   } else {
-    entries = COUNT_LESSON_ENTRIES(book->ilesson, book->G_dozevo);
+    entries = COUNT_LESSON_ENTRIES(book->ilesson, book->G_dozevo, book->fp_log);
   }
   if (entries < 0) return name;
   return name + FMT(": %d %s", entries, entries == 1 ? "entry" : "entries");

@@ -6,6 +6,7 @@
 #include "app/lomek_0.h"
 #include "drill/answer_memory.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@ constexpr const char* kTitlePrefix = "lomek \xE2\x80\x94 ";  // "lomek — " in 
 // command that built it.
 std::string SHOWN_LESSON_NAME(const Trf_book* book);
 
-// The number of entries of lesson `num` (entry and reference lines of its
-// statistics file), or -1 when the file cannot be read.
-int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo);
+// The number of entries of lesson `num`: the entry lines of its statistics
+// file, each an entry whose statistics the lesson keeps. An entry that the
+// lesson borrows from another one through a reference line ("##") is an
+// entry of that other lesson, and is not counted here. -1 when the file
+// cannot be read, or has no separator line (logged in `fp_log`:
+// NO_SEPARATOR_LOG_LINE).
+int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo, FILE* fp_log);
 
 // The progress line (UTF-8). While a drill runs:
 //   "this drill: A answered, R right, W wrong · N never answered"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "store/entry_line.h"
 #include "store/stat_line.h"
 
 namespace {
@@ -67,7 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK_EXTRACT_4LINT(kFarToday, one, back);
     EXPECT_INVARIANT(back[1] == nb, "a count written and read again changed");
   }
-  STAT_ENTRY_KEY(line);
+  // An entry line written from the parts of one read keeps its key and alias.
+  Trf_entry_line parts;
+  if (PARSE_ENTRY_LINE(line, parts)) {
+    const std::string written = FORMAT_ENTRY_LINE(parts);
+    Trf_entry_line again;
+    EXPECT_INVARIANT(PARSE_ENTRY_LINE(written, again) && again.key == parts.key && again.alias == parts.alias,
+                     "an entry line written from its parts reads other parts");
+  }
+  Trf_reference_line reference;
+  PARSE_REFERENCE_LINE(line, reference);
   IS_STAT_ENTRY_LINE(line);
   return 0;
 }

@@ -14,13 +14,11 @@
 
 #include "app/lomek_0.h"
 #include "store/posit_slots.h"
-#include "util/line_reader.h"
+#include "store/stat_walk.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
-#include <vector>
 
 // A special lesson is a short drill of at most this many entries
 // (nb_words_max).
@@ -39,48 +37,17 @@ void RESET_SPECIAL_ARRAYS(Trf_posit* tp);
 // is skipped, so that no entry is taken twice.
 bool IS_OWN_ALIAS_NUMBER(int i, const Trf_string* G_dozevo);
 
-// Reading position in one statistics file.
-struct Trf_stat_walk {
-  std::string path;
-  FILE* fp = nullptr;
-  // The file's bytes: a walk reads every line of the file, so it reads it
-  // whole once and takes its plain lines from memory (store/held_file.h).
-  Trf_held_file held;
-  int64_t nc = 0;      // offset of the next line to read
-  std::string line;    // the line last read
-  int64_t nbytes = kLineInitialCapacity;
-  int lines_read = 0;  // lines of the body read so far (statistics lines not counted)
-  bool cut = false;    // reading stopped at the lines guard
-  std::vector<int64_t> fields = std::vector<int64_t>(5, 0);  // the parsed statistics line
-};
-
-// Reads the header of walk.fp from offset 0 up to and including the first
-// line that begins with "#" and holds "#######"; after LINES_GUARD lines
-// without it, reading goes on from there. Returns false when the file ends
-// first.
-bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
-
-// Reads on to the next entry line (one "#", then anything but "#").
-// Returns true with the line in walk.line and walk.nc at the next line (the
-// entry's QR line); false at the end of the file, at a line holding
-// "END_OF_FILE", or at a body line past the lines guard (walk.cut set).
-bool NEXT_STAT_ENTRY(Trf_stat_walk& walk);
-
-// NEXT_STAT_ENTRY that gives the entry line as `entry`, a view of the held
-// bytes or of walk.line, so that a line held in memory is not copied. The
-// view lasts until the next line is read; walk.line is left as it was for
-// every line taken from the held bytes.
-bool NEXT_STAT_ENTRY_VIEW(Trf_stat_walk& walk, std::string_view& entry);
-
-// NEXT_STAT_ENTRY for the generators of special lessons: an entry line
-// without "*" (its head was written without one) is passed over with a log
-// line naming `who`, since neither the alias nor the offset that lead to
-// its card text is there, and the drill could not show it.
+// NEXT_STAT_ENTRY (store/stat_walk.h) for the generators of special
+// lessons: an entry line without "*" (its head was written without one) is
+// passed over with a log line naming `who`, since neither the alias nor the
+// offset that lead to its card text is there, and the drill could not show
+// it. The entry line is walk.item.
 bool NEXT_CARD_ENTRY(Trf_stat_walk& walk, FILE* fp_log, const char* who);
 
-// Opens the statistics file of lesson `i` for reading into `walk` and the
-// book's fp_idx1 and reads past its header. Returns false, with a log line
-// naming `who`, when the file cannot be opened (the lesson is passed over).
+// Opens the statistics file of lesson `i` for a walk that holds it
+// (OPEN_STAT_WALK), sets the book's fp_idx1 and reads past its header.
+// Returns false, with a log line naming `who`, when the file cannot be
+// opened (the lesson is passed over).
 // Ends the process with status 1 ("Error no detection of ####### stop " in
 // the log) when the file ends before its separator line.
 bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* who);
@@ -89,10 +56,10 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
 // lines guard is told by REPORT_LINES_GUARD.
 void CLOSE_SPECIAL_STATS(Trf_stat_walk& walk, Trf_book* book);
 
-// Reads the QR and the RQ statistics line at walk.nc into slot `k`
-// (READ_SLOT_LINES, parsed into walk.fields). A line that the parser
-// corrects is logged with `check_msg` (a literal with one %s, the
-// statistics path) and its corrected values are used.
+// Reads the QR and the RQ statistics line at walk.nc (READ_ENTRY_STATS)
+// into slot `k` (FILL_SLOT_DIRECTION). A line that the parser corrects is
+// logged with `check_msg` (a literal with one %s, the statistics path) and
+// its corrected values are used.
 // Ends the process, after "Error no detection of values icont=%d stop " and
 // "in file : %s " in the log, with status 2 when the file ends where the QR
 // line is expected and 3 where the RQ line is; `icont` is the count shown.

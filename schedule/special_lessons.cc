@@ -61,11 +61,11 @@ void NEW_LESSON_FRAME(New_rule rule, const std::string& ss_tag, const Generator_
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
     while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
-      std::string entry = walk.line;
+      std::string entry(walk.item);
       if (rule == New_rule::new_tag && !TAG_TEST(entry, ss_tag)) continue;
       ++icont;
       const int k = nb + icont;
-      const int64_t nc1 = walk.nc;
+      const int64_t nc1 = walk.nc1;
       ROOM_FOR_SLOT(tp, k);
       READ_SLOT_STATS(walk, today, k, icont, texts.check_error, book);
       if (!accepts(rule, tp, sens, k)) {

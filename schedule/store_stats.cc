@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "schedule/special_frame.h"
 #include "store/catalogue.h"
 #include "store/posit_slots.h"
-#include "store/stat_line.h"
+#include "store/stat_walk.h"
 #include "util/day_number.h"
+#include "util/stop.h"
 
 namespace {
 
@@ -58,31 +58,26 @@ int ERROR_BAND(int64_t err) {
 }
 
 std::optional<std::vector<std::array<int64_t, 2>>> STAT_FILE_SCORES(const std::string& path, int64_t today,
-                                                                 const Trf_err* t_err) {
+                                                                 const Trf_err* t_err, FILE* fp_log) {
   Trf_stat_walk walk;
-  walk.path = path;
-  walk.fp = fopen(path.c_str(), "rb");
-  if (walk.fp == nullptr) return std::nullopt;
+  if (!OPEN_STAT_WALK(path, true, walk)) return std::nullopt;
   if (!SKIP_STAT_HEADER(walk)) {
-    fclose(walk.fp);
+    LOG_LINE(fp_log, NO_SEPARATOR_LOG_LINE("STAT_FIGURES", path));
+    CLOSE_STAT_WALK(walk);
     return std::nullopt;
   }
   std::vector<std::array<int64_t, 2>> scores;
   while (NEXT_STAT_ENTRY(walk)) {
+    const Trf_entry_stats& stats = READ_ENTRY_STATS(walk, today);
+    if (stats.missing != 0) break;
     std::array<int64_t, 2> pair{};
-    bool whole = true;
     for (int sens : {kSensQR, kSensRQ}) {
-      if (aln_getline(walk.nc, walk.line, walk.nbytes, walk.fp) < 0) {
-        whole = false;
-        break;
-      }
-      CHECK_EXTRACT_4LINT(today, walk.line, walk.fields);
-      pair[sens - 1] = FCT_ERROR(t_err, walk.fields[1], walk.fields[2], today, walk.fields[3], walk.fields[4]);
+      const std::vector<int64_t>& f = stats.fields[sens];
+      pair[sens - 1] = FCT_ERROR(t_err, f[1], f[2], today, f[3], f[4]);
     }
-    if (!whole) break;
     scores.push_back(pair);
   }
-  fclose(walk.fp);
+  CLOSE_STAT_WALK(walk);
   return scores;
 }
 
@@ -104,7 +99,7 @@ Trf_stat_figures STAT_FIGURES_OF_DAY(Trf_book* book, int64_t today) {
     lesson.alias = S_ALIAS_FROM_NUM(i, book->G_dozevo).value_or("");
     std::optional<std::string> path = S_IDX1_FROM_NUM(i, book->G_dozevo);
     std::optional<std::vector<std::array<int64_t, 2>>> scores;
-    if (path) scores = STAT_FILE_SCORES(*path, today, t_err);
+    if (path) scores = STAT_FILE_SCORES(*path, today, t_err, book->fp_log);
     if (scores) {
       lesson.readable = true;
       for (const auto& pair : *scores) {

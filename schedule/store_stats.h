@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,10 +84,11 @@ int ERROR_BAND(int64_t err);
 // The error scores of every entry of the statistics file at `path`, one
 // {QR, RQ} pair per entry line in file order (kNeverAnswered for a
 // direction never answered), scored against day `today`. nullopt when the
-// file cannot be opened or has no separator line; an entry whose
-// statistics lines the file ends before is left out.
+// file cannot be opened, or has no separator line (logged in `fp_log`:
+// NO_SEPARATOR_LOG_LINE); an entry whose statistics lines the file ends
+// before is left out, with the rest of the file.
 std::optional<std::vector<std::array<int64_t, 2>>> STAT_FILE_SCORES(const std::string& path, int64_t today,
-                                                                 const Trf_err* t_err);
+                                                                 const Trf_err* t_err, FILE* fp_log);
 
 // The figures for day `today`: the lesson shown is book->ilesson (its
 // statistics file; for 0 the special lesson held in book->t_posit), the

@@ -6,7 +6,8 @@
 #include "schedule/special_frame.h"
 #include "schedule/tags.h"
 #include "store/catalogue.h"
-#include "store/stat_line.h"
+#include "store/entry_line.h"
+#include "store/stat_walk.h"
 #include "util/accents.h"
 #include "util/day_number.h"
 #include "util/replace_file.h"
@@ -128,54 +129,22 @@ void INIT_TAG_TABLE(Trf_classmt* t, FILE* fp_log) {
 bool TAGS_EXTRACT(Trf_classmt* t) {
   const int64_t today = DIFF_JOUR();
   Trf_stat_walk walk;
-  walk.fp = t->fp_class;
-  HOLD_FILE(walk.fp, walk.held);
+  START_STAT_WALK(t->fp_class, "", true, walk);
   if (!SKIP_STAT_HEADER(walk)) {
     LOG_LINE(t->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", t->fp_log);
   }
   Tag_index index = index_of_table(t);
-  std::vector<int64_t> fields(5, 0);
-  std::string kept;
   std::string tag;
-  std::string_view entry;
-  while (NEXT_STAT_ENTRY_VIEW(walk, entry)) {
-    // An entry line read into walk.line is kept while its statistics lines
-    // are read; one held in memory stays where it is.
-    if (entry.data() == walk.line.data()) {
-      kept.swap(walk.line);
-      entry = kept;
+  while (NEXT_STAT_ENTRY(walk)) {
+    const Trf_entry_stats& stats = READ_ENTRY_STATS(walk, today);
+    for (int d : {kSensQR, kSensRQ}) {
+      if (stats.missing == d || stats.end_line[d]) STOP_PROCESS_LOG(kExitData, "TAGS_EXTRACT error 1 \n", t->fp_log);
+      if (stats.corrected[d]) LOG_LINE(t->fp_log, "TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n");
     }
-    bool answered[3] = {false, false, false};
-    for (int d = 1; d <= 2; ++d) {
-      // The common statistics line is parsed where it lies in the held
-      // bytes: it holds only blanks, digits and ";", so no "END_OF_FILE".
-      std::string_view held_line;
-      int64_t next = 0;
-      int parsed = 0;
-      if (HELD_STAT_LINE(walk.held, walk.nc, today, held_line, next, fields, parsed)) {
-        HELD_CAPACITY(held_line.size(), walk.nbytes);
-        walk.nc = next;
-        if (parsed != 0) {
-          LOG_LINE(t->fp_log, "TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n");
-        }
-        answered[d] = fields[1] > 0 || fields[2] > 0;
-        continue;
-      }
-      if (HELD_GETLINE(walk.held, walk.nc, walk.line, walk.nbytes, walk.fp) < 0 ||
-          walk.line.find("END_OF_FILE") != std::string::npos) {
-        STOP_PROCESS_LOG(kExitData, "TAGS_EXTRACT error 1 \n", t->fp_log);
-      }
-      if (CHECK_EXTRACT_4LINT(today, walk.line, fields) != 0) {
-        LOG_LINE(t->fp_log, "TAGS_EXTRACT and CHECK_4LINTsome error in file : fp_class \n");
-      }
-      answered[d] = fields[1] > 0 || fields[2] > 0;
-    }
-    // The leading "#" reads as a blank; it is never a "*", so the search
-    // for the tag section passes over it all the same.
-    const size_t first = entry.find('*');
-    const size_t second = first == std::string_view::npos ? first : entry.find('*', first + 1);
-    if (second == std::string_view::npos) {
+    const std::string_view entry = walk.item;
+    const std::optional<std::string_view> tail = ENTRY_LINE_TAIL(entry);
+    if (!tail) {
       // A head written without its "*": no tag section. The rest of the
       // catalogue is still listed.
       std::string shown(entry);
@@ -185,12 +154,15 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
       LOG_LINE(t->fp_log, "n file : ./idx1_old \n");
       continue;
     }
-    int i = static_cast<int>(second) + 1;
+    const bool answered_qr = stats.fields[kSensQR][1] > 0 || stats.fields[kSensQR][2] > 0;
+    const bool answered_rq = stats.fields[kSensRQ][1] > 0 || stats.fields[kSensRQ][2] > 0;
+    // The tag section begins after the line's second "*".
+    int i = static_cast<int>(tail->data() - entry.data());
     const int lssd = static_cast<int>(entry.size());
     int more = 1;
     while (more == 1) {
       more = TAGGED_WORD_LINE(i, lssd, entry, tag);
-      count_tag(t, index, tag, answered[1], answered[2]);
+      count_tag(t, index, tag, answered_qr, answered_rq);
     }
   }
   t->ss_words.shrink_to_fit();
@@ -228,19 +200,18 @@ void MERGESORT_STG_CLASS(int left0, int right0, std::vector<int>& num, const std
 
 void COLLECT_TAGS(Trf_book* book, Trf_classmt* table) {
   INIT_TAG_TABLE(table, book->fp_log);
-  Trf_stat_walk walk;
   for (int i = 1; i <= book->nbt_lesson; ++i) {
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
-    walk.path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");
-    FILE* fp = walk.path.empty() ? nullptr : fopen(walk.path.c_str(), "rb");
+    const std::string path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");
+    FILE* fp = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (fp == nullptr) {
       LOG_LINE(book->fp_log, FMT("DICO_TAGS cannot open statistics file %s of lesson %d : lesson passed over \n",
-                                 walk.path.c_str(), i));
+                                 path.c_str(), i));
       continue;
     }
     book->fp_idx1 = fp;
     table->fp_class = fp;
-    if (!TAGS_EXTRACT(table)) REPORT_LINES_GUARD(book->fp_log, book, walk.path);
+    if (!TAGS_EXTRACT(table)) REPORT_LINES_GUARD(book->fp_log, book, path);
     fclose(fp);
     table->fp_class = nullptr;
     book->fp_idx1 = nullptr;

@@ -94,11 +94,11 @@ int collect_candidates(Trf_book* book, int64_t today, const std::string* ss_tag,
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
     while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
-      entry.assign(walk.line);
+      entry.assign(walk.item);
       if (ss_tag != nullptr && !TAG_TEST(entry, *ss_tag)) continue;
       ++icont;
       const int k = nb + icont;
-      const int64_t nc1 = walk.nc;
+      const int64_t nc1 = walk.nc1;
       ROOM_FOR_SLOT(tp, k);
       READ_SLOT_STATS(walk, today, k, icont, texts.check_error, book);
       if (!eligible(tp, sens, k, today)) {
@@ -282,9 +282,9 @@ void complete_lesson(int prev_lesson, FILE* fp_gene, Trf_book* book, int64_t tod
     if (!OPEN_SPECIAL_STATS(i, book, walk, texts.who)) continue;
     int icont = 0;
     while (NEXT_CARD_ENTRY(walk, book->fp_log, texts.who)) {
-      entry.assign(walk.line);
+      entry.assign(walk.item);
       if (ss_tag != nullptr && !TAG_TEST(entry, *ss_tag)) continue;
-      const int64_t nc1 = walk.nc;
+      const int64_t nc1 = walk.nc1;
       ++icont;
       READ_SLOT_STATS(walk, today, cand, icont, texts.check_error, book);
       if (!eligible(tp, sens, cand, today) || !admits(cand)) continue;

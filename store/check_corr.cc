@@ -6,6 +6,7 @@
 #include "store/catalogue.h"
 #include "store/index_build.h"
 #include "store/lesson_copy.h"
+#include "store/lesson_lines.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
@@ -164,7 +165,7 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
       STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", s_idx1.c_str()), fp_log);
     }
     write_line(line);
-    if (!line.empty() && line[0] == '#' && line.find("#######") != std::string::npos) break;
+    if (IS_TEXT_BLOCK_LINE(line)) break;
   }
 
   std::vector<int64_t> f(7, 0);

@@ -13,7 +13,7 @@
 #include "store/index_build.h"
 #include "store/lesson_lines.h"
 #include "store/posit_slots.h"
-#include "store/stat_line.h"
+#include "store/stat_walk.h"
 #include "util/accents.h"
 #include "util/line_reader.h"
 #include "util/replace_file.h"
@@ -59,46 +59,30 @@ void GIVE_UP_LESSON(Trf_posit* t_posit) {
 // the file has no separator line.
 bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, int64_t& written,
                      int64_t& count, Trf_posit* t_posit, Trf_book* book) {
-  FILE* fp = fopen(s_idx1.c_str(), "rb");
-  if (fp == nullptr) return false;
   // Read from its start to its end: held whole, its plain lines taken from
-  // memory.
-  Trf_held_file held;
-  HOLD_FILE(fp, held);
-  int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
-  std::string s;
-  bool separator = false;
-  for (int lines = 0; lines < LINES_GUARD() && HELD_GETLINE(held, nc, s, nbytes, fp) >= 0; lines++) {
-    if (IS_TEXT_BLOCK_LINE(s)) {
-      separator = true;
-      break;
-    }
-  }
-  if (!separator) {
-    fclose(fp);
+  // memory. Only its entry lines are looked at: their statistics lines are
+  // not read.
+  Trf_stat_walk walk;
+  if (!OPEN_STAT_WALK(s_idx1, true, walk)) return false;
+  if (!SKIP_STAT_HEADER(walk)) {
+    CLOSE_STAT_WALK(walk);
     fclose(fp_words);
     LOG_LINE(fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", s_idx1.c_str()), fp_log);
   }
-  for (int lines = 0;; lines++) {
-    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
-    if (lines == LINES_GUARD()) {
-      REPORT_LINES_GUARD(fp_log, book, s_idx1);
-      break;
-    }
-    if (!IS_STAT_ENTRY_LINE(s)) continue;
+  while (NEXT_STAT_ENTRY(walk)) {
     count++;
     if (count > t_posit->nbmx_posit) {
       t_posit->nbmx_posit += kArrayGrowth;
       t_posit->posit.resize(static_cast<size_t>(t_posit->nbmx_posit) + kArraySpare, 0);
     }
     t_posit->posit[count] = written;
-    fwrite(s.data(), 1, s.size(), fp_words);
+    fwrite(walk.item.data(), 1, walk.item.size(), fp_words);
     fputc('\n', fp_words);
-    written += static_cast<int64_t>(s.size()) + 1;
+    written += static_cast<int64_t>(walk.item.size()) + 1;
   }
-  fclose(fp);
+  if (walk.cut) REPORT_LINES_GUARD(fp_log, book, s_idx1);
+  CLOSE_STAT_WALK(walk);
   return true;
 }
 

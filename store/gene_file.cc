@@ -39,9 +39,9 @@ FILE* OPEN_GENE_FOR_WRITING(const char* path) {
 
 const char* GENE_FILE_OF(int ilesson) { return ilesson == 0 ? kGeneSpecialFile : kGeneFile; }
 
-int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const std::string& stats_path,
+int64_t PUT_GENE_ENTRY(std::string& out, std::string_view entry_line, const std::string& stats_path,
                        int64_t qr_offset) {
-  out.append(entry_line.c_str());  // as fputs writes it: up to a NUL
+  out.append(entry_line.substr(0, entry_line.find('\0')));  // as fputs writes it: up to a NUL
   out += '\n';
   // Line B, " %s * %ld \n", put together by hand: it is written for every
   // entry of every load.

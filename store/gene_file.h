@@ -63,7 +63,7 @@ int64_t WRITE_GENE_ENTRY(FILE* fp_gene, const std::string& entry_line, const std
 
 // The same two lines appended to `out`, for a writer that gathers the file
 // and writes it at once; returns what WRITE_GENE_ENTRY returns.
-int64_t PUT_GENE_ENTRY(std::string& out, const std::string& entry_line, const std::string& stats_path,
+int64_t PUT_GENE_ENTRY(std::string& out, std::string_view entry_line, const std::string& stats_path,
                        int64_t qr_offset);
 
 // WRITE_GENE_ENTRY at the current position of fp_gene, which must stand at

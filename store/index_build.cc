@@ -16,6 +16,7 @@
 
 #include "app/dialogs.h"
 #include "store/catalogue.h"
+#include "store/entry_line.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
 #include "store/old_stat_check.h"
@@ -119,9 +120,9 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
                       Trf_classmt* table, Trf_old_entries& old_keys, int64_t today) {
   std::string qr = kEmptyStatLine;
   std::string rq = kEmptyStatLine;
-  size_t star = entry.find('*');
-  if (table != nullptr && !entry.empty() && entry[0] == '#' && star != std::string::npos) {
-    std::string key = entry.substr(1, star - 1);
+  Trf_entry_line parts;
+  if (table != nullptr && PARSE_ENTRY_LINE(entry, parts)) {
+    std::string key(parts.key);
     int k = NEXT_OLD_ENTRY(old_keys, key);
     if (k > 0 && k <= table->nb) {
       int64_t nc = table->value[k];
@@ -405,8 +406,8 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
       break;
     }
     if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
-    size_t star = s.find('*');
-    if (star == std::string::npos) {
+    Trf_entry_line parts;
+    if (!PARSE_ENTRY_LINE(s, parts)) {
       // The rebuild itself writes such lines for heads without "*"; stopping
       // here would refuse every later rebuild of the lesson. The entry has
       // no key to carry history by, so it is left out of the table.
@@ -428,13 +429,13 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
     }
     trf_classmt->order[nb] = nb;
     trf_classmt->value[nb] = nc_line;
-    size_t needed = trf_classmt->ss_words.size() + star + 1;
+    size_t needed = trf_classmt->ss_words.size() + parts.key.size() + 2;
     if (needed > static_cast<size_t>(trf_classmt->lss_words)) {
       trf_classmt->lss_words = static_cast<int>(needed) + kClassmtWordsSpare;
       trf_classmt->ss_words.reserve(trf_classmt->lss_words);
     }
     trf_classmt->ss_words += ' ';
-    trf_classmt->ss_words.append(s, 1, star - 1);
+    trf_classmt->ss_words += parts.key;
     trf_classmt->ss_words += '*';
   }
   trf_classmt->nb = nb;
@@ -620,14 +621,13 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
       IDX1_DICO_NONAME_LINE(nc_line, nc, nbytes, s, fp, st_alias, entry);
     } else {
       OPEN_ENTRY_SIDES(sides, s);
+      // The head's name becomes the key, its tail the tail; a head without
+      // "*" is taken as it is.
       entry = STAT_ENTRY_START(std::string_view(s).substr(i));
-      size_t star = entry.find('*');
+      const size_t star = entry.find('*');
       if (star != std::string::npos) {
-        std::string mark = "*" + st_alias;
-        mark += ' ';
-        mark += std::to_string(nc_line);  // the decimal text, as "%lld" writes it
-        mark += " *";
-        entry.replace(star, 1, mark);
+        const std::string_view head(entry);
+        entry = FORMAT_ENTRY_LINE({head.substr(1, star - 1), st_alias, nc_line, head.substr(star + 1)});
       }
     }
     REDUCE_BLANKS(entry);
@@ -653,7 +653,6 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
 void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::string& s, FILE* fp,
                            const std::string& st_alias, std::string& s1) {
   s1.clear();
-  std::string position = FMT(" %lld ", static_cast<long long>(nc));
   std::string question;
   bool found = false;
   bool after_empty_question = false;
@@ -695,7 +694,7 @@ void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::strin
     name += question[i++];
     taken++;
   }
-  s1 = STAT_ENTRY_START(name + " ");
-  REDUCE_BLANKS(s1);
-  s1 += "*" + st_alias + position + "*";
+  std::string key = STAT_ENTRY_START(name + " ").substr(1);
+  REDUCE_BLANKS(key);
+  s1 = FORMAT_ENTRY_LINE({key, st_alias, nc, ""});
 }

@@ -91,9 +91,14 @@ bool IS_COMMENT_LINE(std::string_view s) {
   return i < s.size() && s[i] == '!';
 }
 
-bool IS_SOUND_LINE(std::string_view s) {
-  if (!s.empty() && s[0] == '?') return true;
-  return s.substr(0, 3) == "<))" || s.substr(0, 3) == "<()";
+bool IS_SOUND_LINE(std::string_view s) { return IS_SOUND_RANGE_LINE(s) || IS_WHOLE_SOUND_LINE(s); }
+
+bool IS_SOUND_RANGE_LINE(std::string_view s) {
+  return (!s.empty() && s[0] == kSoundAnyLead) || s.substr(0, kSoundRangeLead.size()) == kSoundRangeLead;
+}
+
+bool IS_WHOLE_SOUND_LINE(std::string_view s) {
+  return (!s.empty() && s[0] == kSoundAnyLead) || s.substr(0, kSoundWholeLead.size()) == kSoundWholeLead;
 }
 
 bool IS_END_LINE(std::string_view s) { return CONTAINS(s, kEndMarker); }

@@ -25,6 +25,11 @@ constexpr std::string_view kTextBlockMarker = "#######";  // seven "#": the less
 constexpr std::string_view kQuestionMarker = "Q>";
 constexpr std::string_view kResponseMarker = "R>";
 constexpr std::string_view kEndMarker = "END_OF_FILE";
+// How sound lines begin: "?" (either kind), "<))" (a range of a sound
+// file), "<()" (a whole sound file).
+constexpr char kSoundAnyLead = '?';
+constexpr std::string_view kSoundRangeLead = "<))";
+constexpr std::string_view kSoundWholeLead = "<()";
 
 // A blank of the lesson format: the space, or a TAB.
 bool IS_LESSON_BLANK(char c);
@@ -79,8 +84,15 @@ bool IS_RESPONSE_LINE(std::string_view s);
 bool IS_COMMENT_LINE(std::string_view s);
 
 // First character "?", or the line begins with "<))" (a range of a sound
-// file) or "<()" (a whole sound file).
+// file) or "<()" (a whole sound file): IS_SOUND_RANGE_LINE or
+// IS_WHOLE_SOUND_LINE.
 bool IS_SOUND_LINE(std::string_view s);
+// First character "?", or the line begins with "<))": it names a file and
+// a range of it (a start and a stop).
+bool IS_SOUND_RANGE_LINE(std::string_view s);
+// First character "?", or the line begins with "<()": it names a file
+// played whole. A line beginning with "?" is both kinds.
+bool IS_WHOLE_SOUND_LINE(std::string_view s);
 
 // Contains "END_OF_FILE": readers stop here.
 bool IS_END_LINE(std::string_view s);

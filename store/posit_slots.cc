@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "store/stat_line.h"
-#include "util/line_reader.h"
 
 namespace {
 
@@ -102,39 +100,6 @@ void FILL_SLOT_DIRECTION(Trf_posit* tp, int sens_qr, int k, const std::vector<in
   v.nok[k] = v.nok0[k] = fields[2];
   v.date_ok[k] = fields[3];
   v.date_nok[k] = fields[4];
-}
-
-Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
-                              Trf_posit* tp, int k, std::vector<int64_t>& fields) {
-  Trf_slot_read result;
-  // The QR line comes first in a statistics file.
-  for (int sens : {kSensQR, kSensRQ}) {
-    // A line held in memory is parsed where it lies.
-    std::string_view view;
-    int64_t next = 0;
-    int parsed = 0;
-    if (HELD_STAT_LINE(held, nc, today, view, next, fields, parsed)) {
-      HELD_CAPACITY(view.size(), nbytes);
-      nc = next;
-      result.corrected[sens] = parsed != 0;
-      FILL_SLOT_DIRECTION(tp, sens, k, fields);
-      continue;
-    }
-    if (HELD_PLAIN_LINE(held, nc, view, next)) {
-      HELD_CAPACITY(view.size(), nbytes);
-      nc = next;
-      result.corrected[sens] = CHECK_EXTRACT_4LINT_VIEW(today, view, fields) != 0;
-      FILL_SLOT_DIRECTION(tp, sens, k, fields);
-      continue;
-    }
-    if (HELD_GETLINE(held, nc, line, nbytes, fp) < 0) {
-      result.missing = sens;
-      return result;
-    }
-    result.corrected[sens] = CHECK_EXTRACT_4LINT(today, line, fields) != 0;
-    FILL_SLOT_DIRECTION(tp, sens, k, fields);
-  }
-  return result;
 }
 
 int64_t FCT_ERROR(const Trf_err* t_err, int64_t nb, int64_t nok, int64_t date, int64_t date_ok,

@@ -13,7 +13,6 @@
 #define LOMEK_STORE_POSIT_SLOTS_H
 
 #include "app/lomek_0.h"
-#include "store/held_file.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -63,26 +62,6 @@ void RESET_POSIT_ARRAYS(Trf_posit* tp, int nbmx_posit);
 // Makes sure slot `k` and the slot after it exist: while k reaches the
 // capacity, the capacity grows by kArrayGrowth (values kept).
 void ROOM_FOR_SLOT(Trf_posit* tp, int k);
-
-// What READ_SLOT_LINES found.
-struct Trf_slot_read {
-  // 0 when both lines were read; otherwise the direction (kSensQR or
-  // kSensRQ) whose line the file ended before, the slot being unusable.
-  int missing = 0;
-  // Per direction (index kSensQR, kSensRQ): the parser corrected the line;
-  // its corrected values are in the slot.
-  bool corrected[3] = {false, false, false};
-};
-
-// Reads the QR and then the RQ statistics line at offset `nc` of `fp`
-// (HELD_GETLINE with `held`, the file's bytes when they are held, else
-// NOTHING_HELD(); `line` and `nbytes` its buffer, `line` holding nothing
-// useful afterwards; nc ends after the lines read) and stores them in slot `k` with FILL_SLOT_DIRECTION. Each line is
-// parsed by CHECK_EXTRACT_4LINT against today `today` into `fields`. Stops
-// at the first line the file ends before, reporting it in `missing`. Logs
-// nothing: the caller reports what the result says.
-Trf_slot_read READ_SLOT_LINES(FILE* fp, const Trf_held_file& held, int64_t& nc, std::string& line, int64_t& nbytes, int64_t today,
-                              Trf_posit* tp, int k, std::vector<int64_t>& fields);
 
 // Stores one parsed statistics line `fields` (counts in [1] and [2], days
 // in [3] and [4]) as slot `k` of direction `sens_qr`: counts and their

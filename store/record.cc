@@ -8,9 +8,11 @@
 #include "app/dialogs.h"
 #include "store/catalogue.h"
 #include "store/check_corr.h"
+#include "store/entry_line.h"
 #include "store/gene_file.h"
 #include "store/held_file.h"
 #include "store/journal.h"
+#include "store/lesson_lines.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "util/day_number.h"
@@ -342,15 +344,13 @@ bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t pos
     if (HELD_GETLINE(held_gene, nc, place.entry_line, nbytes, fp_gene) < 0) return false;
     line = place.entry_line;
   }
-  if (line.find("END_OF_FILE") != std::string_view::npos || line.empty() || line[0] != '#') return false;
-  size_t star = line.find('*');
-  if (star == std::string_view::npos) {
+  if (IS_END_LINE(line) || line.empty() || line[0] != '#') return false;
+  Trf_entry_line parts;
+  if (!PARSE_ENTRY_LINE(line, parts)) {
     LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, std::string(line).c_str()));
     return false;
   }
-  size_t end = line.find(' ', star + 1);
-  place.alias.assign(line.substr(star + 1, end == std::string_view::npos ? end : end - star - 1));
-  if (place.alias.size() > kGeneWordRead) place.alias.resize(kGeneWordRead);
+  place.alias.assign(parts.alias.substr(0, kGeneWordRead));
   read_locator(fp_gene, held_gene, nc, who, icont, gene_path, book, place);
   return true;
 }

@@ -398,10 +398,3 @@ bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next) {
   const size_t after = s.find_first_not_of(' ', 1);
   return after != 1 && after != std::string_view::npos && s[after] == '#' && !next.empty() && next[0] == '#';
 }
-
-std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line) {
-  if (entry_line.empty() || entry_line[0] != '#') return std::nullopt;
-  size_t star = entry_line.find('*');
-  if (star == std::string_view::npos) return std::nullopt;
-  return std::string(entry_line.substr(1, star - 1));
-}

@@ -56,15 +56,16 @@
 // the same for RQ; one line per entry instead of two.
 //
 // A reader skips up to and including the first line that begins with "#"
-// and contains "#######"; then it stops at the first line containing
-// "END_OF_FILE" (or the end of the file), and otherwise a line beginning
-// with "#" whose second character is not "#" is an entry line followed by
-// its QR and RQ lines, and a line beginning with "##" a reference line.
+// and contains "#######" (IS_TEXT_BLOCK_LINE); then it stops at the first
+// line containing "END_OF_FILE" (or the end of the file), and otherwise a
+// line beginning with "#" whose second character is not "#" is an entry
+// line followed by its QR and RQ lines, and a line beginning with "##" a
+// reference line. That walk is store/stat_walk.h; the parts of the entry
+// and reference lines, with their parser and writer, store/entry_line.h.
 #ifndef LOMEK_STORE_STAT_LINE_H
 #define LOMEK_STORE_STAT_LINE_H
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,9 +166,5 @@ bool IS_STAT_REFERENCE_LINE(std::string_view s);
 // reference, the end line). Such a line holds no history; the readers of
 // old entries pass over it.
 bool IS_STAT_HEAD_WITHOUT_STATS(std::string_view s, std::string_view next);
-
-// The key of an entry line: the text between its leading "#" and its first
-// "*". nullopt when the line does not begin with "#" or holds no "*".
-std::optional<std::string> STAT_ENTRY_KEY(std::string_view entry_line);
 
 #endif  // LOMEK_STORE_STAT_LINE_H

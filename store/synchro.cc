@@ -17,6 +17,7 @@
 
 #include "app/dialogs.h"
 #include "store/catalogue.h"
+#include "store/entry_line.h"
 #include "store/index_build.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
@@ -634,11 +635,12 @@ int SYNCHRO_IDX1(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::str
     READ_SCRATCH_LINE(scratch, rq_line);  // the second empty statistics line
     entries++;
     Trf_values local{}, other{}, merged{};
-    std::optional<std::string> key = STAT_ENTRY_KEY(line);
-    if (key) {
-      status = TABLE_VALUES(fp_log, trf_classmt1, numbers1, *key, today, sfp1, &sfp1, local);
+    Trf_entry_line parts;
+    if (PARSE_ENTRY_LINE(line, parts)) {
+      const std::string key(parts.key);
+      status = TABLE_VALUES(fp_log, trf_classmt1, numbers1, key, today, sfp1, &sfp1, local);
       if (status == 0) {
-        status = TABLE_VALUES(fp_log, trf_classmt2, numbers2, *key, today, sfp1, nullptr, other);
+        status = TABLE_VALUES(fp_log, trf_classmt2, numbers2, key, today, sfp1, nullptr, other);
       }
       if (status != 0) {
         fclose(scratch);

@@ -65,6 +65,30 @@ TEST(LessonLines, KindsOfLine) {
   for (const Case& c : cases) EXPECT_EQ(KindsOf(c.line), c.kinds) << "\"" << c.line << "\"";
 }
 
+// A sound line names a range of a file ("<))"), a whole file ("<()"), or,
+// beginning with "?", either: the card display tries both rules on it.
+TEST(LessonLines, KindsOfSoundLine) {
+  struct Case {
+    const char* line;
+    bool range, whole;
+  } cases[] = {
+      {"? hund.wav 0 100", true, true},
+      {"?", true, true},
+      {"<)) hund.wav 0 100", true, false},
+      {"<() hund.wav", false, true},
+      {" <() hund.wav", false, false},
+      {"<)start)", false, false},
+      {"<)", false, false},
+      {"Q> ? hund", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.range, IS_SOUND_RANGE_LINE(c.line)) << "\"" << c.line << "\"";
+    EXPECT_EQ(c.whole, IS_WHOLE_SOUND_LINE(c.line)) << "\"" << c.line << "\"";
+    EXPECT_EQ(c.range || c.whole, IS_SOUND_LINE(c.line)) << "\"" << c.line << "\"";
+  }
+}
+
 TEST(LessonLines, NameAndTailOfAHead) {
   struct Case {
     const char* line;

@@ -266,11 +266,7 @@ TEST(StatLineWriters, LineKindsAndEntryKey) {
   EXPECT_TRUE(IS_STAT_REFERENCE_LINE("##la casa *es1 "));
   EXPECT_FALSE(IS_STAT_REFERENCE_LINE("#"));
 
-  EXPECT_EQ(STAT_ENTRY_KEY("#der Hund *de1 120 * Q1 animal "), "der Hund ");
-  EXPECT_EQ(STAT_ENTRY_KEY("#der Hund*de1 120 *"), "der Hund");
-  EXPECT_EQ(STAT_ENTRY_KEY("#*de1 3 *"), "");
   EXPECT_TRUE(IS_STAT_ENTRY_LINE("# #x *de1 5 * y "));
-  EXPECT_EQ(STAT_ENTRY_KEY("# #x *de1 5 * y "), " #x ");
 
   // A head once written as it was read, without statistics lines.
   struct Case {
@@ -289,8 +285,6 @@ TEST(StatLineWriters, LineKindsAndEntryKey) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.without_stats, IS_STAT_HEAD_WITHOUT_STATS(c.line, c.next)) << c.line << " / " << c.next;
   }
-  EXPECT_EQ(STAT_ENTRY_KEY("#no star"), std::nullopt);
-  EXPECT_EQ(STAT_ENTRY_KEY("x#a*"), std::nullopt);
 }
 
 }  // namespace
