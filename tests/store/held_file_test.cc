@@ -82,7 +82,7 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
     ASSERT_NE(nullptr, held_fp);
     ASSERT_NE(nullptr, plain_fp);
     Trf_held_file held;
-    HOLD_FILE(held_fp, held);
+    EXPECT_TRUE(HOLD_FILE(held_fp, held)) << "file " << f;
     EXPECT_TRUE(held.held) << "file " << f;
     EXPECT_EQ(files[f], held.bytes) << "file " << f;
     // Every offset of the file, and one past its end, read both ways.
