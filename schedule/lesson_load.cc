@@ -148,6 +148,13 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   const int64_t today = DIFF_JOUR();
   const std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  // The file is read from its start to its end: it is read whole once, and
+  // its lines are taken from memory.
+  Trf_held_file held;
+  if (fp_idx1 != nullptr && !HOLD_FILE(fp_idx1, held)) {
+    fclose(fp_idx1);
+    fp_idx1 = nullptr;
+  }
   errno = 0;
   FILE* fp_gene = OPEN_GENE_FOR_WRITING(kGeneFile);
   const int gene_error = GENE_ERROR_CAUSE();
@@ -167,10 +174,6 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   }
   book->fp_idx1 = fp_idx1;
   book->fp_gene = fp_gene;
-  // The file is read from its start to its end: it is read whole once, and
-  // its plain lines are taken from memory.
-  Trf_held_file held;
-  HOLD_FILE(fp_idx1, held);
 
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;

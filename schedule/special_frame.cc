@@ -90,6 +90,10 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
   walk = Trf_stat_walk();
   walk.path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");
   walk.fp = walk.path.empty() ? nullptr : fopen(walk.path.c_str(), "rb");
+  if (walk.fp != nullptr && !HOLD_FILE(walk.fp, walk.held)) {
+    fclose(walk.fp);
+    walk.fp = nullptr;
+  }
   if (walk.fp == nullptr) {
     LOG_LINE(book->fp_log,
              FMT("%s cannot open statistics file %s of lesson %d : lesson passed over \n", who,
@@ -97,7 +101,6 @@ bool OPEN_SPECIAL_STATS(int i, Trf_book* book, Trf_stat_walk& walk, const char* 
     return false;
   }
   book->fp_idx1 = walk.fp;
-  HOLD_FILE(walk.fp, walk.held);
   if (!SKIP_STAT_HEADER(walk)) {
     LOG_LINE(book->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, FMT("n file : %s \n", walk.path.c_str()), book->fp_log);

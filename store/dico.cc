@@ -83,10 +83,13 @@ bool COLLECT_ENTRIES(FILE* fp_log, const std::string& s_idx1, FILE* fp_words, in
                      int64_t& count, Trf_posit* t_posit, Trf_book* book) {
   FILE* fp = fopen(s_idx1.c_str(), "rb");
   if (fp == nullptr) return false;
-  // Read from its start to its end: held whole, its plain lines taken from
+  // Read from its start to its end: held whole, its lines taken from
   // memory.
   Trf_held_file held;
-  HOLD_FILE(fp, held);
+  if (!HOLD_FILE(fp, held)) {
+    fclose(fp);
+    return false;
+  }
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
