@@ -58,7 +58,9 @@ int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, in
   if (at.line.data() != ss.data()) ss.assign(at.line.data(), at.line.size());
   nc = at.next;
   RAISE_LINE_CAPACITY(at.taken, nbytes);
-  ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
+  if (ss.capacity() < static_cast<size_t>(nbytes + kLineBufferSlack)) {
+    ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
+  }
   return at.result;
 }
 

@@ -24,8 +24,8 @@ constexpr uint64_t kSpecialLimit = 0x0E;
 // Nonzero when one of the eight bytes of `x` lies below kSpecialLimit: the
 // lowest such byte borrows into its high bit when the limit is taken from
 // it, and no byte at or above the limit does, whichever byte comes first
-// in memory. Testing eight bytes at a time takes a third off reading a
-// line (0.16 s against 0.24 s over the 50 MB of bench/getline_bench).
+// in memory. Passing over eight bytes at a time takes the line rules over
+// 50 MB of lesson-like lines held in memory from 0.07 s to 0.05 s.
 uint64_t BELOW_SPECIAL_LIMIT(uint64_t x) { return (x - kSpecialLimit * kEveryByte) & ~x & kHighBits; }
 
 // The offset of the line after the line end at `at` of the `n` bytes `s`
@@ -118,23 +118,24 @@ inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
   return true;
 }
 
-// The bytes that getdelim reads a line into, kept from call to call.
-struct Trf_take_buffer {
+// What the reader keeps from one call to the next: the buffer that
+// getdelim reads into, the buffer of a line whose bytes change, and the
+// byte that getdelim reads up to on the stream read last.
+//
+// Up to the first LF, the bytes hold the line and its line end, whatever
+// the line end is, except after CRs that no LF follows: they then hold the
+// lines after it too, up to the next LF, and are read again for each of
+// those lines. So a stream whose last line ended that way is read up to
+// its next CR, and the rest of that line end is taken after it. Only the
+// time of a read depends on it, never what the read gives; a stream read
+// for the first time is read up to its next LF.
+struct Trf_reader_state {
   char* bytes = nullptr;
   size_t size = 0;
-  ~Trf_take_buffer() { free(bytes); }
-};
-
-// The byte that getdelim reads up to on a stream. Up to the first LF, the
-// bytes hold the line and its line end, whatever the line end is, except
-// after CRs that no LF follows: then they hold the lines after it too, up
-// to the next LF. So a stream whose last line ended that way is read up to
-// its next CR, and the rest of that line end is taken after it. Only the
-// time of a read depends on it, never what it gives: a stream for which
-// nothing is known is read up to its next LF.
-struct Trf_take_delimiter {
-  const FILE* fp = nullptr;
+  std::string changed;
+  std::uintptr_t stream = 0;  // the stream read last, by its address
   int delimiter = kLf;
+  ~Trf_reader_state() { free(bytes); }
 };
 
 constexpr size_t kRefused = static_cast<size_t>(-1);
@@ -260,19 +261,21 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   // starts at offset 0, where the seek is always made: it also clears
   // whatever state an earlier use left the stream in (end of file, a
   // pushed-back byte).
-  const bool there = nc > 0 && !feof(fp) && ftello(fp) == static_cast<off_t>(nc);
-  if (!there && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
-
-  static thread_local Trf_take_buffer taken;
-  static thread_local Trf_take_delimiter last;
-  const int delimiter = last.fp == fp ? last.delimiter : kLf;
-  const ssize_t got = getdelim(&taken.bytes, &taken.size, delimiter, fp);
+  static thread_local Trf_reader_state state;
+  const bool sought = nc == 0 || ftello(fp) != static_cast<off_t>(nc);
+  if (sought && fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
+  const std::uintptr_t stream = reinterpret_cast<std::uintptr_t>(fp);
+  const int delimiter = state.stream == stream ? state.delimiter : kLf;
+  ssize_t got = getdelim(&state.bytes, &state.size, delimiter, fp);
+  if (got <= 0 && !sought) {
+    // A stream that met the end of the file gives nothing more until it is
+    // positioned again, though the file may have grown since.
+    if (fseeko(fp, static_cast<off_t>(nc), SEEK_SET) != 0) return kGetlineBadSeek;
+    got = getdelim(&state.bytes, &state.size, delimiter, fp);
+  }
   if (got <= 0) return kGetlineEof;
-  const std::string_view bytes(taken.bytes, static_cast<size_t>(got));
-  // A line whose bytes change is built apart, then takes the place of the
-  // line buffer: the two are swapped rather than copied.
-  static thread_local std::string changed;
-  const Trf_line_at at = LINE_AT(bytes, 0, changed);
+  const std::string_view bytes(state.bytes, static_cast<size_t>(got));
+  const Trf_line_at at = LINE_AT(bytes, 0, state.changed);
   int64_t line_end_rest = 0;  // bytes of the line end left in the stream
   unsigned char line_end_last = bytes.back();
   if (at.next < got) {
@@ -293,13 +296,9 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
       ungetc(c, fp);
     }
   }
-  last.fp = fp;
-  last.delimiter = line_end_last == kCr ? kCr : kLf;
-  if (at.line.data() == changed.data()) {
-    ss.swap(changed);
-  } else {
-    ss.assign(at.line.data(), at.line.size());
-  }
+  state.stream = stream;
+  state.delimiter = line_end_last == kCr ? kCr : kLf;
+  ss.append(at.line.data(), at.line.size());  // ss was emptied above
   nc += at.next + line_end_rest;
 
   RAISE_LINE_CAPACITY(at.taken, nbytes);
