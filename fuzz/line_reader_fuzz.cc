@@ -1,7 +1,9 @@
 // Fuzz target of the line reader: every line of the input read in order,
 // then each line read again at its own offset, alone.
 // Invariants: the offset only advances; a line read again at its offset
-// gives the same text, length and next offset.
+// gives the same text, length and next offset; the line rules over the
+// input held in memory (LINE_AT) give the same line and next offset as the
+// stream.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      "the result is not the length of the line");
     EXPECT_INVARIANT(nc > at, "the offset did not advance over a line");
     EXPECT_INVARIANT(nc <= static_cast<int64_t>(bytes.size()) + 1, "the offset ran past the end");
+    std::string changed;
+    const Trf_line_at in_memory = LINE_AT(bytes, at, changed);
+    EXPECT_INVARIANT(in_memory.result == result && in_memory.line == ss && in_memory.next == nc,
+                     "the line rules over the bytes in memory give another line");
     lines.push_back({at, result, nc, ss});
   }
   // Each line alone, backwards, so that no read follows the one before it.

@@ -193,6 +193,18 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   const int64_t today = DIFF_JOUR();
   std::string path = S_IDX1_FROM_NUM(ilesson, book->G_dozevo).value_or("");
   FILE* fp_idx1 = path.empty() ? nullptr : fopen(path.c_str(), "rb");
+  // The file is read from its start to its end: it is read whole once, and
+  // its lines are taken from memory; one that cannot be read whole is
+  // passed over as one that cannot be opened. The generated file is
+  // gathered in memory and written at once. Both buffers, each about the
+  // size of the statistics file, are kept from one load to the next: taken
+  // afresh from the system, their pages cost more than the rest of the load.
+  static Trf_stat_walk in;
+  static std::string gene;
+  if (fp_idx1 != nullptr && !START_STAT_WALK(fp_idx1, path, true, in)) {
+    fclose(fp_idx1);
+    fp_idx1 = nullptr;
+  }
   errno = 0;
   FILE* fp_gene = OPEN_GENE_FOR_WRITING(kGeneFile);
   const int gene_error = GENE_ERROR_CAUSE();
@@ -213,14 +225,6 @@ bool INIT_LESSON(int ilesson, Trf_book* book) {
   book->fp_idx1 = fp_idx1;
   book->fp_gene = fp_gene;
 
-  // The file is read from its start to its end: it is read whole once, and
-  // its plain lines are taken from memory. The generated file is gathered in
-  // memory and written at once. Both buffers, each about the size of the
-  // statistics file, are kept from one load to the next: taken afresh from
-  // the system, their pages cost more than the rest of the load.
-  static Trf_stat_walk in;
-  static std::string gene;
-  START_STAT_WALK(fp_idx1, std::move(path), true, in);
   gene.clear();
   gene.reserve(in.held.bytes.size());
   const int count = read_lesson_entries(in, today, book, gene);

@@ -126,10 +126,10 @@ void INIT_TAG_TABLE(Trf_classmt* t, FILE* fp_log) {
   t->ss_words.reserve(static_cast<size_t>(t->lss_words + kArraySpare));
 }
 
-bool TAGS_EXTRACT(Trf_classmt* t) {
+Tags_read TAGS_EXTRACT(Trf_classmt* t) {
   const int64_t today = DIFF_JOUR();
   Trf_stat_walk walk;
-  START_STAT_WALK(t->fp_class, "", true, walk);
+  if (!START_STAT_WALK(t->fp_class, "", true, walk)) return Tags_read::unreadable;
   if (!SKIP_STAT_HEADER(walk)) {
     LOG_LINE(t->fp_log, "Error no detection of ####### stop \n");
     STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", t->fp_log);
@@ -167,7 +167,7 @@ bool TAGS_EXTRACT(Trf_classmt* t) {
   }
   t->ss_words.shrink_to_fit();
   t->lss_words = static_cast<int>(t->ss_words.size());
-  return !walk.cut;
+  return walk.cut ? Tags_read::cut : Tags_read::whole;
 }
 
 void MERGE_STG_CLASS(std::vector<int>& num, std::vector<int>& temp, const std::string& ss_tot, int left,
@@ -204,15 +204,15 @@ void COLLECT_TAGS(Trf_book* book, Trf_classmt* table) {
     if (!IS_OWN_ALIAS_NUMBER(i, book->G_dozevo)) continue;
     const std::string path = S_IDX1_FROM_NUM(i, book->G_dozevo).value_or("");
     FILE* fp = path.empty() ? nullptr : fopen(path.c_str(), "rb");
-    if (fp == nullptr) {
-      LOG_LINE(book->fp_log, FMT("DICO_TAGS cannot open statistics file %s of lesson %d : lesson passed over \n",
-                                 path.c_str(), i));
-      continue;
-    }
     book->fp_idx1 = fp;
     table->fp_class = fp;
-    if (!TAGS_EXTRACT(table)) REPORT_LINES_GUARD(book->fp_log, book, path);
-    fclose(fp);
+    const Tags_read read = fp == nullptr ? Tags_read::unreadable : TAGS_EXTRACT(table);
+    if (read == Tags_read::unreadable) {
+      LOG_LINE(book->fp_log, FMT("DICO_TAGS cannot open statistics file %s of lesson %d : lesson passed over \n",
+                                 path.c_str(), i));
+    }
+    if (read == Tags_read::cut) REPORT_LINES_GUARD(book->fp_log, book, path);
+    if (fp != nullptr) fclose(fp);
     table->fp_class = nullptr;
     book->fp_idx1 = nullptr;
   }

@@ -53,9 +53,11 @@ void INIT_TAG_TABLE(Trf_classmt* trf_classmt, FILE* fp_log);
 // its "*") carries no tag section: it is passed over with log lines.
 // Ends the process with status 1, after its log lines, when the file ends
 // before its "#######" line or where an entry's QR or RQ line is expected.
-// Returns false when reading stopped at the lines guard (the entries after
-// it are not listed), true otherwise.
-bool TAGS_EXTRACT(Trf_classmt* trf_classmt);
+// Returns cut when reading stopped at the lines guard (the entries after
+// it are not listed), unreadable (nothing added) when the file cannot be
+// read, whole otherwise.
+enum class Tags_read { whole, cut, unreadable };
+Tags_read TAGS_EXTRACT(Trf_classmt* trf_classmt);
 
 // Stable merge sort of the ranks left0..right0 of `num` (positions in
 // `ss_tot` of the "*" that opens each tag) into list order.

@@ -126,7 +126,7 @@ namespace {
 // it cannot be read, so that no line is found in it.
 std::string WORK_FILE_BYTES(FILE* fp_words) {
   Trf_held_file held;
-  HOLD_FILE(fp_words, held);
+  if (!HOLD_FILE(fp_words, held)) return std::string();
   return std::move(held.bytes);
 }
 

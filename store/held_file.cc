@@ -1,45 +1,20 @@
-// Lines of a file held in memory, read as the line reader would read them.
+// Lines of a file held in memory, read by the line rules of the line reader.
 #include "store/held_file.h"
 
 #include "util/line_reader.h"
 
 #include <sys/stat.h>
 
-#include <cstddef>
-#include <cstring>
-
 namespace {
 
 constexpr size_t kHoldChunk = 65536;  // bytes read at a time
 
-// Bytes that the reader takes as they are and that mark no encoding (LF,
-// CR, TAB and NUL are not among them).
-bool IS_PLAIN_BYTE(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
-
-// The word scan below takes the first byte of a word as its lowest.
-#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
-#error "held lines are scanned as little-endian words"
-#endif
-
-constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
-constexpr uint64_t kEveryHighBit = 0x8080808080808080ULL;
-
-// The high bit of each byte of `word` (read little-endian) that is not
-// plain (below 0x20, or 0x7F and above). Bytes above the first such byte
-// may be marked wrongly, since borrows and carries run upwards; the lowest
-// mark is always right.
-uint64_t OTHER_BYTE_MARKS(uint64_t word) {
-  const uint64_t below = (word - 0x20 * kEveryByte) & ~word & kEveryHighBit;
-  const uint64_t above = ((word + (0x7F - 0x7E) * kEveryByte) | word) & kEveryHighBit;
-  return below | above;
-}
-
 }  // namespace
 
-void HOLD_FILE(FILE* fp, Trf_held_file& held) {
+bool HOLD_FILE(FILE* fp, Trf_held_file& held) {
   held.held = false;
   held.bytes.clear();
-  if (fp == nullptr || fseeko(fp, 0, SEEK_SET) != 0) return;
+  if (fp == nullptr || fseeko(fp, 0, SEEK_SET) != 0) return false;
   // Read straight into the buffer, sized by the file as it stands; a file
   // that grows meanwhile is read on to its end.
   struct stat st;
@@ -54,6 +29,7 @@ void HOLD_FILE(FILE* fp, Trf_held_file& held) {
   held.held = ferror(fp) == 0;
   if (!held.held) held.bytes.clear();
   clearerr(fp);
+  return held.held;
 }
 
 const Trf_held_file& NOTHING_HELD() {
@@ -62,45 +38,30 @@ const Trf_held_file& NOTHING_HELD() {
 }
 
 bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next) {
-  const std::string& b = held.bytes;
-  if (!held.held || nc < 0 || static_cast<uint64_t>(nc) >= b.size()) return false;
-  const char* const first = b.data() + nc;
-  const char* const last = b.data() + b.size();
-  // One pass: whole words of plain bytes are passed over, and the first
-  // other byte is either the line end or the reason to hand the line on.
-  const char* p = first;
-  bool found = false;
-  while (last - p >= static_cast<ptrdiff_t>(sizeof(uint64_t))) {
-    uint64_t word;
-    memcpy(&word, p, sizeof word);
-    const uint64_t marks = OTHER_BYTE_MARKS(word);
-    if (marks != 0) {
-      p += __builtin_ctzll(marks) / 8;
-      found = true;
-      break;
-    }
-    p += sizeof word;
-  }
-  if (!found) {
-    while (p < last && IS_PLAIN_BYTE(static_cast<unsigned char>(*p))) p++;
-  }
-  if (p == last) return false;
-  const char* lf = p;
-  if (*p == '\r') lf = p + 1;
-  if (lf == last || *lf != '\n') return false;
-  line = std::string_view(first, static_cast<size_t>(p - first));
-  next = static_cast<int64_t>(lf + 1 - b.data());
+  if (!held.held) return false;
+  // A line that the rules leave as it is never touches `changed`.
+  std::string changed;
+  const Trf_line_at at = LINE_AT(held.bytes, nc, changed);
+  if (at.result < 0 || at.line.data() == changed.data()) return false;
+  line = at.line;
+  next = at.next;
   return true;
 }
 
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
-  std::string_view line;
-  int64_t next = 0;
-  if (!HELD_PLAIN_LINE(held, nc, line, next)) return aln_getline(nc, ss, nbytes, fp);
-  ss.assign(line.data(), line.size());
-  HELD_CAPACITY(line.size(), nbytes);
-  nc = next;
-  return static_cast<int64_t>(line.size());
+  if (!held.held) return aln_getline(nc, ss, nbytes, fp);
+  const Trf_line_at at = LINE_AT(held.bytes, nc, ss);
+  if (at.result < 0) {
+    ss.clear();
+    return at.result;
+  }
+  if (at.line.data() != ss.data()) ss.assign(at.line.data(), at.line.size());
+  nc = at.next;
+  RAISE_LINE_CAPACITY(at.taken, nbytes);
+  if (ss.capacity() < static_cast<size_t>(nbytes + kLineBufferSlack)) {
+    ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
+  }
+  return at.result;
 }
 
 int64_t LINE_BYTES_AT(const Trf_held_file& held, FILE* fp, int64_t nc) {

@@ -1,7 +1,7 @@
 // A statistics or generated lesson file held in memory for a walk that
-// reads many of its lines at known offsets and then writes it whole: each
-// line is taken from memory when the line reader would return its bytes
-// unchanged, and read through the line reader otherwise.
+// reads many of its lines at known offsets and then writes it whole: every
+// line is read from the held bytes by the line rules of the line reader
+// (LINE_AT, util/line_reader.h), as aln_getline would read it from the file.
 #ifndef LOMEK_STORE_HELD_FILE_H
 #define LOMEK_STORE_HELD_FILE_H
 
@@ -17,26 +17,27 @@ struct Trf_held_file {
   std::string bytes;
 };
 
-// Reads the whole of `fp` (from its start) into `held`; on a read error
-// nothing is held and every line goes through the line reader. The stream
-// stays open for those lines.
-void HOLD_FILE(FILE* fp, Trf_held_file& held);
+// Reads the whole of `fp` (from its start) into `held` and returns true.
+// False on a read error (or a null `fp`), with nothing held: the caller
+// then treats the file as one that cannot be opened.
+[[nodiscard]] bool HOLD_FILE(FILE* fp, Trf_held_file& held);
 
-// A held file that holds nothing: every line goes to the line reader.
+// A held file that holds nothing, for a walk that reads its file through
+// the line reader.
 const Trf_held_file& NOTHING_HELD();
 
 // The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
-// on `nc`, `ss` and the result. A line made only of printable ASCII bytes
-// (0x20 to 0x7E) and ended by LF or CR LF is taken from the held bytes,
-// since the reader returns such a line as it is; every other line (other
-// line ends included), an offset outside the held bytes, and a file not
-// held go to aln_getline on `fp`.
+// on `nc`, `ss`, `nbytes` and the result: read from the held bytes when
+// the file is held (an offset at or past their end is the end of the
+// file), else by aln_getline on `fp`.
 int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 
-// The same line without a copy, when it is one that HELD_GETLINE takes from
-// the held bytes: true, with `line` viewing those bytes (valid while `held`
-// is unchanged) and `next` the offset of the following line. False when the
-// line must go through the line reader (HELD_GETLINE does that).
+// The same line without a copy, when the line rules leave its bytes as
+// they are (no TAB, no NUL byte, no conversion): true, with `line` viewing
+// the held bytes (valid while `held` is unchanged) and `next` the offset of
+// the following line. False when nothing is held, at the end of the held
+// bytes, and for a line whose bytes the rules change (HELD_GETLINE gives
+// that one).
 bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next);
 
 // The count of bytes that the line at offset `nc` takes in the file: up to
@@ -51,7 +52,7 @@ int64_t LINE_BYTES_AT(const Trf_held_file& held, FILE* fp, int64_t nc);
 // The capacity `nbytes` as the line reader leaves it after storing a plain
 // line of `length` bytes.
 inline void HELD_CAPACITY(size_t length, int64_t& nbytes) {
-  while (length > 0 && static_cast<int64_t>(length) >= nbytes) nbytes += kLineCapacityStep;
+  RAISE_LINE_CAPACITY(static_cast<int64_t>(length), nbytes);
 }
 
 #endif  // LOMEK_STORE_HELD_FILE_H

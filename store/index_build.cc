@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "store/catalogue.h"
 #include "store/entry_line.h"
+#include "store/held_file.h"
 #include "store/lesson_copy.h"
 #include "store/lesson_lines.h"
 #include "store/old_stat_check.h"
@@ -553,6 +554,14 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   WRITE_TEXT(fpi, std::string(kSeparatorHashes, '#') + "\r\n");
 
   int64_t size = STREAM_SIZE(fp);
+  // The copy is read from its start to its end: it is held whole, and its
+  // lines are taken from memory.
+  Trf_held_file held;
+  if (!HOLD_FILE(fp, held)) {
+    LOG_LINE(fp_log, FMT("IDX1_DICO the lesson copy for %s cannot be read stop \n", sfp1.c_str()));
+    close_table();
+    return kExitNoCopy;
+  }
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
@@ -564,7 +573,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   // at a line past the lines guard.
   auto next_line = [&](int64_t& nc_line) {
     nc_line = nc;
-    if (aln_getline(nc, s, nbytes, fp) < 0) {
+    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0) {
       stop_at = std::min(nc_line, size);
       return false;
     }

@@ -149,7 +149,8 @@ int NEXT_OLD_ENTRY(Trf_old_entries& old, const std::string& key);
 // table.
 // Returns 0 when the file was written; otherwise the exit status of a fault
 // that cannot be repaired (1: `sfp1` without "idx1"; 3: the old file ends
-// where an entry or statistics line was expected), whose log line has been
+// where an entry or statistics line was expected; 32: the lesson copy
+// cannot be read), whose log line has been
 // written: the caller discards what was written to `fpi` and ends the
 // process with that status. `cut` (when given) is set to whether reading
 // of the copy stopped at the lines guard; the end line then holds the

@@ -146,13 +146,16 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Pending_file& pendi
   close_stats_file(sf, book);
   sf.path = path;
   sf.fp = fopen(path.c_str(), "rb");
+  if (sf.fp != nullptr && sf.hold && !HOLD_FILE(sf.fp, pending.held)) {
+    fclose(sf.fp);
+    sf.fp = nullptr;
+  }
   book->fp_idx1 = sf.fp;
   if (sf.fp == nullptr) {
     LOG_LINE(book->fp_log, FMT("%s cannot open statistics file %s : entry passed over \n", who, path.c_str()));
     return false;
   }
   sf.pending = &pending;
-  if (sf.hold) HOLD_FILE(sf.fp, pending.held);
   return true;
 }
 
@@ -382,15 +385,18 @@ struct Stat_visit {
 // statistics file open.
 //
 // With `hold` (a walk that writes what it rewrites), the generated file and
-// each statistics file are held in memory for the walk (store/held_file.h).
+// each statistics file are held in memory for the walk (store/held_file.h);
+// a statistics file that cannot be read whole is passed over as one that
+// cannot be opened. Returns false, having visited nothing, when the
+// generated file cannot be read whole.
 template <typename Faulty, typename Visit>
-void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, int64_t today, bool hold,
+bool walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, int64_t today, bool hold,
                        Pending_store& pending, Trf_book* book, Faulty faulty, Visit visit) {
   Trf_posit* tp = book->t_posit;
   Stats_file sf;
   sf.hold = hold;
   Trf_held_file held_gene;
-  if (hold) HOLD_FILE(fp_gene, held_gene);
+  if (hold && !HOLD_FILE(fp_gene, held_gene)) return false;
   Entry_place place;
   std::vector<int64_t> fields(5, 0);
   std::string buffer;
@@ -441,6 +447,7 @@ void walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
     }
   }
   close_stats_file(sf, book);
+  return true;
 }
 
 // What the session's answers make of one statistics line.
@@ -541,9 +548,14 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     PUT_STAT_LINE(at.fields[1], at.fields[2], at.fields[3], at.fields[4], text);
     overwrite_line(at.file, at.start, std::string_view(text, sizeof text), at.bytes, done).raised = raised;
   };
-  walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
+  const bool gene_read =
+      walk_lesson_stats(fp_gene, gene_path, "RECORD_LESSON", today, true, pending, book, faulty, record);
   fclose(fp_gene);
   book->fp_gene = nullptr;
+  if (!gene_read) {
+    LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
+    return false;
+  }
 
   const std::vector<std::string> not_written =
       write_pending_store(pending, book, "RECORD_LESSON", "the answers of its entries are not recorded",

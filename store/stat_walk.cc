@@ -48,26 +48,29 @@ bool READ_STAT_LINE(Trf_stat_walk& walk, int64_t today, int sens) {
 
 }  // namespace
 
-void START_STAT_WALK(FILE* fp, std::string path, bool hold, Trf_stat_walk& walk) {
+bool START_STAT_WALK(FILE* fp, std::string path, bool hold, Trf_stat_walk& walk) {
   walk.path = std::move(path);
   walk.fp = fp;
   // Emptied, not released: a walk kept from one file to the next reuses
   // its buffer.
   walk.held.held = false;
   walk.held.bytes.clear();
-  if (hold && fp != nullptr) HOLD_FILE(fp, walk.held);
   walk.nc = 0;
   walk.lines_read = 0;
   walk.cut = false;
   walk.item = std::string_view();
   walk.target.reset();
   walk.nbytes = kLineInitialCapacity;
+  if (fp == nullptr) return false;
+  return !hold || HOLD_FILE(fp, walk.held);
 }
 
 bool OPEN_STAT_WALK(const std::string& path, bool hold, Trf_stat_walk& walk) {
   FILE* fp = path.empty() ? nullptr : fopen(path.c_str(), "rb");
-  START_STAT_WALK(fp, path, hold, walk);
-  return fp != nullptr;
+  if (START_STAT_WALK(fp, path, hold, walk)) return true;
+  if (fp != nullptr) fclose(fp);
+  walk.fp = nullptr;
+  return false;
 }
 
 void CLOSE_STAT_WALK(Trf_stat_walk& walk) {

@@ -93,10 +93,12 @@ struct Trf_stat_walk {
 // Starts a walk of the open statistics file `fp` (read from offset 0, not
 // closed by the walk), named `path` in what the callers report. With
 // `hold`, the file is read whole first (a walk that goes to its end).
-void START_STAT_WALK(FILE* fp, std::string path, bool hold, Trf_stat_walk& walk);
+// False when `fp` is null or, with `hold`, cannot be read whole: the
+// caller then passes the file over as one that cannot be opened.
+bool START_STAT_WALK(FILE* fp, std::string path, bool hold, Trf_stat_walk& walk);
 
 // Opens `path` for reading and starts a walk of it. False, with walk.fp
-// null, when it cannot be opened.
+// null, when it cannot be opened or, with `hold`, read whole.
 bool OPEN_STAT_WALK(const std::string& path, bool hold, Trf_stat_walk& walk);
 
 // Closes the file of a walk that OPEN_STAT_WALK opened and lets go of its

@@ -141,6 +141,11 @@ bool CP1252_FROM_UTF8_IN_PLACE(std::string& text) {
   return true;
 }
 
+bool CP1252_FROM_UTF8_INTO(std::string_view utf8, std::string& out) {
+  out.assign(utf8);
+  return CP1252_FROM_UTF8_IN_PLACE(out);
+}
+
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8) {
   std::string out = utf8;
   if (!CP1252_FROM_UTF8_IN_PLACE(out)) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // CP1252 bytes 0x80..0x9F and the characters they stand for; 0 where
 // CP1252 leaves the byte undefined. 0xA0..0xFF stand for U+00A0..U+00FF.
@@ -26,6 +27,10 @@ inline constexpr char16_t kCp1252High[32] = {
 // Converts `text` in place and returns true; false when refused, with
 // `text` as it was.
 bool CP1252_FROM_UTF8_IN_PLACE(std::string& text);
+
+// The converted text into `out` and true; false when refused, `out` then
+// holding nothing of use.
+bool CP1252_FROM_UTF8_INTO(std::string_view utf8, std::string& out);
 
 // The whole text converted, or nullopt when refused.
 std::optional<std::string> CP1252_FROM_UTF8_STRICT(const std::string& utf8);

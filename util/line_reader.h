@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "util/encoding.h"  // the conversion of lines written in UTF-8
 
@@ -34,24 +35,55 @@ constexpr int64_t kLineBufferSlack = 5;
 // A TAB is stored as this many blanks.
 constexpr int kTabWidth = 8;
 
+// The line rules, over bytes held in memory: the line that begins at
+// offset `nc` of `bytes` runs up to its first LF or CR, or to the end of
+// the bytes. It is given without its line end, TABs expanded to kTabWidth
+// blanks, NUL bytes dropped, and converted from UTF-8 to CP1252 when the
+// encoding marks say so (see Trf_line_marks; a failed conversion keeps the
+// line as read). The next line begins after the LF; after a CR, any further
+// CRs and the LF that may follow them; one byte past the end of the bytes
+// when the line ran to their end.
+struct Trf_line_at {
+  // The length of the line (0 for an empty line); kGetlineBadSeek when `nc`
+  // is negative; kGetlineEof when nothing is left at `nc`.
+  int64_t result = kGetlineEof;
+  // The line: a view of `bytes` when the rules leave its bytes as they
+  // are, else of the caller's `changed`. Empty unless result >= 0.
+  std::string_view line;
+  // The offset of the next line; `nc` itself when result < 0.
+  int64_t next = 0;
+  // The highest count that the capacity rule meets on the line: the bytes
+  // stored before any conversion, plus one when the last byte taken was a
+  // NUL (taken, though not stored). 0 for an empty line.
+  int64_t taken = 0;
+};
+
+// Reads the line at `nc` of `bytes` by the rules above; `changed` receives
+// the line when its bytes change (its former content is lost).
+Trf_line_at LINE_AT(std::string_view bytes, int64_t nc, std::string& changed);
+
+// Raises the capacity `nbytes` as the reader does over a line whose
+// capacity count reached `taken` (Trf_line_at::taken): by
+// kLineCapacityStep each time the count of the bytes stored so far plus the
+// room of the next byte taken (kTabWidth for a TAB, else 1) reaches it.
+void RAISE_LINE_CAPACITY(int64_t taken, int64_t& nbytes);
+
 // Reads the line that begins at byte offset `nc` of `fp` (text or binary
-// mode) into `ss`, without its line end, TABs expanded to kTabWidth blanks,
-// NUL bytes dropped, and converted from UTF-8 to CP1252 when the encoding
-// marks say so (see Trf_encoding_marks; a failed conversion keeps the line
-// as read).
+// mode) into `ss` by the rules of LINE_AT: the bytes of the line and of its
+// line end are taken from the stream, then read as LINE_AT reads them.
 //
-// On return `nc` is the offset of the next line: after the LF; after a CR,
-// any further CRs and the LF that may follow them; one byte past the end of
-// the file when the line ended there. `nbytes` is the capacity: raised by
-// kLineCapacityStep whenever the count stored so far plus the room of the
-// next byte taken (kTabWidth for a TAB, else 1) reaches it; `ss` then
-// reserves nbytes + kLineBufferSlack bytes.
+// On return `nc` is the offset of the next line, as LINE_AT gives it (one
+// byte past the end of the file when the line ended there), and `nbytes`
+// the capacity as RAISE_LINE_CAPACITY leaves it; `ss` then reserves
+// nbytes + kLineBufferSlack bytes.
 //
 // Returns the length of the line in `ss` (0 for an empty line),
 // kGetlineBadSeek when the stream cannot be positioned at `nc` (ss emptied,
 // nc unchanged) or kGetlineEof when nothing is left at `nc` (ss emptied, nc
 // unchanged). The text "END_OF_FILE" means nothing to the reader; callers
-// stop on it themselves.
+// stop on it themselves. A caller that writes through `fp` positions it
+// (fseeko, fflush) before the next call, as the C library requires between
+// writing and reading.
 int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
 
 // The encoding judgement that the reader makes over one line and that the

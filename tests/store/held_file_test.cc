@@ -1,17 +1,29 @@
 // A held file gives every line exactly as the line reader gives it: same
-// text, same next offset, same result, same capacity; and a statistics line
-// parsed where it lies gives what the reader and the parser give.
+// text, same next offset, same result, same capacity, all from the held
+// bytes; a statistics line parsed where it lies gives what the reader and
+// the parser give; and a file that opens but cannot be read whole is
+// passed over by its walks as one that cannot be opened.
 #include "store/held_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/dialogs.h"
+#include "schedule/lesson_load.h"
+#include "store/dico.h"
+#include "store/gene_file.h"
+#include "store/index_build.h"
+#include "store/record.h"
+#include "support/drill_store.h"
 #include "support/test_support.h"
 #include "store/stat_line.h"
+#include "util/day_number.h"
 #include "util/line_reader.h"
+#include "util/stop.h"
 
 namespace {
 
@@ -82,7 +94,7 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
     ASSERT_NE(nullptr, held_fp);
     ASSERT_NE(nullptr, plain_fp);
     Trf_held_file held;
-    HOLD_FILE(held_fp, held);
+    EXPECT_TRUE(HOLD_FILE(held_fp, held)) << "file " << f;
     EXPECT_TRUE(held.held) << "file " << f;
     EXPECT_EQ(files[f], held.bytes) << "file " << f;
     // Every offset of the file, and one past its end, read both ways.
@@ -124,6 +136,176 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
   // The lines of plain fields ended by LF or CR LF: one in the second
   // fixture, three in the last (the one with a later day among them).
   EXPECT_EQ(4, stat_lines);
+}
+
+// Every line of a held file comes from its bytes, whatever the stream
+// beside it holds: here the stream reads another file of other lines, as a
+// file changed since it was held would.
+TEST(HeldFile, EveryLineComesFromTheHeldBytes) {
+  const char bytes[] = "plain LF\ncaf\xc3\xa9 utf-8\r\nCP1252 caf\xe9\rtab\there\r\r\nnul\0byte\n\xd0\x96 kept\nlast";
+  TempDir dir;
+  WriteFileBytes(dir.file("held"), std::string(bytes, sizeof bytes - 1));
+  WriteFileBytes(dir.file("other"), std::string(200, 'o') + "\r\n" + std::string(200, 'p'));
+  FILE* held_fp = fopen(dir.file("held").c_str(), "rb");
+  FILE* other_fp = fopen(dir.file("other").c_str(), "rb");
+  ASSERT_NE(nullptr, held_fp);
+  ASSERT_NE(nullptr, other_fp);
+  Trf_held_file held;
+  ASSERT_TRUE(HOLD_FILE(held_fp, held));
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  std::string line;
+  int64_t plain_nc = 0;
+  int64_t plain_nbytes = kLineInitialCapacity;
+  std::string plain_line;
+  for (;;) {
+    const int64_t got = HELD_GETLINE(held, nc, line, nbytes, other_fp);
+    EXPECT_EQ(aln_getline(plain_nc, plain_line, plain_nbytes, held_fp), got);
+    EXPECT_TRUE(SameBytes(plain_line, line)) << "at " << plain_nc;
+    EXPECT_EQ(plain_nc, nc);
+    if (got < 0) break;
+  }
+  EXPECT_EQ(kGetlineEof, HELD_GETLINE(held, nc, line, nbytes, other_fp));
+  fclose(held_fp);
+  fclose(other_fp);
+}
+
+// The view without a copy is given for every line whose bytes the line
+// rules leave as they are, whatever its line end; a line they change goes
+// through HELD_GETLINE.
+TEST(HeldFile, AnUnchangedLineIsAViewOfTheHeldBytes) {
+  struct Case {
+    std::string bytes;
+    bool view;
+    std::string line;
+    int64_t next;
+  };
+  const Case cases[] = {
+      {"plain\nx", true, "plain", 6},
+      {"plain\r\nx", true, "plain", 7},
+      {"lone CR\rx", true, "lone CR", 8},
+      {"CRs\r\r\nx", true, "CRs", 6},
+      {"CP1252 caf\xe9\r\nx", true, "CP1252 caf\xe9", 13},
+      {"\xd0\x96 kept in UTF-8\nx", true, "\xd0\x96 kept in UTF-8", 17},
+      {"at the end", true, "at the end", 11},
+      {"\r\n", true, "", 2},
+      {"caf\xc3\xa9\nx", false, "", 0},
+      {"tab\tx\n", false, "", 0},
+      {std::string("nul\0x\n", 6), false, "", 0},
+      {"", false, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Printable(c.bytes));
+    Trf_held_file held;
+    held.held = true;
+    held.bytes = c.bytes;
+    std::string_view line;
+    int64_t next = -1;
+    ASSERT_EQ(c.view, HELD_PLAIN_LINE(held, 0, line, next));
+    if (!c.view) continue;
+    EXPECT_EQ(c.line, std::string(line));
+    EXPECT_EQ(c.next, next);
+    EXPECT_EQ(held.bytes.data(), line.data());
+  }
+}
+
+// A directory opens for reading, but reading it fails.
+TEST(HeldFile, AReadErrorHoldsNothingAndSaysSo) {
+  TempDir dir;
+  const std::string path = dir.file("a directory");
+  ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+  FILE* fp = fopen(path.c_str(), "rb");
+  ASSERT_NE(nullptr, fp);
+  Trf_held_file held;
+  held.bytes = "left over";
+  EXPECT_FALSE(HOLD_FILE(fp, held));
+  EXPECT_FALSE(held.held);
+  EXPECT_EQ("", held.bytes);
+  fclose(fp);
+  EXPECT_FALSE(HOLD_FILE(nullptr, held));
+}
+
+// Puts an empty directory where the file `path` was.
+void ReplaceByDirectory(const std::string& path) {
+  ASSERT_EQ(0, remove(path.c_str())) << path;
+  ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path;
+}
+
+class UnreadableFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDrillStore(s);
+    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
+      requests.push_back(r);
+      return Dialog_answer::ok;
+    });
+  }
+  void TearDown() override {
+    SET_DIALOG_RESPONDER({});
+    CloseLog(s);
+  }
+  TempDir dir{true};
+  Drill_store s;
+  std::vector<Dialog_request> requests;
+};
+
+// The entries of an unreadable statistics file are passed over and the
+// file is not written; the entries of the other file are recorded.
+TEST_F(UnreadableFile, TheRecordingPassesTheEntriesOfAStatisticsFileOver) {
+  INIT_LESSON(1, &s.book);
+  ReplaceByDirectory("IDX1/idx1_spanish.txt");
+  s.posit.QRcum_nb[1] = 4;
+  s.posit.QRcum_err[1] = 0;
+  s.posit.QRcum_nb[2] = 9;
+  EXPECT_FALSE(RECORD_LESSON(&s.book));
+  EXPECT_NE(std::string::npos, ReadFileBytes("IDX1/idx1_german.txt").find(StatLine(4, 1, DIFF_JOUR(), 8990)));
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos,
+            log.find("RECORD_LESSON cannot open statistics file ./IDX1/idx1_spanish.txt : entry passed over \n"))
+      << log;
+}
+
+// An unreadable generated file records nothing, and says so.
+TEST_F(UnreadableFile, TheRecordingOfAnUnreadableGeneratedFileRecordsNothing) {
+  INIT_LESSON(1, &s.book);
+  const std::string german = ReadFileBytes("IDX1/idx1_german.txt");
+  ReplaceByDirectory(kGeneFile);
+  s.posit.QRcum_nb[1] = 4;
+  EXPECT_FALSE(RECORD_LESSON(&s.book));
+  EXPECT_TRUE(SameBytes(german, ReadFileBytes("IDX1/idx1_german.txt")));
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos, log.find("RECORD_LESSON cannot open ./idx1_gene : nothing recorded \n")) << log;
+  EXPECT_EQ(std::string::npos, log.find("DONE")) << log;
+}
+
+TEST_F(UnreadableFile, TheDictionaryPassesTheLessonOver) {
+  ReplaceByDirectory("IDX1/idx1_spanish.txt");
+  ASSERT_TRUE(LOMEK_DICO(&s.book));
+  EXPECT_EQ(std::string::npos, ReadFileBytes("lomek_dico").find("es1"));
+  EXPECT_NE(std::string::npos, ReadFileBytes("lomek_dico").find("de1"));
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos,
+            log.find("LOMEK_DICO statistics file ./IDX1/idx1_spanish.txt of lesson 2 not found : passed over \n"))
+      << log;
+}
+
+// A lesson copy that cannot be read is a missing copy: nothing is written
+// from it.
+TEST_F(UnreadableFile, TheIndexOfAnUnreadableLessonCopyIsNotWritten) {
+  ASSERT_EQ(0, mkdir("copy", 0755));
+  FILE* fp = fopen("copy", "rb");
+  ASSERT_NE(nullptr, fp);
+  FILE* fpi = tmpfile();
+  ASSERT_NE(nullptr, fpi);
+  int nb = -1;
+  EXPECT_EQ(kExitNoCopy, IDX1_DICO(s.book.fp_log, fp, "./IDX1/idx1_x.txt", "x1", fpi, nullptr, &nb));
+  EXPECT_EQ(0, nb);
+  fclose(fp);
+  fclose(fpi);
+  const std::string log = CloseLog(s);
+  EXPECT_NE(std::string::npos,
+            log.find("IDX1_DICO the lesson copy for ./IDX1/idx1_x.txt cannot be read stop \n"))
+      << log;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -455,6 +456,134 @@ TEST(LineReader, AfterAPushedBackByte) {
   EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
   EXPECT_EQ(ss, "ef");
   fclose(fp);
+}
+
+// The line rules over bytes in memory: the line at an offset, the offset
+// of the next line, and the capacity count; a line whose bytes the rules
+// leave as they are is a view of those bytes, any other is built in
+// `changed`.
+TEST(LineAt, TheRulesOverBytesInMemory) {
+  struct Case {
+    string bytes;
+    int64_t nc;
+    int64_t result;
+    string line;
+    int64_t next;
+    int64_t taken;
+    bool view;
+  };
+  const Case cases[] = {
+      {"abc\nd", 0, 3, "abc", 4, 3, true},
+      {"abc\r\nd", 0, 3, "abc", 5, 3, true},
+      {"abc\rd", 0, 3, "abc", 4, 3, true},
+      {"abc\r\r\nd", 0, 3, "abc", 6, 3, true},
+      {"abc\r\r\rd", 0, 3, "abc", 6, 3, true},
+      {"abc\r\r", 0, 3, "abc", 5, 3, true},
+      {"abc", 0, 3, "abc", 4, 3, true},            // one past the end
+      {"x\ny", 2, 1, "y", 4, 1, true},             // a line of its own, at an offset
+      {"\r\nx", 0, 0, "", 2, 0, true},
+      {"a\tb\n", 0, 10, "a        b", 4, 10, false},
+      {B("a\0b\n"), 0, 2, "ab", 4, 2, false},
+      {B("ab\0\n"), 0, 2, "ab", 4, 3, false},     // a NUL taken last counts
+      {"\xC3\xA9t\xC3\xA9\r\n", 0, 3, "\xE9t\xE9", 7, 5, false},
+      {"\xE9t\xE9\n", 0, 3, "\xE9t\xE9", 4, 3, true},
+      {"\xC3\xA9 \xE9t\n", 0, 5, "\xC3\xA9 \xE9t", 6, 5, true},
+      {"\xD0\x96\n", 0, 2, "\xD0\x96", 3, 2, true},
+      {B("\xC3\0\xA9\n"), 0, 2, "\xC3\xA9", 4, 2, false},  // broken by the NUL
+      {"\xC3\xA9\tx\n", 0, 10, "\xE9        x", 5, 11, false},
+      {"abc", 3, kGetlineEof, "", 3, 0, true},
+      {"abc", 4, kGetlineEof, "", 4, 0, true},
+      {"abc", -1, kGetlineBadSeek, "", -1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bytes: " + Printable(c.bytes) + " at " + std::to_string(c.nc));
+    string changed = "stale";
+    const Trf_line_at at = LINE_AT(c.bytes, c.nc, changed);
+    EXPECT_EQ(c.result, at.result);
+    EXPECT_TRUE(SameBytes(c.line, string(at.line)));
+    EXPECT_EQ(c.next, at.next);
+    EXPECT_EQ(c.taken, at.taken);
+    if (at.result < 0) continue;
+    const bool in_bytes = at.line.data() >= c.bytes.data() && at.line.data() <= c.bytes.data() + c.bytes.size();
+    EXPECT_EQ(c.view, in_bytes);
+    if (!c.view) {
+      EXPECT_EQ(changed.data(), at.line.data());
+    }
+  }
+}
+
+// Every line that the stream reader gives, LINE_AT gives over the same
+// bytes in memory: same text, result, next offset and capacity.
+TEST(LineAt, ReadsAsTheStreamReader) {
+  string file;
+  for (int k = 0; k < 400; k++) {
+    const uint64_t m = Mixed(static_cast<uint64_t>(k));
+    const char* pieces[] = {"word", "\xC3\xA9", "\xE9", "\t", "\0", "\xE2\x82\xAC", " ", "\xD0\x96"};
+    for (uint64_t p = m; p > 7; p >>= 3) file += string(pieces[p & 7], (p & 7) == 4 ? 1 : strlen(pieces[p & 7]));
+    const char* ends[] = {"\n", "\r\n", "\r", "\r\r\n", "\r\r"};
+    file += ends[(m >> 60) % 5];
+  }
+  TempDir dir;
+  WriteFileBytes(dir.file("mixed"), file);
+  FILE* fp = fopen(dir.file("mixed").c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  int64_t nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  int64_t memory_nbytes = kLineInitialCapacity;
+  string ss;
+  string changed;
+  for (int lines = 0; lines < 1000; lines++) {
+    const Trf_line_at at = LINE_AT(file, nc, changed);
+    const int64_t at_offset = nc;
+    const int64_t result = aln_getline(nc, ss, nbytes, fp);
+    ASSERT_EQ(result, at.result) << "at " << at_offset;
+    if (result < 0) break;
+    EXPECT_TRUE(SameBytes(ss, string(at.line))) << "at " << at_offset;
+    EXPECT_EQ(nc, at.next) << "at " << at_offset;
+    RAISE_LINE_CAPACITY(at.taken, memory_nbytes);
+    EXPECT_EQ(nbytes, memory_nbytes) << "at " << at_offset;
+  }
+  EXPECT_EQ(kGetlineEof, aln_getline(nc, ss, nbytes, fp));
+  fclose(fp);
+}
+
+// Two streams read in turn, one with lines ended by CRs alone and one
+// with lines ended by LF: each gives its own lines, whatever the other
+// left behind.
+TEST(LineReader, StreamsReadInTurnKeepTheirLines) {
+  TempDir dir;
+  string cr_only;
+  string lf_only;
+  std::vector<string> cr_lines;
+  std::vector<string> lf_lines;
+  for (int k = 0; k < 50; k++) {
+    cr_lines.push_back("cr line " + std::to_string(k));
+    cr_only += cr_lines.back() + (k % 5 == 0 ? "\r\r" : "\r");
+    lf_lines.push_back("lf line " + std::to_string(k) + (k % 7 == 0 ? " \xE9" : ""));
+    lf_only += "lf line " + std::to_string(k) + (k % 7 == 0 ? " \xC3\xA9" : "") + (k % 3 == 0 ? "\r\n" : "\n");
+  }
+  WriteFileBytes(dir.file("cr"), cr_only);
+  WriteFileBytes(dir.file("lf"), lf_only);
+  FILE* cr_fp = fopen(dir.file("cr").c_str(), "rb");
+  FILE* lf_fp = fopen(dir.file("lf").c_str(), "rb");
+  ASSERT_NE(cr_fp, nullptr);
+  ASSERT_NE(lf_fp, nullptr);
+  int64_t cr_nc = 0;
+  int64_t lf_nc = 0;
+  int64_t nbytes = kLineInitialCapacity;
+  string ss;
+  for (size_t k = 0; k < cr_lines.size(); k++) {
+    ASSERT_EQ(static_cast<int64_t>(cr_lines[k].size()), aln_getline(cr_nc, ss, nbytes, cr_fp)) << k;
+    EXPECT_EQ(cr_lines[k], ss);
+    ASSERT_EQ(static_cast<int64_t>(lf_lines[k].size()), aln_getline(lf_nc, ss, nbytes, lf_fp)) << k;
+    EXPECT_TRUE(SameBytes(lf_lines[k], ss));
+  }
+  EXPECT_EQ(kGetlineEof, aln_getline(cr_nc, ss, nbytes, cr_fp));
+  EXPECT_EQ(static_cast<int64_t>(cr_only.size()), cr_nc);
+  EXPECT_EQ(kGetlineEof, aln_getline(lf_nc, ss, nbytes, lf_fp));
+  EXPECT_EQ(static_cast<int64_t>(lf_only.size()), lf_nc);
+  fclose(cr_fp);
+  fclose(lf_fp);
 }
 
 }  // namespace
