@@ -39,7 +39,7 @@ constexpr int kTabWidth = 8;
 // offset `nc` of `bytes` runs up to its first LF or CR, or to the end of
 // the bytes. It is given without its line end, TABs expanded to kTabWidth
 // blanks, NUL bytes dropped, and converted from UTF-8 to CP1252 when the
-// encoding marks say so (see Trf_line_marks; a failed conversion keeps the
+// encoding marks say so (see Trf_encoding_marks; a failed conversion keeps the
 // line as read). The next line begins after the LF; after a CR, any further
 // CRs and the LF that may follow them; one byte past the end of the bytes
 // when the line ran to their end.
