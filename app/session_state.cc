@@ -24,8 +24,7 @@ constexpr const char* kConfForAge = "lomek.conf";
 // Reads the next line, cut to kStateLineCut characters. False at the end of
 // the file.
 bool READ_STATE_LINE(FILE* fp, int64_t& nc, std::string& ss) {
-  int64_t nbytes = kLineInitialCapacity;
-  if (aln_getline(nc, ss, nbytes, fp) < 0) return false;
+  if (aln_getline(nc, ss, fp) < 0) return false;
   if (ss.size() > kStateLineCut) ss.resize(kStateLineCut);
   return true;
 }

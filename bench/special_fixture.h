@@ -100,8 +100,7 @@ inline long LineReaderRead(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
     FILE* fp = fopen(path.c_str(), "rb");
     int64_t nc = 0;
-    int64_t nbytes = kLineInitialCapacity;
-    while (aln_getline(nc, line, nbytes, fp) >= 0) ++lines;
+    while (aln_getline(nc, line, fp) >= 0) ++lines;
     fclose(fp);
   }
   return lines;

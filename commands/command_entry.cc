@@ -355,10 +355,9 @@ void DISPLAY_HELP(Trf_book* book) {
     }
   } else {
     int64_t nc = 0;
-    int64_t nbytes = kHelpLineCut;
     std::string ss;
     for (int count = 0; count < kMaxHelpLines; count++) {
-      if (aln_getline(nc, ss, nbytes, fp) < 0) break;
+      if (aln_getline(nc, ss, fp) < 0) break;
       if (ss.find("END_OF_FILE") != std::string::npos) break;
       if (ss.size() > static_cast<size_t>(kHelpLineCut)) ss.resize(kHelpLineCut);
       if (ss.empty()) {

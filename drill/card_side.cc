@@ -38,8 +38,8 @@ Trf_card_line CARD_LINE(const std::string& text) {
 
 // Reads the line at nc, cut to kCardLineCut characters. False at the end of
 // the file or when the stream cannot be positioned (ss then empty).
-bool READ_CARD_LINE(FILE* fp, int64_t& nc, std::string& ss, int64_t& nbytes) {
-  int64_t got = aln_getline(nc, ss, nbytes, fp);
+bool READ_CARD_LINE(FILE* fp, int64_t& nc, std::string& ss) {
+  int64_t got = aln_getline(nc, ss, fp);
   if (ss.size() > kCardLineCut) ss.resize(kCardLineCut);
   return got >= 0;
 }
@@ -68,7 +68,7 @@ void SOUND_REFERENCE(const std::string& ss, const char* skip, bool range, Trf_bo
   // The file is looked up under the name as the card pane shows it.
   std::string shown = name;
   DECODE_ACCENTS(shown);
-  static int nbyt_snd = static_cast<int>(kLineInitialCapacity);
+  static int nbyt_snd = 0;
   if (SEARCH_SND_FILE_NAME(line.sound, nbyt_snd, shown, book) != 0) {
     line.play = true;
     sound_question = true;
@@ -100,9 +100,9 @@ void SOUND_REFERENCES_OF(const std::string& ss, Trf_book* book, std::vector<Trf_
 
 // The lines after the marker line: up to the other side (or, after a
 // sound question, through every further side) or the next entry.
-void SIDE_LINES(FILE* fp, int64_t& nc, std::string& ss, int64_t& nbytes, bool every_side,
+void SIDE_LINES(FILE* fp, int64_t& nc, std::string& ss, bool every_side,
                 std::vector<Trf_card_line>& out) {
-  while (READ_CARD_LINE(fp, nc, ss, nbytes)) {
+  while (READ_CARD_LINE(fp, nc, ss)) {
     if (IS_END_LINE(ss)) break;
     size_t i = FIRST_NON_BLANK(ss);
     if (i == std::string::npos) {
@@ -145,8 +145,7 @@ bool WHAT_QR(int jcont, std::string& s_alias, Trf_book* book, FILE*& fp, int64_t
   std::string ss;
   if (jcont >= 0 && static_cast<size_t>(jcont) < p->posit.size()) {
     int64_t nc = p->posit[jcont];
-    int64_t nbytes = kLineInitialCapacity;
-    aln_getline(nc, ss, nbytes, fpg);
+    aln_getline(nc, ss, fpg);
   }
   std::fclose(fpg);
 
@@ -192,9 +191,8 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   std::vector<Trf_card_line> out;
   Trf_card_memory& mem = CARD_MEMORY();
   int64_t nc = add;
-  int64_t nbytes = kLineInitialCapacity;
   std::string ss;
-  if (aln_getline(nc, ss, nbytes, fp) == kGetlineBadSeek) {
+  if (aln_getline(nc, ss, fp) == kGetlineBadSeek) {
     LOG_LINE(book->fp_log, "DISPLAY_QR error 1 lecture \n");
     return out;
   }
@@ -202,7 +200,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   size_t i = FIRST_NON_BLANK(ss);
   if (i == std::string::npos || ss[i] != kEntryHead) {
     LOG_LINE(book->fp_log, "DISPLAY_QR error 2 lecture \n");
-    for (int line = 2; line <= kBadHeadShownLine; line++) READ_CARD_LINE(fp, nc, ss, nbytes);
+    for (int line = 2; line <= kBadHeadShownLine; line++) READ_CARD_LINE(fp, nc, ss);
     out.push_back(CARD_LINE(ss));
     return out;
   }
@@ -224,7 +222,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
   bool sound_question = false;
   bool found = false;
   size_t at = 0;
-  while (READ_CARD_LINE(fp, nc, ss, nbytes) && !IS_END_LINE(ss)) {
+  while (READ_CARD_LINE(fp, nc, ss) && !IS_END_LINE(ss)) {
     i = FIRST_NON_BLANK(ss);
     // The next head line ends the entry: its sides belong to another card.
     if (i != std::string::npos && ss[i] == kEntryHead) break;
@@ -265,7 +263,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
     mem.wq = 1;
   }
   out.push_back(CARD_LINE(ss.substr(at + kSideMarkerLength)));
-  SIDE_LINES(fp, nc, ss, nbytes, mem.wq == 0, out);
+  SIDE_LINES(fp, nc, ss, mem.wq == 0, out);
   out.push_back(CARD_LINE(kSideEndLine));
   return out;
 }

@@ -95,17 +95,16 @@ std::vector<Trf_journal_entry> LESSON_JOURNAL_ENTRIES(const char* gene_path, Trf
   // is at each offset.
   std::unordered_map<std::string, std::unordered_map<int64_t, int>> files;
   std::string line;
-  int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
     int64_t nc = tp->posit[i];
     Trf_journal_entry& name = names[i];
-    if (aln_getline(nc, line, nbytes, fp) < 0 || !entry_name_of_line(line, name.alias, name.key)) {
+    if (aln_getline(nc, line, fp) < 0 || !entry_name_of_line(line, name.alias, name.key)) {
       name = Trf_journal_entry();
       continue;
     }
     // Line B: " path * offset ".
     std::string locator;
-    if (aln_getline(nc, locator, nbytes, fp) < 0) continue;
+    if (aln_getline(nc, locator, fp) < 0) continue;
     const size_t first = locator.find_first_not_of(' ');
     const size_t star = locator.find('*');
     if (first == std::string::npos || star == std::string::npos) continue;

@@ -32,11 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fp == nullptr) return 0;
   std::vector<Read_line> lines;
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string ss;
   for (;;) {
     int64_t at = nc;
-    int64_t result = aln_getline(nc, ss, nbytes, fp);
+    int64_t result = aln_getline(nc, ss, fp);
     if (result == kGetlineEof || result == kGetlineBadSeek) {
       EXPECT_INVARIANT(nc == at, "the offset moved at the end of the file");
       break;
@@ -54,9 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each line alone, backwards, so that no read follows the one before it.
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     int64_t again = it->offset;
-    int64_t capacity = kLineInitialCapacity;
     std::string text;
-    int64_t result = aln_getline(again, text, capacity, fp);
+    int64_t result = aln_getline(again, text, fp);
     EXPECT_INVARIANT(result == it->result, "a line read again gives another result");
     EXPECT_INVARIANT(text == it->text, "a line read again gives another text");
     EXPECT_INVARIANT(again == it->next, "a line read again gives another next offset");

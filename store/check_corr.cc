@@ -155,10 +155,9 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
   };
 
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string line;
   for (;;) {
-    if (aln_getline(nc, line, nbytes, fp) == kGetlineEof) {
+    if (aln_getline(nc, line, fp) == kGetlineEof) {
       fclose(fp);
       ABORT_REPLACE(out);
       LOG_LINE(fp_log, "Error no detection of ####### stop \n");
@@ -170,7 +169,7 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
 
   std::vector<int64_t> f(7, 0);
   for (int n = 0;; ++n) {
-    if (aln_getline(nc, line, nbytes, fp) == kGetlineEof || line.find("END_OF_FILE") != std::string::npos) break;
+    if (aln_getline(nc, line, fp) == kGetlineEof || line.find("END_OF_FILE") != std::string::npos) break;
     if (n == LINES_GUARD()) {
       REPORT_LINES_GUARD(fp_log, book, s_idx1);
       break;
@@ -178,7 +177,7 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
     if (line.empty() || line[0] != '#') continue;
     write_line(line);
     if (line.size() > 1 && line[1] == '#') continue;
-    if (aln_getline(nc, line, nbytes, fp) == kGetlineEof) {
+    if (aln_getline(nc, line, fp) == kGetlineEof) {
       fclose(fp);
       ABORT_REPLACE(out);
       LOG_LINE(fp_log, "Error no detection of values icont=0 stop \n");

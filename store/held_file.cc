@@ -48,8 +48,8 @@ bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& li
   return true;
 }
 
-int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
-  if (!held.held) return aln_getline(nc, ss, nbytes, fp);
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, FILE* fp) {
+  if (!held.held) return aln_getline(nc, ss, fp);
   const Trf_line_at at = LINE_AT(held.bytes, nc, ss);
   if (at.result < 0) {
     ss.clear();
@@ -57,10 +57,6 @@ int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, in
   }
   if (at.line.data() != ss.data()) ss.assign(at.line.data(), at.line.size());
   nc = at.next;
-  RAISE_LINE_CAPACITY(at.taken, nbytes);
-  if (ss.capacity() < static_cast<size_t>(nbytes + kLineBufferSlack)) {
-    ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
-  }
   return at.result;
 }
 

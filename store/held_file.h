@@ -27,10 +27,10 @@ struct Trf_held_file {
 const Trf_held_file& NOTHING_HELD();
 
 // The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
-// on `nc`, `ss`, `nbytes` and the result: read from the held bytes when
+// on `nc`, `ss` and the result: read from the held bytes when
 // the file is held (an offset at or past their end is the end of the
 // file), else by aln_getline on `fp`.
-int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
+int64_t HELD_GETLINE(const Trf_held_file& held, int64_t& nc, std::string& ss, FILE* fp);
 
 // The same line without a copy, when the line rules leave its bytes as
 // they are (no TAB, no NUL byte, no conversion): true, with `line` viewing
@@ -48,11 +48,5 @@ bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& li
 // not held. -1 when `nc` is negative or lies past the end of a held file,
 // or `fp` cannot be positioned there or read.
 int64_t LINE_BYTES_AT(const Trf_held_file& held, FILE* fp, int64_t nc);
-
-// The capacity `nbytes` as the line reader leaves it after storing a plain
-// line of `length` bytes.
-inline void HELD_CAPACITY(size_t length, int64_t& nbytes) {
-  RAISE_LINE_CAPACITY(static_cast<int64_t>(length), nbytes);
-}
 
 #endif  // LOMEK_STORE_HELD_FILE_H

@@ -99,9 +99,8 @@ int64_t STREAM_SIZE(FILE* fp) {
 // line of a text block (read from the start, as CLASS_OLD_WORDS reads it).
 bool HAS_SEPARATOR_LINE(FILE* fp) {
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
-  while (aln_getline(nc, s, nbytes, fp) >= 0) {
+  while (aln_getline(nc, s, fp) >= 0) {
     if (IS_TEXT_BLOCK_LINE(s)) return true;
   }
   return false;
@@ -109,8 +108,8 @@ bool HAS_SEPARATOR_LINE(FILE* fp) {
 
 // Reads the next line of an old statistics file for IDX1_DICO; false when
 // the file ends or reaches "END_OF_FILE" there.
-bool READ_OLD_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
-  if (aln_getline(nc, s, nbytes, fp) < 0) return false;
+bool READ_OLD_LINE(int64_t& nc, std::string& s, FILE* fp) {
+  if (aln_getline(nc, s, fp) < 0) return false;
   return !IS_END_LINE(s);
 }
 
@@ -127,7 +126,6 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
     int k = NEXT_OLD_ENTRY(old_keys, key);
     if (k > 0 && k <= table->nb) {
       int64_t nc = table->value[k];
-      int64_t nbytes = kLineInitialCapacity;
       std::string s;
       // The old file is a copy of sfp1, line for line: the stop names sfp1
       // and the entry's line there.
@@ -140,11 +138,11 @@ int WRITE_ENTRY_STATS(FILE* fp_log, FILE* fpi, const std::string& entry, const s
         fputs(named.c_str(), stdout);
         return kExitData3;
       };
-      if (!READ_OLD_LINE(nc, s, nbytes, table->fp_class)) return cut_short(kEntryCutText);
+      if (!READ_OLD_LINE(nc, s, table->fp_class)) return cut_short(kEntryCutText);
       if (s.find("#" + key + "*") != std::string::npos) {
         std::string old_qr, old_rq;
-        if (!READ_OLD_LINE(nc, old_qr, nbytes, table->fp_class)) return cut_short(kEntryCutText);
-        if (!READ_OLD_LINE(nc, old_rq, nbytes, table->fp_class)) return cut_short(kEntryCutRqText);
+        if (!READ_OLD_LINE(nc, old_qr, table->fp_class)) return cut_short(kEntryCutText);
+        if (!READ_OLD_LINE(nc, old_rq, table->fp_class)) return cut_short(kEntryCutRqText);
         std::vector<int64_t> v(5, 0);
         if (CHECK_EXTRACT_4LINT(today, old_qr, v) == 1) {
           LOG_LINE(fp_log, FMT("IDX1_DICO and CHECK_4LINTsome error in file : %s \n", sfp1.c_str()));
@@ -386,11 +384,10 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   FILE* fp = trf_classmt->fp_class;
   FILE* fp_log = trf_classmt->fp_log;
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
 
   for (;;) {
-    if (aln_getline(nc, s, nbytes, fp) < 0) {
+    if (aln_getline(nc, s, fp) < 0) {
       LOG_LINE(fp_log, "Error no detection of ####### stop \n");
       STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
     }
@@ -401,7 +398,7 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   bool whole = true;
   for (int lines = 0;; lines++) {
     int64_t nc_line = nc;
-    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (aln_getline(nc, s, fp) < 0 || IS_END_LINE(s)) break;
     if (lines == LINES_GUARD()) {
       whole = false;
       break;
@@ -510,10 +507,9 @@ void CLOSE_ENTRY_SIDES(FILE* fp_log, Trf_entry_sides& sides) {
 // The lines of the entry whose head ends at offset `nc`, read on their own:
 // a nameless head has taken its lines ahead for its name.
 void SCAN_ENTRY_SIDES(FILE* fp, int64_t nc, Trf_entry_sides& sides) {
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
   for (int lines = 0; lines < LINES_GUARD(); lines++) {
-    if (aln_getline(nc, s, nbytes, fp) < 0) return;
+    if (aln_getline(nc, s, fp) < 0) return;
     CUT_INDEX_LINE(s);
     if (IS_END_LINE(s) || IS_BLOCK_LINE(s)) return;
     size_t i = SKIP_BLANKS(s, 0);
@@ -563,7 +559,6 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
     return kExitNoCopy;
   }
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
   int lines = 0;
   int entries = 0;
@@ -573,7 +568,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   // at a line past the lines guard.
   auto next_line = [&](int64_t& nc_line) {
     nc_line = nc;
-    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0) {
+    if (HELD_GETLINE(held, nc, s, fp) < 0) {
       stop_at = std::min(nc_line, size);
       return false;
     }
@@ -627,7 +622,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
       OPEN_ENTRY_SIDES(sides, s);
       SCAN_ENTRY_SIDES(fp, nc, sides);
       CLOSE_ENTRY_SIDES(fp_log, sides);
-      IDX1_DICO_NONAME_LINE(nc_line, nc, nbytes, s, fp, st_alias, entry);
+      IDX1_DICO_NONAME_LINE(nc_line, nc, s, fp, st_alias, entry);
     } else {
       OPEN_ENTRY_SIDES(sides, s);
       // The head's name becomes the key, its tail the tail; a head without
@@ -659,7 +654,7 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
   return 0;
 }
 
-void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::string& s, FILE* fp,
+void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, std::string& s, FILE* fp,
                            const std::string& st_alias, std::string& s1) {
   s1.clear();
   std::string question;
@@ -667,7 +662,7 @@ void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::strin
   bool after_empty_question = false;
   for (int lines = 0; lines < LINES_GUARD(); lines++) {
     int64_t nc_line = ncp;
-    if (aln_getline(ncp, s, nbytes, fp) < 0) return;
+    if (aln_getline(ncp, s, fp) < 0) return;
     CUT_INDEX_LINE(s);
     if (IS_END_LINE(s)) {
       ncp = nc_line;  // left for the caller, which stops there

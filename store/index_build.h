@@ -163,12 +163,12 @@ int IDX1_DICO(FILE* fp_log, FILE* fp, const std::string& sfp1, const std::string
 // the whole next non-blank line when only blanks follow "Q>"), cut at the
 // first "," or ";" (or "*", which would end the key and begin the alias of
 // the entry line), one blank, runs of blanks reduced, then "*", the alias,
-// " nc " and "*". `ncp`, `nbytes` and `s` are the caller's line-reader state:
+// " nc " and "*". `ncp` and `s` are the caller's line-reader state:
 // reading starts at `ncp`, and on return `ncp` is past the last line used.
 // When the end of the file or a line holding "END_OF_FILE" comes first, `s1`
 // is left empty; `ncp` then stands at the "END_OF_FILE" line (not consumed,
 // `s` holds it) or at the end of the file, so that the caller stops there.
-void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, int64_t& nbytes, std::string& s, FILE* fp,
+void IDX1_DICO_NONAME_LINE(int64_t nc, int64_t& ncp, std::string& s, FILE* fp,
                            const std::string& st_alias, std::string& s1);
 
 #endif  // LOMEK_STORE_INDEX_BUILD_H

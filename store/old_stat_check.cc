@@ -20,8 +20,8 @@ struct Listed_entry {
 
 // Reads the next line; false when the file ends there or the line holds
 // "END_OF_FILE", as the readers of old entries take it.
-bool READ_STAT_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
-  if (aln_getline(nc, s, nbytes, fp) < 0) return false;
+bool READ_STAT_LINE(int64_t& nc, std::string& s, FILE* fp) {
+  if (aln_getline(nc, s, fp) < 0) return false;
   return !IS_END_LINE(s);
 }
 
@@ -29,11 +29,10 @@ bool READ_STAT_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
 
 std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
   int line = 0;
   for (;;) {
-    if (aln_getline(nc, s, nbytes, fp) < 0) {
+    if (aln_getline(nc, s, fp) < 0) {
       return Trf_old_damage{kExitData, kSeparatorLineNumber, kNoSeparatorText};
     }
     line++;
@@ -43,7 +42,7 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
   std::vector<Listed_entry> entries;
   for (int lines = 0; lines < LINES_GUARD(); lines++) {
     int64_t nc_line = nc;
-    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (aln_getline(nc, s, fp) < 0 || IS_END_LINE(s)) break;
     line++;
     if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
     if (s.find('*') == std::string::npos) continue;  // not listed: no key
@@ -54,9 +53,9 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
   for (const Listed_entry& entry : entries) {
     int64_t at = entry.offset;
     std::string entry_line, qr, rq;
-    READ_STAT_LINE(at, entry_line, nbytes, fp);
-    if (!READ_STAT_LINE(at, qr, nbytes, fp)) return Trf_old_damage{kExitData3, entry.line, kEntryCutText};
-    if (!READ_STAT_LINE(at, rq, nbytes, fp)) {
+    READ_STAT_LINE(at, entry_line, fp);
+    if (!READ_STAT_LINE(at, qr, fp)) return Trf_old_damage{kExitData3, entry.line, kEntryCutText};
+    if (!READ_STAT_LINE(at, rq, fp)) {
       return Trf_old_damage{kExitData3, entry.line, kEntryCutRqText};
     }
   }
@@ -67,18 +66,16 @@ bool OLD_HEAD_WITHOUT_STATS(FILE* fp, std::string_view s, int64_t next_at) {
   // A next line of "#" stands for any that would make it one: the form of
   // `s` is judged first, so that the common entry line costs no read.
   if (!IS_STAT_HEAD_WITHOUT_STATS(s, "#")) return false;
-  int64_t nbytes = kLineInitialCapacity;
   std::string next;
-  aln_getline(next_at, next, nbytes, fp);
+  aln_getline(next_at, next, fp);
   return IS_STAT_HEAD_WITHOUT_STATS(s, next);
 }
 
 int OLD_STAT_LINE_NUMBER(FILE* fp, int64_t offset) {
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string s;
   int line = 1;
-  while (nc < offset && aln_getline(nc, s, nbytes, fp) >= 0) line++;
+  while (nc < offset && aln_getline(nc, s, fp) >= 0) line++;
   return line;
 }
 

@@ -165,17 +165,16 @@ bool use_stats_file(Stats_file& sf, const std::string& path, Pending_file& pendi
 // old one, of the same length and line end). The view lasts until the next
 // line is read or rewritten.
 int64_t read_stat_line(Stats_file& sf, Pending_file& pending, int64_t& nc, std::string& buffer,
-                       std::string_view& line, int64_t& nbytes) {
+                       std::string_view& line) {
   const int64_t start = nc;
   const Trf_held_file& held = sf.pending != nullptr ? sf.pending->held : kNothingHeld;
   int64_t got;
   int64_t next = 0;
   if (HELD_PLAIN_LINE(held, nc, line, next)) {
-    HELD_CAPACITY(line.size(), nbytes);
     nc = next;
     got = static_cast<int64_t>(line.size());
   } else {
-    got = HELD_GETLINE(held, nc, buffer, nbytes, sf.fp);
+    got = HELD_GETLINE(held, nc, buffer, sf.fp);
     line = buffer;
   }
   if (got >= 0) {
@@ -315,8 +314,7 @@ void read_locator(FILE* fp_gene, const Trf_held_file& held_gene, int64_t& nc, co
     }
   }
   Trf_gene_locator locator;
-  int64_t nbytes = kLineInitialCapacity;
-  const int64_t got = HELD_GETLINE(held_gene, nc, locator.line, nbytes, fp_gene);
+  const int64_t got = HELD_GETLINE(held_gene, nc, locator.line, fp_gene);
   switch (GENE_LOCATOR_OF_LINE(got, locator)) {
     case Gene_locator_read::missing:
       LOG_LINE(book->fp_log, FMT("%s error 1 stop 2 \n", who));
@@ -338,13 +336,12 @@ void read_locator(FILE* fp_gene, const Trf_held_file& held_gene, int64_t& nc, co
 bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t posit, const char* who, int icont,
                       const char* gene_path, Trf_book* book, Entry_place& place) {
   int64_t nc = posit;
-  int64_t nbytes = kLineInitialCapacity;
   std::string_view line;
   int64_t next = 0;
   if (HELD_PLAIN_LINE(held_gene, nc, line, next)) {
     nc = next;
   } else {
-    if (HELD_GETLINE(held_gene, nc, place.entry_line, nbytes, fp_gene) < 0) return false;
+    if (HELD_GETLINE(held_gene, nc, place.entry_line, fp_gene) < 0) return false;
     line = place.entry_line;
   }
   if (IS_END_LINE(line) || line.empty() || line[0] != '#') return false;
@@ -401,7 +398,6 @@ bool walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
   std::vector<int64_t> fields(5, 0);
   std::string buffer;
   std::string_view line;
-  int64_t nbytes = kLineInitialCapacity;
   for (int i = 1; i <= tp->nb_posit; ++i) {
     if (!find_entry_place(fp_gene, held_gene, tp->posit[i], who, i, gene_path, book, place)) continue;
     Pending_file& file = pending.of(place.path);
@@ -422,10 +418,9 @@ bool walk_lesson_stats(FILE* fp_gene, const char* gene_path, const char* who, in
       Pending_line* const done = file.find(start);
       size_t bytes = static_cast<size_t>(kStatLineLength);
       if (done == nullptr && HELD_STAT_LINE(held, nc, today, line, next, fields, parsed)) {
-        HELD_CAPACITY(line.size(), nbytes);
         nc = next;
       } else {
-        if (read_stat_line(sf, file, nc, buffer, line, nbytes) < 0) line = std::string_view();
+        if (read_stat_line(sf, file, nc, buffer, line) < 0) line = std::string_view();
         const int64_t in_file = LINE_BYTES_AT(held, sf.fp, start);
         bytes = in_file < 0 ? line.size() : static_cast<size_t>(in_file);
         if (line.size() != static_cast<size_t>(kStatLineLength) || bytes != static_cast<size_t>(kStatLineLength)) {
@@ -600,12 +595,11 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   sf.hold = true;
   Pending_store pending;
   std::string line;
-  int64_t nbytes = kLineInitialCapacity;
   int64_t nc = 0;
   bool pairs = false;
   int icont = 0;
   for (int n = 0;; ++n) {
-    if (aln_getline(nc, line, nbytes, fp_gene) == kGetlineEof) break;
+    if (aln_getline(nc, line, fp_gene) == kGetlineEof) break;
     if (line.find("END_OF_FILE") != std::string::npos) break;
     if (n >= LINES_GUARD()) {
       REPORT_LINES_GUARD(book->fp_log, book, kGeneFile);
@@ -628,10 +622,9 @@ Raz_result RAZ_LESSON(Trf_book* book) {
     int64_t snc = place.nc1;
     std::string stat_buffer;
     std::string_view stat;
-    int64_t sbytes = kLineInitialCapacity;
     for (int k = 1; k <= 2; ++k) {
       const int64_t start = snc;
-      if (read_stat_line(sf, file, snc, stat_buffer, stat, sbytes) < 0) break;
+      if (read_stat_line(sf, file, snc, stat_buffer, stat) < 0) break;
       // The empty line takes the old line's bytes in the file, which the
       // line as read may not show (a TAB read as eight blanks).
       const int64_t in_file = LINE_BYTES_AT(sf.pending != nullptr ? sf.pending->held : kNothingHeld, sf.fp, start);

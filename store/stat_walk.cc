@@ -15,11 +15,10 @@ namespace {
 bool READ_WALK_LINE(Trf_stat_walk& walk, std::string& buffer, std::string_view& line) {
   int64_t next = 0;
   if (HELD_PLAIN_LINE(walk.held, walk.nc, line, next)) {
-    HELD_CAPACITY(line.size(), walk.nbytes);
     walk.nc = next;
     return true;
   }
-  if (HELD_GETLINE(walk.held, walk.nc, buffer, walk.nbytes, walk.fp) < 0) return false;
+  if (HELD_GETLINE(walk.held, walk.nc, buffer, walk.fp) < 0) return false;
   line = buffer;
   return true;
 }
@@ -35,7 +34,6 @@ bool READ_STAT_LINE(Trf_stat_walk& walk, int64_t today, int sens) {
   int64_t next = 0;
   int parsed = 0;
   if (HELD_STAT_LINE(walk.held, walk.nc, today, line, next, fields, parsed)) {
-    HELD_CAPACITY(line.size(), walk.nbytes);
     walk.nc = next;
     stats.corrected[sens] = parsed != 0;
     return true;
@@ -60,7 +58,6 @@ bool START_STAT_WALK(FILE* fp, std::string path, bool hold, Trf_stat_walk& walk)
   walk.cut = false;
   walk.item = std::string_view();
   walk.target.reset();
-  walk.nbytes = kLineInitialCapacity;
   if (fp == nullptr) return false;
   return !hold || HOLD_FILE(fp, walk.held);
 }

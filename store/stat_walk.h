@@ -87,7 +87,6 @@ struct Trf_stat_walk {
   // Line buffers of the lines that do not come from the held bytes.
   std::string line;
   std::string stat_line;
-  int64_t nbytes = kLineInitialCapacity;
 };
 
 // Starts a walk of the open statistics file `fp` (read from offset 0, not

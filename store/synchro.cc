@@ -59,8 +59,8 @@ bool FILE_PRESENT(const std::string& path) {
 
 // Reads the next line of a table's file; false when the file ends there or
 // the line holds "END_OF_FILE".
-bool READ_TABLE_LINE(int64_t& nc, std::string& s, int64_t& nbytes, FILE* fp) {
-  if (aln_getline(nc, s, nbytes, fp) < 0) return false;
+bool READ_TABLE_LINE(int64_t& nc, std::string& s, FILE* fp) {
+  if (aln_getline(nc, s, fp) < 0) return false;
   return !IS_END_LINE(s);
 }
 
@@ -78,7 +78,6 @@ int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, Trf_old_entries& numbers,
   if (k == 0 || k > table->nb) return 0;
 
   int64_t nc = table->value[k];
-  int64_t nbytes = kLineInitialCapacity;
   std::string line;
   auto cut_short = [&](const char* log_text, const char* what) {
     LOG_LINE(fp_log, log_text);
@@ -91,15 +90,15 @@ int TABLE_VALUES(FILE* fp_log, Trf_classmt* table, Trf_old_entries& numbers,
     }
     return kExitData3;
   };
-  if (!READ_TABLE_LINE(nc, line, nbytes, table->fp_class)) {
+  if (!READ_TABLE_LINE(nc, line, table->fp_class)) {
     return cut_short("SYNCHRO_IDX1 error in reading fp_class \n", kEntryCutText);
   }
   if (line.find("#" + key + "*") == std::string::npos) return 0;
   std::string qr, rq;
-  if (!READ_TABLE_LINE(nc, qr, nbytes, table->fp_class)) {
+  if (!READ_TABLE_LINE(nc, qr, table->fp_class)) {
     return cut_short("SYNCHRO_IDX1 error in reading fp_class \n", kEntryCutText);
   }
-  if (!READ_TABLE_LINE(nc, rq, nbytes, table->fp_class)) {
+  if (!READ_TABLE_LINE(nc, rq, table->fp_class)) {
     return cut_short("SYNCHRO_IDX1 error 2 in reading fp_class \n", kEntryCutRqText);
   }
   std::vector<int64_t> fields(5, 0);

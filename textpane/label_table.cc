@@ -60,11 +60,11 @@ std::string LABEL_OF_LINE(const std::string& ss) {
   return ss.substr(static_cast<size_t>(i0), static_cast<size_t>(i1 - i0 + 1));
 }
 
-void EXTRACT_LABEL_BUTTONS(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp, Trf_book* book) {
+void EXTRACT_LABEL_BUTTONS(int64_t& nc, std::string& ss, FILE* fp, Trf_book* book) {
   bool started = false;
   for (int n = 0; n < kTextMaxLines; ++n) {
     int64_t line_at = nc;
-    int64_t len = aln_getline(nc, ss, nbytes, fp);
+    int64_t len = aln_getline(nc, ss, fp);
     if (len < 0 || contains(ss, kEndOfFileMark)) {
       // Leave nc on the end so that the caller's next read ends too.
       if (len >= 0) nc = line_at;
@@ -137,10 +137,9 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   }
 
   std::string ss;
-  int64_t nbytes = kLineInitialCapacity;
   int64_t nc = book->nc_label[static_cast<size_t>(k)];
   size_t at = std::string::npos;
-  if (aln_getline(nc, ss, nbytes, fp) >= 0) at = ss.find(label);
+  if (aln_getline(nc, ss, fp) >= 0) at = ss.find(label);
   if (at == std::string::npos) {
     LOG_LINE(book->fp_log, FMT("cback_button not found button %s \n", label.c_str()));
     if (own != nullptr) std::fclose(own);
@@ -150,7 +149,7 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   if (range_of(ss.substr(at + label.size()), range)) ranges.push_back(range);
 
   for (int n = 0; n < kTextMaxLines; ++n) {
-    if (aln_getline(nc, ss, nbytes, fp) < 0 || contains(ss, kEndOfFileMark)) {
+    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) {
       LOG_LINE(book->fp_log, "cback_button no <)end) return \n");
       break;
     }

@@ -42,15 +42,15 @@ int PERHAPS_BUTTON(const std::string& ss, int& i0, int& i1);
 // The label of a label line, or an empty text when `ss` is not one.
 std::string LABEL_OF_LINE(const std::string& ss);
 
-// Reads a label section from offset `nc` of `fp` (the line reader's buffer
-// `ss` and capacity `nbytes`) and fills book->s_label / book->nc_label:
-// the first label of the section starts the table afresh, each further new
-// label is appended with the offset of its line; lines of a label already
-// in the table are passed over. nc_label[0] always holds the count.
+// Reads a label section from offset `nc` of `fp` (into the line reader's
+// buffer `ss`) and fills book->s_label / book->nc_label: the first label
+// of the section starts the table afresh, each further new label is
+// appended with the offset of its line; lines of a label already in the
+// table are passed over. nc_label[0] always holds the count.
 // On return `nc` is past the "<)end)" line. When the file (or an
 // "END_OF_FILE" line) ends first, logs "EXTRACT_LABEL_BUTTON no <)end)
 // return" and leaves `nc` at the end; the labels read so far stay known.
-void EXTRACT_LABEL_BUTTONS(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp, Trf_book* book);
+void EXTRACT_LABEL_BUTTONS(int64_t& nc, std::string& ss, FILE* fp, Trf_book* book);
 
 // The 1-based place of label `ss` in book->s_label (a whole-word match of
 // the label between blanks), or 0 when no table exists or it lacks `ss`.

@@ -50,14 +50,13 @@ struct Layout {
 // the lines read so far, the opening line included.
 void lay_out_block(int64_t& nc, int lines, FILE* fp, Trf_book* book, Layout& out) {
   std::string ss;
-  int64_t nbytes = kLineInitialCapacity;
   for (;;) {
     if (lines >= kTextMaxLines) {
       if (!out.pending.empty()) out.put_out();
       return;
     }
     ++lines;
-    if (aln_getline(nc, ss, nbytes, fp) < 0 || contains(ss, kEndOfFileMark)) {
+    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) {
       if (!out.pending.empty()) out.put_out();
       return;
     }
@@ -68,7 +67,7 @@ void lay_out_block(int64_t& nc, int lines, FILE* fp, Trf_book* book, Layout& out
     }
     if (contains(ss, kLabelSectionStart)) {
       out.put_out();
-      EXTRACT_LABEL_BUTTONS(nc, ss, nbytes, fp, book);
+      EXTRACT_LABEL_BUTTONS(nc, ss, fp, book);
       continue;
     }
     size_t first = ss.find_first_not_of(' ');
@@ -159,10 +158,9 @@ bool READ_LESSON_TEXT(Trf_book* book, std::vector<Trf_text_piece>& pieces) {
   out.text(" \n");
 
   std::string ss;
-  int64_t nbytes = kLineInitialCapacity;
   int64_t nc = 0;
   for (int lines = 1; lines <= kTextMaxLines; ++lines) {
-    if (aln_getline(nc, ss, nbytes, fp) < 0 || contains(ss, kEndOfFileMark)) break;
+    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) break;
     if (is_block_line(ss)) {
       lay_out_block(nc, lines, fp, book, out);
       break;

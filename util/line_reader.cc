@@ -106,9 +106,6 @@ Trf_line_at LINE_AT(std::string_view bytes, int64_t nc, std::string& changed) {
   const std::string_view raw = bytes.substr(first, end - first);
   at.next = NEXT_LINE_OFFSET(s, n, end);
   at.line = raw;
-  // A NUL byte taken last counts for the capacity, though it is not stored.
-  at.taken = static_cast<int64_t>(raw.size() - nuls + tabs * (kTabWidth - 1)) +
-             (nuls > 0 && raw.back() == '\0' ? 1 : 0);
 
   // The encoding marks ask for the conversion of a line that holds a byte
   // 0x80 or above where every sequence opened is whole and no byte is 0xF8
@@ -139,11 +136,7 @@ Trf_line_at LINE_AT(std::string_view bytes, int64_t nc, std::string& changed) {
   return at;
 }
 
-void RAISE_LINE_CAPACITY(int64_t taken, int64_t& nbytes) {
-  if (taken > 0 && taken >= nbytes) nbytes += kLineCapacityStep * ((taken - nbytes) / kLineCapacityStep + 1);
-}
-
-int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
+int64_t aln_getline(int64_t& nc, std::string& ss, FILE* fp) {
   ss.clear();
   if (nc < 0) return kGetlineBadSeek;
   // A loop that reads line after line finds the stream at nc already, and
@@ -190,10 +183,5 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   state.delimiter = line_end_last == kCr ? kCr : kLf;
   ss.append(at.line.data(), at.line.size());  // ss was emptied above
   nc += at.next + line_end_rest;
-
-  RAISE_LINE_CAPACITY(at.taken, nbytes);
-  if (ss.capacity() < static_cast<size_t>(nbytes + kLineBufferSlack)) {
-    ss.reserve(static_cast<size_t>(nbytes + kLineBufferSlack));
-  }
   return at.result;
 }

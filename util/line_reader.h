@@ -27,11 +27,6 @@ void SET_LINES_GUARD_FOR_TESTS(int lines);
 // The one text that tells that reading of `path` stopped at the guard.
 std::string LINES_GUARD_TEXT(const std::string& path);
 
-// Capacity a caller starts with, and the step by which the reader raises it.
-constexpr int64_t kLineInitialCapacity = 100;
-constexpr int64_t kLineCapacityStep = 108;
-// A buffer holds its capacity plus this many bytes (room for the NUL).
-constexpr int64_t kLineBufferSlack = 5;
 // A TAB is stored as this many blanks.
 constexpr int kTabWidth = 8;
 
@@ -52,30 +47,18 @@ struct Trf_line_at {
   std::string_view line;
   // The offset of the next line; `nc` itself when result < 0.
   int64_t next = 0;
-  // The highest count that the capacity rule meets on the line: the bytes
-  // stored before any conversion, plus one when the last byte taken was a
-  // NUL (taken, though not stored). 0 for an empty line.
-  int64_t taken = 0;
 };
 
 // Reads the line at `nc` of `bytes` by the rules above; `changed` receives
 // the line when its bytes change (its former content is lost).
 Trf_line_at LINE_AT(std::string_view bytes, int64_t nc, std::string& changed);
 
-// Raises the capacity `nbytes` as the reader does over a line whose
-// capacity count reached `taken` (Trf_line_at::taken): by
-// kLineCapacityStep each time the count of the bytes stored so far plus the
-// room of the next byte taken (kTabWidth for a TAB, else 1) reaches it.
-void RAISE_LINE_CAPACITY(int64_t taken, int64_t& nbytes);
-
 // Reads the line that begins at byte offset `nc` of `fp` (text or binary
 // mode) into `ss` by the rules of LINE_AT: the bytes of the line and of its
 // line end are taken from the stream, then read as LINE_AT reads them.
 //
 // On return `nc` is the offset of the next line, as LINE_AT gives it (one
-// byte past the end of the file when the line ended there), and `nbytes`
-// the capacity as RAISE_LINE_CAPACITY leaves it; `ss` then reserves
-// nbytes + kLineBufferSlack bytes.
+// byte past the end of the file when the line ended there).
 //
 // Returns the length of the line in `ss` (0 for an empty line),
 // kGetlineBadSeek when the stream cannot be positioned at `nc` (ss emptied,
@@ -84,7 +67,7 @@ void RAISE_LINE_CAPACITY(int64_t taken, int64_t& nbytes);
 // stop on it themselves. A caller that writes through `fp` positions it
 // (fseeko, fflush) before the next call, as the C library requires between
 // writing and reading.
-int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp);
+int64_t aln_getline(int64_t& nc, std::string& ss, FILE* fp);
 
 // The encoding judgement that the reader makes over one line and that the
 // lesson copy (win_file) makes over one piece of a line.

@@ -1,6 +1,6 @@
 // A held file gives every line exactly as the line reader gives it: same
-// text, same next offset, same result, same capacity, all from the held
-// bytes; a statistics line parsed where it lies gives what the reader and
+// text, same next offset, same result, all from the held bytes;
+// a statistics line parsed where it lies gives what the reader and
 // the parser give; and a file that opens but cannot be read whole is
 // passed over by its walks as one that cannot be opened.
 #include "store/held_file.h"
@@ -30,7 +30,6 @@ namespace {
 struct Read {
   int64_t got;
   int64_t nc;
-  int64_t nbytes;
   std::string line;
 };
 
@@ -99,18 +98,14 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
     EXPECT_EQ(files[f], held.bytes) << "file " << f;
     // Every offset of the file, and one past its end, read both ways.
     for (int64_t at = 0; at <= static_cast<int64_t>(files[f].size()) + 1; ++at) {
-      for (int64_t capacity : {kLineInitialCapacity, int64_t{1}, int64_t{300}}) {
-        Read a{0, at, capacity, "stale"};
-        Read b{0, at, capacity, "stale"};
-        a.got = HELD_GETLINE(held, a.nc, a.line, a.nbytes, held_fp);
-        b.got = aln_getline(b.nc, b.line, b.nbytes, plain_fp);
-        const std::string where = "file " + std::to_string(f) + " offset " + std::to_string(at) +
-                                  " capacity " + std::to_string(capacity);
-        EXPECT_EQ(b.got, a.got) << where;
-        EXPECT_EQ(b.nc, a.nc) << where;
-        EXPECT_EQ(b.nbytes, a.nbytes) << where;
-        EXPECT_TRUE(SameBytes(b.line, a.line)) << where;
-      }
+      Read a{0, at, "stale"};
+      Read b{0, at, "stale"};
+      a.got = HELD_GETLINE(held, a.nc, a.line, held_fp);
+      b.got = aln_getline(b.nc, b.line, plain_fp);
+      const std::string where = "file " + std::to_string(f) + " offset " + std::to_string(at);
+      EXPECT_EQ(b.got, a.got) << where;
+      EXPECT_EQ(b.nc, a.nc) << where;
+      EXPECT_TRUE(SameBytes(b.line, a.line)) << where;
       // A statistics line parsed where it lies reads as the reader and the
       // parser read it.
       std::string_view line;
@@ -119,9 +114,8 @@ TEST(HeldFile, EveryLineReadsAsTheLineReaderReadsIt) {
       int result = -1;
       if (HELD_STAT_LINE(held, at, kToday, line, next, fields, result)) {
         int64_t nc = at;
-        int64_t nbytes = kLineInitialCapacity;
         std::string read;
-        ASSERT_EQ(static_cast<int64_t>(line.size()), aln_getline(nc, read, nbytes, plain_fp));
+        ASSERT_EQ(static_cast<int64_t>(line.size()), aln_getline(nc, read, plain_fp));
         EXPECT_EQ(read, std::string(line)) << "file " << f << " offset " << at;
         EXPECT_EQ(nc, next) << "file " << f << " offset " << at;
         std::vector<int64_t> expected(5, 0);
@@ -153,19 +147,17 @@ TEST(HeldFile, EveryLineComesFromTheHeldBytes) {
   Trf_held_file held;
   ASSERT_TRUE(HOLD_FILE(held_fp, held));
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   std::string line;
   int64_t plain_nc = 0;
-  int64_t plain_nbytes = kLineInitialCapacity;
   std::string plain_line;
   for (;;) {
-    const int64_t got = HELD_GETLINE(held, nc, line, nbytes, other_fp);
-    EXPECT_EQ(aln_getline(plain_nc, plain_line, plain_nbytes, held_fp), got);
+    const int64_t got = HELD_GETLINE(held, nc, line, other_fp);
+    EXPECT_EQ(aln_getline(plain_nc, plain_line, held_fp), got);
     EXPECT_TRUE(SameBytes(plain_line, line)) << "at " << plain_nc;
     EXPECT_EQ(plain_nc, nc);
     if (got < 0) break;
   }
-  EXPECT_EQ(kGetlineEof, HELD_GETLINE(held, nc, line, nbytes, other_fp));
+  EXPECT_EQ(kGetlineEof, HELD_GETLINE(held, nc, line, other_fp));
   fclose(held_fp);
   fclose(other_fp);
 }

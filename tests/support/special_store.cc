@@ -87,9 +87,8 @@ std::string GeneKeyAt(int64_t offset) {
   FILE* fp = fopen(kGeneSpecialFile, "rb");
   if (fp == nullptr) return "(no ./idx2_gene)";
   int64_t nc = offset;
-  int64_t nbytes = kLineInitialCapacity;
   std::string line;
-  aln_getline(nc, line, nbytes, fp);
+  aln_getline(nc, line, fp);
   fclose(fp);
   size_t star = line.find('*');
   if (line.empty() || line[0] != '#' || star == std::string::npos) return "(not an entry line: " + line + ")";

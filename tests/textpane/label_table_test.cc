@@ -40,9 +40,8 @@ class LabelTableTest : public PaneFixture {
     WriteCopy(lines);
     FILE* fp = std::fopen("CPY/de.txt", "r");
     std::string ss;
-    int64_t nbytes = 100;
     int64_t nc = static_cast<int64_t>(lines[0].size()) + 2;
-    EXTRACT_LABEL_BUTTONS(nc, ss, nbytes, fp, &book);
+    EXTRACT_LABEL_BUTTONS(nc, ss, fp, &book);
     std::fclose(fp);
     return nc;
   }

@@ -129,9 +129,8 @@ TEST(WinFile, CopyReadsAsTheSameLines) {
     FILE* fp = fopen(path.c_str(), "rb");
     if (fp == nullptr) return lines;
     int64_t nc = 0;
-    int64_t nbytes = kLineInitialCapacity;
     string ss;
-    while (aln_getline(nc, ss, nbytes, fp) >= 0) lines.push_back(ss);
+    while (aln_getline(nc, ss, fp) >= 0) lines.push_back(ss);
     fclose(fp);
     return lines;
   };

@@ -1,5 +1,5 @@
 // The line reader: line ends, tabs and NUL bytes, the UTF-8 judgement and
-// conversion, capacity growth, offsets kept to read a line again.
+// conversion, offsets kept to read a line again.
 #include "util/line_reader.h"
 
 #include <gtest/gtest.h>
@@ -27,8 +27,8 @@ struct Read {
   int64_t nc;  // offset after the call
 };
 
-// Writes `bytes` to a file and reads it with the callers' loop: nc from 0,
-// capacity kLineInitialCapacity, until end of file.
+// Writes `bytes` to a file and reads it with the callers' loop: nc from 0
+// until end of file.
 std::vector<Read> READ_ALL(const TempDir& dir, const string& bytes, const char* mode = "rb") {
   string path = dir.file("lines.txt");
   WriteFileBytes(path, bytes);
@@ -37,10 +37,9 @@ std::vector<Read> READ_ALL(const TempDir& dir, const string& bytes, const char* 
   EXPECT_NE(fp, nullptr);
   if (fp == nullptr) return reads;
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   string ss;
   for (int guard = 0; guard < 1000; guard++) {
-    int64_t r = aln_getline(nc, ss, nbytes, fp);
+    int64_t r = aln_getline(nc, ss, fp);
     reads.push_back({r, ss, nc});
     if (r == kGetlineEof || r == kGetlineBadSeek) break;
   }
@@ -182,49 +181,42 @@ TEST(LineReader, MixedFileWholeLoopAndKeptOffsets) {
 
     FILE* fp = fopen(dir.file("lines.txt").c_str(), mode);
     ASSERT_NE(fp, nullptr);
-    int64_t nbytes = kLineInitialCapacity;
     string ss;
     for (size_t k = lines.size(); k-- > 0;) {
       int64_t nc = offsets[k];
-      EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), static_cast<int64_t>(lines[k].expected.size()));
+      EXPECT_EQ(aln_getline(nc, ss, fp), static_cast<int64_t>(lines[k].expected.size()));
       EXPECT_TRUE(SameBytes(lines[k].expected, ss)) << "again, line " << k;
     }
     fclose(fp);
   }
 }
 
-TEST(LineReader, CapacityGrowsInStepsOf108) {
-  struct Case {
-    string line;
-    int64_t capacity_before;
-    int64_t capacity_after;
-  };
-  const Case cases[] = {
-      {string(300, 'x'), 100, 316},
-      {string(99, 'x'), 100, 100},                      // 98 + 1 stays below 100
-      {string(100, 'x'), 100, 208},                     // 99 + 1 reaches it
-      {string(91, 'x') + "\t", 100, 100},               // 91 + 8 = 99
-      {string(92, 'x') + "\t", 100, 208},               // 92 + 8 = 100
-      {string(150, 'x'), 316, 316},                     // never lowered
-      {string(99, 'x') + string(1, '\0'), 100, 208},    // a dropped NUL is still a byte taken
-      {string(60, 't') + "\xC3\xA9" + string(40, 'e'), 100, 208},  // bytes as read, 102
+// Lines longer than any buffer a caller starts with come back whole, with
+// the offset of the next line.
+TEST(LineReader, LongLinesComeBackWhole) {
+  const string lines[] = {
+      string(300, 'x'),
+      string(99, 'x'),
+      string(100, 'x'),
+      string(91, 'x') + "\t",
+      string(92, 'x') + "\t",
+      string(150, 'x'),
+      string(99, 'x') + string(1, '\0'),
+      string(60, 't') + "\xC3\xA9" + string(40, 'e'),
   };
   TempDir dir;
   string path = dir.file("long.txt");
-  for (const Case& c : cases) {
-    SCOPED_TRACE("line of " + std::to_string(c.line.size()) + " bytes, capacity " +
-                 std::to_string(c.capacity_before));
-    WriteFileBytes(path, c.line + "\n");
+  for (const string& line : lines) {
+    SCOPED_TRACE("line of " + std::to_string(line.size()) + " bytes");
+    WriteFileBytes(path, line + "\n");
     FILE* fp = fopen(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     int64_t nc = 0;
-    int64_t nbytes = c.capacity_before;
     string ss;
-    int64_t r = aln_getline(nc, ss, nbytes, fp);
+    int64_t r = aln_getline(nc, ss, fp);
     fclose(fp);
-    EXPECT_EQ(nbytes, c.capacity_after);
     EXPECT_EQ(r, static_cast<int64_t>(ss.size()));
-    EXPECT_EQ(nc, static_cast<int64_t>(c.line.size()) + 1);
+    EXPECT_EQ(nc, static_cast<int64_t>(line.size()) + 1);
     EXPECT_GE(static_cast<int64_t>(ss.capacity()), r);
   }
 
@@ -233,11 +225,9 @@ TEST(LineReader, CapacityGrowsInStepsOf108) {
   FILE* fp = fopen(path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   string ss;
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 300);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 300);
   EXPECT_EQ(ss, string(300, 'x'));
-  EXPECT_EQ(nbytes, 316);
   fclose(fp);
 }
 
@@ -247,11 +237,10 @@ TEST(LineReader, BadPositionAndEndOfFile) {
   WriteFileBytes(path, "ab\ncd\n");
   FILE* fp = fopen(path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
-  int64_t nbytes = kLineInitialCapacity;
   string ss = "left over";
 
   int64_t nc = -3;
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineBadSeek);
+  EXPECT_EQ(aln_getline(nc, ss, fp), kGetlineBadSeek);
   EXPECT_EQ(nc, -3);
   EXPECT_EQ(ss, "");
 
@@ -259,14 +248,14 @@ TEST(LineReader, BadPositionAndEndOfFile) {
   for (int64_t at : {6, 7, 1000}) {
     ss = "left over";
     nc = at;
-    EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof) << "offset " << at;
+    EXPECT_EQ(aln_getline(nc, ss, fp), kGetlineEof) << "offset " << at;
     EXPECT_EQ(ss, "");
     EXPECT_EQ(nc, at);
   }
 
   // After end of file the stream is still usable at any offset.
   nc = 3;
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "cd");
   fclose(fp);
 
@@ -279,7 +268,7 @@ TEST(LineReader, BadPositionAndEndOfFile) {
   ASSERT_NE(pipe_fp, nullptr);
   nc = 0;
   ss = "left over";
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, pipe_fp), kGetlineBadSeek);
+  EXPECT_EQ(aln_getline(nc, ss, pipe_fp), kGetlineBadSeek);
   EXPECT_EQ(ss, "");
   EXPECT_EQ(nc, 0);
   fclose(pipe_fp);
@@ -293,36 +282,35 @@ TEST(LineReader, StreamSharedWithTheCaller) {
   FILE* fp = fopen(path.c_str(), "w+");
   ASSERT_NE(fp, nullptr);
   fputs("ab\ncd\nef\n", fp);
-  int64_t nbytes = kLineInitialCapacity;
   string ss;
 
   int64_t nc = 0;
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);  // straight after writing
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);  // straight after writing
   EXPECT_EQ(ss, "ab");
   ASSERT_EQ(nc, 3);
 
   fgetc(fp);  // the caller moves the stream itself
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "cd");
   ASSERT_EQ(nc, 6);
 
   // A line rewritten in place, leaving the stream writing at the next line.
   ASSERT_EQ(fseeko(fp, 3, SEEK_SET), 0);
   fputs("CD\n", fp);
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "ef");
   int64_t back = 3;
-  EXPECT_EQ(aln_getline(back, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(back, ss, fp), 2);
   EXPECT_EQ(ss, "CD");
 
   // End of file, then the file grows.
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof);
+  EXPECT_EQ(aln_getline(nc, ss, fp), kGetlineEof);
   EXPECT_EQ(nc, 9);
   FILE* other = fopen(path.c_str(), "ab");
   ASSERT_NE(other, nullptr);
   fputs("gh\n", other);
   fclose(other);
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "gh");
   fclose(fp);
 }
@@ -374,13 +362,12 @@ TEST(LineReader, StrictConversion) {
 
 // The reader takes bytes from the stream's buffer a run at a time; with
 // buffers of a few bytes every line end, TAB, NUL and UTF-8 sequence falls
-// across a refill somewhere, and the lines, offsets and capacities are
-// those of a stream read whole.
+// across a refill somewhere, and the lines and offsets are those of a
+// stream read whole.
 TEST(LineReader, LinesAcrossEveryBufferBoundary) {
   struct Line {
     string bytes;     // as in the file, line end included
     string expected;  // as returned
-    int64_t capacity;  // after the line, the reader starting at 100
   };
   const string long_utf8 = [] {
     string t;
@@ -388,18 +375,18 @@ TEST(LineReader, LinesAcrossEveryBufferBoundary) {
     return t;
   }();
   const std::vector<Line> lines = {
-      {"Le\xC3\xA7on : \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n", "Le\xE7on : \xE9t\xE9 \x80", 100},
-      {"\r\r\n", "", 100},
-      {"a\tb\xC3\xA9\r", "a        b\xE9", 100},
-      {B("x\0y\xC3\0\xA9\n"), "xy\xC3\xA9", 100},
-      {"\xC3\xA9 \xE9t\r\r\r", "\xC3\xA9 \xE9t", 100},
-      {"\xD0\x96\xD0\xB8\n", "\xD0\x96\xD0\xB8", 100},
-      {"tag\xF3\xA0\x80\x81\xC3\xA9\n", "tag\xE9", 100},
-      {long_utf8 + "\n", string(150, '\xE9'), 316},  // 300 bytes as read
-      {string(315, 'x') + "\r\n", string(315, 'x'), 316},  // 314 + 1 stays below 316
-      {string(315, 'x') + string(1, '\0') + "\r\n", string(315, 'x'), 424},  // the NUL reaches it
-      {"\n", "", 424},
-      {"last \xC3", "last \xC3", 424},
+      {"Le\xC3\xA7on : \xC3\xA9t\xC3\xA9 \xE2\x82\xAC\r\n", "Le\xE7on : \xE9t\xE9 \x80"},
+      {"\r\r\n", ""},
+      {"a\tb\xC3\xA9\r", "a        b\xE9"},
+      {B("x\0y\xC3\0\xA9\n"), "xy\xC3\xA9"},
+      {"\xC3\xA9 \xE9t\r\r\r", "\xC3\xA9 \xE9t"},
+      {"\xD0\x96\xD0\xB8\n", "\xD0\x96\xD0\xB8"},
+      {"tag\xF3\xA0\x80\x81\xC3\xA9\n", "tag\xE9"},
+      {long_utf8 + "\n", string(150, '\xE9')},  // 300 bytes as read
+      {string(315, 'x') + "\r\n", string(315, 'x')},
+      {string(315, 'x') + string(1, '\0') + "\r\n", string(315, 'x')},  // a NUL at its end
+      {"\n", ""},
+      {"last \xC3", "last \xC3"},
   };
   string file;
   for (const Line& l : lines) file += l.bytes;
@@ -417,19 +404,17 @@ TEST(LineReader, LinesAcrossEveryBufferBoundary) {
                       static_cast<size_t>(size)),
               0);
     int64_t nc = 0;
-    int64_t nbytes = kLineInitialCapacity;
     string ss;
     int64_t begins = 0;
     for (size_t k = 0; k < lines.size(); k++) {
       SCOPED_TRACE("line " + std::to_string(k) + ": " + Printable(lines[k].bytes));
-      EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), static_cast<int64_t>(lines[k].expected.size()));
+      EXPECT_EQ(aln_getline(nc, ss, fp), static_cast<int64_t>(lines[k].expected.size()));
       EXPECT_TRUE(SameBytes(lines[k].expected, ss));
-      EXPECT_EQ(nbytes, lines[k].capacity);
       begins += static_cast<int64_t>(lines[k].bytes.size());
       // The last line has no line end: the next offset is one past the end.
       EXPECT_EQ(nc, k + 1 < lines.size() ? begins : begins + 1);
     }
-    EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), kGetlineEof);
+    EXPECT_EQ(aln_getline(nc, ss, fp), kGetlineEof);
     fclose(fp);
   }
 }
@@ -442,26 +427,24 @@ TEST(LineReader, AfterAPushedBackByte) {
   WriteFileBytes(path, "ab\ncd\nef\n");
   FILE* fp = fopen(path.c_str(), "rb");
   ASSERT_NE(fp, nullptr);
-  int64_t nbytes = kLineInitialCapacity;
   string ss;
   int64_t nc = 0;
-  ASSERT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  ASSERT_EQ(aln_getline(nc, ss, fp), 2);
   ASSERT_EQ(nc, 3);
   EXPECT_EQ(fgetc(fp), 'c');
   EXPECT_EQ(fgetc(fp), 'd');
   EXPECT_EQ(ungetc('X', fp), 'X');  // the stream now stands at 4, reading X
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "cd");
   EXPECT_EQ(nc, 6);
-  EXPECT_EQ(aln_getline(nc, ss, nbytes, fp), 2);
+  EXPECT_EQ(aln_getline(nc, ss, fp), 2);
   EXPECT_EQ(ss, "ef");
   fclose(fp);
 }
 
-// The line rules over bytes in memory: the line at an offset, the offset
-// of the next line, and the capacity count; a line whose bytes the rules
-// leave as they are is a view of those bytes, any other is built in
-// `changed`.
+// The line rules over bytes in memory: the line at an offset and the
+// offset of the next line; a line whose bytes the rules leave as they are
+// is a view of those bytes, any other is built in `changed`.
 TEST(LineAt, TheRulesOverBytesInMemory) {
   struct Case {
     string bytes;
@@ -469,31 +452,30 @@ TEST(LineAt, TheRulesOverBytesInMemory) {
     int64_t result;
     string line;
     int64_t next;
-    int64_t taken;
     bool view;
   };
   const Case cases[] = {
-      {"abc\nd", 0, 3, "abc", 4, 3, true},
-      {"abc\r\nd", 0, 3, "abc", 5, 3, true},
-      {"abc\rd", 0, 3, "abc", 4, 3, true},
-      {"abc\r\r\nd", 0, 3, "abc", 6, 3, true},
-      {"abc\r\r\rd", 0, 3, "abc", 6, 3, true},
-      {"abc\r\r", 0, 3, "abc", 5, 3, true},
-      {"abc", 0, 3, "abc", 4, 3, true},            // one past the end
-      {"x\ny", 2, 1, "y", 4, 1, true},             // a line of its own, at an offset
-      {"\r\nx", 0, 0, "", 2, 0, true},
-      {"a\tb\n", 0, 10, "a        b", 4, 10, false},
-      {B("a\0b\n"), 0, 2, "ab", 4, 2, false},
-      {B("ab\0\n"), 0, 2, "ab", 4, 3, false},     // a NUL taken last counts
-      {"\xC3\xA9t\xC3\xA9\r\n", 0, 3, "\xE9t\xE9", 7, 5, false},
-      {"\xE9t\xE9\n", 0, 3, "\xE9t\xE9", 4, 3, true},
-      {"\xC3\xA9 \xE9t\n", 0, 5, "\xC3\xA9 \xE9t", 6, 5, true},
-      {"\xD0\x96\n", 0, 2, "\xD0\x96", 3, 2, true},
-      {B("\xC3\0\xA9\n"), 0, 2, "\xC3\xA9", 4, 2, false},  // broken by the NUL
-      {"\xC3\xA9\tx\n", 0, 10, "\xE9        x", 5, 11, false},
-      {"abc", 3, kGetlineEof, "", 3, 0, true},
-      {"abc", 4, kGetlineEof, "", 4, 0, true},
-      {"abc", -1, kGetlineBadSeek, "", -1, 0, true},
+      {"abc\nd", 0, 3, "abc", 4, true},
+      {"abc\r\nd", 0, 3, "abc", 5, true},
+      {"abc\rd", 0, 3, "abc", 4, true},
+      {"abc\r\r\nd", 0, 3, "abc", 6, true},
+      {"abc\r\r\rd", 0, 3, "abc", 6, true},
+      {"abc\r\r", 0, 3, "abc", 5, true},
+      {"abc", 0, 3, "abc", 4, true},            // one past the end
+      {"x\ny", 2, 1, "y", 4, true},             // a line of its own, at an offset
+      {"\r\nx", 0, 0, "", 2, true},
+      {"a\tb\n", 0, 10, "a        b", 4, false},
+      {B("a\0b\n"), 0, 2, "ab", 4, false},
+      {B("ab\0\n"), 0, 2, "ab", 4, false},     // a NUL at the end is dropped
+      {"\xC3\xA9t\xC3\xA9\r\n", 0, 3, "\xE9t\xE9", 7, false},
+      {"\xE9t\xE9\n", 0, 3, "\xE9t\xE9", 4, true},
+      {"\xC3\xA9 \xE9t\n", 0, 5, "\xC3\xA9 \xE9t", 6, true},
+      {"\xD0\x96\n", 0, 2, "\xD0\x96", 3, true},
+      {B("\xC3\0\xA9\n"), 0, 2, "\xC3\xA9", 4, false},  // broken by the NUL
+      {"\xC3\xA9\tx\n", 0, 10, "\xE9        x", 5, false},
+      {"abc", 3, kGetlineEof, "", 3, true},
+      {"abc", 4, kGetlineEof, "", 4, true},
+      {"abc", -1, kGetlineBadSeek, "", -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("bytes: " + Printable(c.bytes) + " at " + std::to_string(c.nc));
@@ -502,7 +484,6 @@ TEST(LineAt, TheRulesOverBytesInMemory) {
     EXPECT_EQ(c.result, at.result);
     EXPECT_TRUE(SameBytes(c.line, string(at.line)));
     EXPECT_EQ(c.next, at.next);
-    EXPECT_EQ(c.taken, at.taken);
     if (at.result < 0) continue;
     const bool in_bytes = at.line.data() >= c.bytes.data() && at.line.data() <= c.bytes.data() + c.bytes.size();
     EXPECT_EQ(c.view, in_bytes);
@@ -513,7 +494,7 @@ TEST(LineAt, TheRulesOverBytesInMemory) {
 }
 
 // Every line that the stream reader gives, LINE_AT gives over the same
-// bytes in memory: same text, result, next offset and capacity.
+// bytes in memory: same text, result and next offset.
 TEST(LineAt, ReadsAsTheStreamReader) {
   string file;
   for (int k = 0; k < 400; k++) {
@@ -528,22 +509,18 @@ TEST(LineAt, ReadsAsTheStreamReader) {
   FILE* fp = fopen(dir.file("mixed").c_str(), "rb");
   ASSERT_NE(fp, nullptr);
   int64_t nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
-  int64_t memory_nbytes = kLineInitialCapacity;
   string ss;
   string changed;
   for (int lines = 0; lines < 1000; lines++) {
     const Trf_line_at at = LINE_AT(file, nc, changed);
     const int64_t at_offset = nc;
-    const int64_t result = aln_getline(nc, ss, nbytes, fp);
+    const int64_t result = aln_getline(nc, ss, fp);
     ASSERT_EQ(result, at.result) << "at " << at_offset;
     if (result < 0) break;
     EXPECT_TRUE(SameBytes(ss, string(at.line))) << "at " << at_offset;
     EXPECT_EQ(nc, at.next) << "at " << at_offset;
-    RAISE_LINE_CAPACITY(at.taken, memory_nbytes);
-    EXPECT_EQ(nbytes, memory_nbytes) << "at " << at_offset;
   }
-  EXPECT_EQ(kGetlineEof, aln_getline(nc, ss, nbytes, fp));
+  EXPECT_EQ(kGetlineEof, aln_getline(nc, ss, fp));
   fclose(fp);
 }
 
@@ -570,17 +547,16 @@ TEST(LineReader, StreamsReadInTurnKeepTheirLines) {
   ASSERT_NE(lf_fp, nullptr);
   int64_t cr_nc = 0;
   int64_t lf_nc = 0;
-  int64_t nbytes = kLineInitialCapacity;
   string ss;
   for (size_t k = 0; k < cr_lines.size(); k++) {
-    ASSERT_EQ(static_cast<int64_t>(cr_lines[k].size()), aln_getline(cr_nc, ss, nbytes, cr_fp)) << k;
+    ASSERT_EQ(static_cast<int64_t>(cr_lines[k].size()), aln_getline(cr_nc, ss, cr_fp)) << k;
     EXPECT_EQ(cr_lines[k], ss);
-    ASSERT_EQ(static_cast<int64_t>(lf_lines[k].size()), aln_getline(lf_nc, ss, nbytes, lf_fp)) << k;
+    ASSERT_EQ(static_cast<int64_t>(lf_lines[k].size()), aln_getline(lf_nc, ss, lf_fp)) << k;
     EXPECT_TRUE(SameBytes(lf_lines[k], ss));
   }
-  EXPECT_EQ(kGetlineEof, aln_getline(cr_nc, ss, nbytes, cr_fp));
+  EXPECT_EQ(kGetlineEof, aln_getline(cr_nc, ss, cr_fp));
   EXPECT_EQ(static_cast<int64_t>(cr_only.size()), cr_nc);
-  EXPECT_EQ(kGetlineEof, aln_getline(lf_nc, ss, nbytes, lf_fp));
+  EXPECT_EQ(kGetlineEof, aln_getline(lf_nc, ss, lf_fp));
   EXPECT_EQ(static_cast<int64_t>(lf_only.size()), lf_nc);
   fclose(cr_fp);
   fclose(lf_fp);
