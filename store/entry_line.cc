@@ -41,29 +41,46 @@ std::string_view ALIAS_AFTER(std::string_view line, size_t star, size_t& end) {
   return std::string_view(line.data() + star + 1, end - star - 1);
 }
 
-}  // namespace
-
-bool ENTRY_LINE_HAS_PARTS(std::string_view line) {
-  return !line.empty() && line[0] == '#' && line.find('*') != std::string_view::npos;
+// The tail after the line's second "*", the first being at `star`.
+std::optional<std::string_view> TAIL_AFTER(std::string_view line, size_t star) {
+  const size_t second = line.find('*', star + 1);
+  if (second == std::string_view::npos) return std::nullopt;
+  return line.substr(second + 1);
 }
 
+// Where the first "*" of the entry line `line` stands; npos when the line
+// is none that PARSE_ENTRY_LINE takes apart.
+size_t FIRST_STAR(std::string_view line) {
+  if (line.empty() || line[0] != '#') return std::string_view::npos;
+  return line.find('*');
+}
+
+}  // namespace
+
+bool ENTRY_LINE_HAS_PARTS(std::string_view line) { return FIRST_STAR(line) != std::string_view::npos; }
+
 bool PARSE_ENTRY_LINE(std::string_view line, Trf_entry_line& parts) {
-  if (line.empty() || line[0] != '#') return false;
-  const size_t star = line.find('*');
+  const size_t star = FIRST_STAR(line);
   if (star == std::string_view::npos) return false;
   parts.key = std::string_view(line.data() + 1, star - 1);
   size_t end = 0;
   parts.alias = ALIAS_AFTER(line, star, end);
   parts.position = end < line.size() ? POSITION_AT(line.substr(end)) : std::nullopt;
-  parts.tail = ENTRY_LINE_TAIL(line);
+  parts.tail = TAIL_AFTER(line, star);
   return true;
 }
 
+std::optional<std::string_view> ENTRY_LINE_ALIAS(std::string_view line) {
+  const size_t star = FIRST_STAR(line);
+  if (star == std::string_view::npos) return std::nullopt;
+  size_t end = 0;
+  return ALIAS_AFTER(line, star, end);
+}
+
 std::optional<std::string_view> ENTRY_LINE_TAIL(std::string_view line) {
-  const size_t star = line.find('*');
-  const size_t second = star == std::string_view::npos ? star : line.find('*', star + 1);
-  if (second == std::string_view::npos) return std::nullopt;
-  return line.substr(second + 1);
+  const size_t star = FIRST_STAR(line);
+  if (star == std::string_view::npos) return std::nullopt;
+  return TAIL_AFTER(line, star);
 }
 
 std::string FORMAT_ENTRY_LINE(const Trf_entry_line& parts) {

@@ -52,9 +52,11 @@ bool PARSE_ENTRY_LINE(std::string_view line, Trf_entry_line& parts);
 // one: it names neither the lesson nor the offset of its text.
 bool ENTRY_LINE_HAS_PARTS(std::string_view line);
 
-// The tail of the entry line `line`: what follows its second "*" (the tag
-// section of the tags). None when it holds fewer than two "*". The tag
-// list, which needs nothing else of the line, reads it alone.
+// One part of the entry line `line`, as PARSE_ENTRY_LINE reads it, for a
+// caller that needs nothing else of the line (the recording its alias, the
+// tag list its tail): none when PARSE_ENTRY_LINE would not take the line
+// apart, or the line has no such part.
+std::optional<std::string_view> ENTRY_LINE_ALIAS(std::string_view line);
 std::optional<std::string_view> ENTRY_LINE_TAIL(std::string_view line);
 
 // The entry line of `parts` (without its line end): "#", key, "*", alias,

@@ -345,12 +345,12 @@ bool find_entry_place(FILE* fp_gene, const Trf_held_file& held_gene, int64_t pos
     line = place.entry_line;
   }
   if (IS_END_LINE(line) || line.empty() || line[0] != '#') return false;
-  Trf_entry_line parts;
-  if (!PARSE_ENTRY_LINE(line, parts)) {
+  const std::optional<std::string_view> alias = ENTRY_LINE_ALIAS(line);
+  if (!alias) {
     LOG_LINE(book->fp_log, FMT("%s no * in ssd=%s@@@ \n", who, std::string(line).c_str()));
     return false;
   }
-  place.alias.assign(parts.alias.substr(0, kGeneWordRead));
+  place.alias.assign(alias->substr(0, kGeneWordRead));
   read_locator(fp_gene, held_gene, nc, who, icont, gene_path, book, place);
   return true;
 }

@@ -34,7 +34,14 @@ TEST(EntryLine, PartsOfAnEntryLine) {
   for (const Case& c : cases) {
     Trf_entry_line parts;
     ASSERT_EQ(c.parsed, PARSE_ENTRY_LINE(c.line, parts)) << "\"" << c.line << "\"";
+    // The parts read one at a time are the parts the parser reads.
     EXPECT_EQ(c.parsed, ENTRY_LINE_HAS_PARTS(c.line)) << "\"" << c.line << "\"";
+    const std::optional<std::string_view> alias = ENTRY_LINE_ALIAS(c.line);
+    const std::optional<std::string_view> tail = ENTRY_LINE_TAIL(c.line);
+    EXPECT_EQ(c.parsed ? std::optional<std::string>(c.alias) : std::nullopt,
+              alias ? std::optional<std::string>(std::string(*alias)) : std::nullopt)
+        << "\"" << c.line << "\"";
+    EXPECT_EQ(c.tail, tail ? std::optional<std::string>(std::string(*tail)) : std::nullopt) << "\"" << c.line << "\"";
     if (!c.parsed) continue;
     EXPECT_EQ(c.key, parts.key) << "\"" << c.line << "\"";
     EXPECT_EQ(c.alias, parts.alias) << "\"" << c.line << "\"";
