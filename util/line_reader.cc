@@ -119,8 +119,8 @@ inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
 }
 
 // What the reader keeps from one call to the next: the buffer that
-// getdelim reads into, the buffer of a line whose bytes change, and the
-// byte that getdelim reads up to on the stream read last.
+// getdelim reads into, and the byte that it reads up to on the stream read
+// last.
 //
 // Up to the first LF, the bytes hold the line and its line end, whatever
 // the line end is, except after CRs that no LF follows: they then hold the
@@ -132,7 +132,6 @@ inline bool WALK_UTF8_AS_CP1252(const unsigned char* s, size_t n, Put put) {
 struct Trf_reader_state {
   char* bytes = nullptr;
   size_t size = 0;
-  std::string changed;
   std::uintptr_t stream = 0;  // the stream read last, by its address
   int delimiter = kLf;
   ~Trf_reader_state() { free(bytes); }
@@ -275,7 +274,8 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   }
   if (got <= 0) return kGetlineEof;
   const std::string_view bytes(state.bytes, static_cast<size_t>(got));
-  const Trf_line_at at = LINE_AT(bytes, 0, state.changed);
+  // A line whose bytes change is built in ss itself.
+  const Trf_line_at at = LINE_AT(bytes, 0, ss);
   int64_t line_end_rest = 0;  // bytes of the line end left in the stream
   unsigned char line_end_last = bytes.back();
   if (at.next < got) {
@@ -298,7 +298,7 @@ int64_t aln_getline(int64_t& nc, std::string& ss, int64_t& nbytes, FILE* fp) {
   }
   state.stream = stream;
   state.delimiter = line_end_last == kCr ? kCr : kLf;
-  ss.append(at.line.data(), at.line.size());  // ss was emptied above
+  if (at.line.data() != ss.data()) ss.assign(at.line.data(), at.line.size());
   nc += at.next + line_end_rest;
 
   RAISE_LINE_CAPACITY(at.taken, nbytes);
