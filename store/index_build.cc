@@ -383,9 +383,16 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   int64_t nc = 0;
   int64_t nbytes = kLineInitialCapacity;
   std::string s;
+  // The file is read from its start to its end: it is held whole, and its
+  // lines are taken from memory.
+  Trf_held_file held;
+  if (!HOLD_FILE(fp, held)) {
+    LOG_LINE(fp_log, "CLASS_OLD_WORDS the old statistics file cannot be read stop \n");
+    STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
+  }
 
   for (;;) {
-    if (aln_getline(nc, s, nbytes, fp) < 0) {
+    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0) {
       LOG_LINE(fp_log, "Error no detection of ####### stop \n");
       STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
     }
@@ -396,7 +403,7 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   bool whole = true;
   for (int lines = 0;; lines++) {
     int64_t nc_line = nc;
-    if (aln_getline(nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
+    if (HELD_GETLINE(held, nc, s, nbytes, fp) < 0 || IS_END_LINE(s)) break;
     if (lines == LINES_GUARD()) {
       whole = false;
       break;
