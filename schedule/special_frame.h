@@ -44,7 +44,7 @@ struct Trf_stat_walk {
   std::string path;
   FILE* fp = nullptr;
   // The file's bytes: a walk reads every line of the file, so it reads it
-  // whole once and takes its plain lines from memory (store/held_file.h).
+  // whole once and takes its lines from memory (store/held_file.h).
   Trf_held_file held;
   int64_t nc = 0;      // offset of the next line to read
   std::string line;    // the line last read
