@@ -385,9 +385,16 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   FILE* fp_log = trf_classmt->fp_log;
   int64_t nc = 0;
   std::string s;
+  // The file is read from its start to its end: it is held whole, and its
+  // lines are taken from memory.
+  Trf_held_file held;
+  if (!HOLD_FILE(fp, held)) {
+    LOG_LINE(fp_log, "CLASS_OLD_WORDS the old statistics file cannot be read stop \n");
+    STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
+  }
 
   for (;;) {
-    if (aln_getline(nc, s, fp) < 0) {
+    if (HELD_GETLINE(held, nc, s, fp) < 0) {
       LOG_LINE(fp_log, "Error no detection of ####### stop \n");
       STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
     }
@@ -398,7 +405,7 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   bool whole = true;
   for (int lines = 0;; lines++) {
     int64_t nc_line = nc;
-    if (aln_getline(nc, s, fp) < 0 || IS_END_LINE(s)) break;
+    if (HELD_GETLINE(held, nc, s, fp) < 0 || IS_END_LINE(s)) break;
     if (lines == LINES_GUARD()) {
       whole = false;
       break;

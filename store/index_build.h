@@ -118,7 +118,8 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
 // statistics lines (OLD_HEAD_WITHOUT_STATS), are not listed, with a log
 // line each. Returns false when it stopped at the lines guard instead
 // (the entries after it are not listed). Ends the process with status 1,
-// after its log lines, when the file has no separator line.
+// after its log lines, when the file cannot be read or has no separator
+// line.
 bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
 
 // The old entries of a table by key: each key's entry numbers in file

@@ -40,8 +40,8 @@ int64_t NEXT_LINE_OFFSET(const unsigned char* s, size_t n, size_t at) {
 }
 
 // What the reader keeps from one call to the next: the buffer that
-// getdelim reads into, the buffer of a line whose bytes change, and the
-// byte that getdelim reads up to on the stream read last.
+// getdelim reads into, and the byte that it reads up to on the stream read
+// last.
 //
 // Up to the first LF, the bytes hold the line and its line end, whatever
 // the line end is, except after CRs that no LF follows: they then hold the
@@ -53,7 +53,6 @@ int64_t NEXT_LINE_OFFSET(const unsigned char* s, size_t n, size_t at) {
 struct Trf_reader_state {
   char* bytes = nullptr;
   size_t size = 0;
-  std::string changed;
   std::uintptr_t stream = 0;  // the stream read last, by its address
   int delimiter = kLf;
   ~Trf_reader_state() { free(bytes); }
@@ -158,7 +157,8 @@ int64_t aln_getline(int64_t& nc, std::string& ss, FILE* fp) {
   }
   if (got <= 0) return kGetlineEof;
   const std::string_view bytes(state.bytes, static_cast<size_t>(got));
-  const Trf_line_at at = LINE_AT(bytes, 0, state.changed);
+  // A line whose bytes change is built in ss itself.
+  const Trf_line_at at = LINE_AT(bytes, 0, ss);
   int64_t line_end_rest = 0;  // bytes of the line end left in the stream
   unsigned char line_end_last = bytes.back();
   if (at.next < got) {
@@ -181,7 +181,7 @@ int64_t aln_getline(int64_t& nc, std::string& ss, FILE* fp) {
   }
   state.stream = stream;
   state.delimiter = line_end_last == kCr ? kCr : kLf;
-  ss.append(at.line.data(), at.line.size());  // ss was emptied above
+  if (at.line.data() != ss.data()) ss.assign(at.line.data(), at.line.size());
   nc += at.next + line_end_rest;
   return at.result;
 }

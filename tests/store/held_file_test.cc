@@ -300,4 +300,21 @@ TEST_F(UnreadableFile, TheIndexOfAnUnreadableLessonCopyIsNotWritten) {
       << log;
 }
 
+// An old statistics file that cannot be read gives no history to take: the
+// rebuild stops before it writes anything.
+TEST(UnreadableFileDeathTest, TheOldEntriesOfAnUnreadableFileStopTheRebuild) {
+  TempDir dir(true);
+  ASSERT_EQ(0, mkdir("old", 0755));
+  FILE* log = fopen("test_log", "w");
+  ASSERT_NE(nullptr, log);
+  Trf_classmt t;
+  INIT_CLASS_OLD_WORDS(&t, fopen("old", "rb"), log);
+  ASSERT_NE(nullptr, t.fp_class);
+  EXPECT_EXIT(CLASS_OLD_WORDS(&t), ::testing::ExitedWithCode(kExitData), "");
+  fclose(t.fp_class);
+  fclose(log);
+  EXPECT_NE(std::string::npos,
+            ReadFileBytes("test_log").find("CLASS_OLD_WORDS the old statistics file cannot be read stop \n"));
+}
+
 }  // namespace
