@@ -2,6 +2,7 @@
 #include "store/journal.h"
 
 #include "app/lomek_0.h"
+#include "util/replace_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -125,17 +126,6 @@ bool parse_entry(const std::string& alias, const std::string& key, const std::st
 
 std::string entry_fields(const Trf_journal_entry& e) {
   return escape(e.alias) + kSep + escape(e.key) + kSep + std::to_string(e.k);
-}
-
-// Syncs the directory of `path`, so that a file just created or renamed
-// there keeps its name through a power cut.
-void SYNC_DIRECTORY_OF(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 bool open_for_append(Journal_writer& w) {

@@ -182,9 +182,11 @@ bool COMMIT_REPLACE(Trf_replace& rep) {
   // The rename itself lasts through a power cut once its directory is
   // synced; the new file is in place either way, so a failed sync of the
   // directory is no failure of the replacement.
-  SYNC_DIR(DIR_OF(rep.target), false);
+  SYNC_DIRECTORY_OF(rep.target);
   return true;
 }
+
+bool SYNC_DIRECTORY_OF(const std::string& path) { return SYNC_DIR(DIR_OF(path), false); }
 
 void ABORT_REPLACE(Trf_replace& rep) {
   if (rep.fp != nullptr) fclose(rep.fp);

@@ -36,6 +36,10 @@ bool COMMIT_REPLACE(Trf_replace& rep);
 // Closes and removes the temporary file; the target stays as it was.
 void ABORT_REPLACE(Trf_replace& rep);
 
+// Syncs the directory of `path`, so that a file just created or renamed
+// there keeps its name through a power cut. False when it cannot be synced.
+bool SYNC_DIRECTORY_OF(const std::string& path);
+
 // The files that one start-up replaces, replaced together: each is written
 // whole to its temporary file and added here; COMMIT_BATCH then syncs them
 // all at once, renames each over its target in the order added and syncs
