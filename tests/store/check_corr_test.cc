@@ -15,23 +15,7 @@
 
 namespace {
 
-class CheckCorr : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MakeDrillStore(s);
-    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
-      requests.push_back(r);
-      return Dialog_answer::ok;
-    });
-  }
-  void TearDown() override {
-    SET_DIALOG_RESPONDER({});
-    CloseLog(s);
-  }
-  TempDir dir{true};
-  Drill_store s;
-  std::vector<Dialog_request> requests;
-};
+using CheckCorr = Drill_store_test;
 
 TEST_F(CheckCorr, SingleLessonByAliasRebuildsWithHistoryAndLeavesABackup) {
   std::string ss = "es1";

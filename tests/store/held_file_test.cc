@@ -223,23 +223,7 @@ void ReplaceByDirectory(const std::string& path) {
   ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path;
 }
 
-class UnreadableFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MakeDrillStore(s);
-    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
-      requests.push_back(r);
-      return Dialog_answer::ok;
-    });
-  }
-  void TearDown() override {
-    SET_DIALOG_RESPONDER({});
-    CloseLog(s);
-  }
-  TempDir dir{true};
-  Drill_store s;
-  std::vector<Dialog_request> requests;
-};
+using UnreadableFile = Drill_store_test;
 
 // The entries of an unreadable statistics file are passed over and the
 // file is not written; the entries of the other file are recorded.

@@ -100,24 +100,7 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-class Record : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MakeDrillStore(s);
-    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
-      requests.push_back(r);
-      return answer;
-    });
-  }
-  void TearDown() override {
-    SET_DIALOG_RESPONDER({});
-    CloseLog(s);
-  }
-  TempDir dir{true};
-  Drill_store s;
-  std::vector<Dialog_request> requests;
-  Dialog_answer answer = Dialog_answer::ok;
-};
+using Record = Drill_store_test;
 
 TEST_F(Record, RewritesChangedLinesInPlaceAcrossTwoStatisticsFiles) {
   WriteFileBytes("IDX1/idx1_german.txt", SoundGermanStats());

@@ -4,11 +4,16 @@
 #ifndef LOMEK_TESTS_SUPPORT_DRILL_STORE_H
 #define LOMEK_TESTS_SUPPORT_DRILL_STORE_H
 
+#include <gtest/gtest.h>
+
+#include "app/dialogs.h"
 #include "app/lomek_0.h"
 #include "app/startup.h"
+#include "support/test_support.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The records live in a Trf_start and are wired as the start-up wires
 // them; the references are the tests' names for them.
@@ -44,5 +49,27 @@ void MakeDrillStore(Drill_store& store);
 
 // Closes the log and returns what it holds.
 std::string CloseLog(Drill_store& store);
+
+// A test on the drill store in a temporary working directory: every
+// dialog is kept in `requests` and answered `answer`; the log is closed at
+// the end.
+class Drill_store_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MakeDrillStore(s);
+    SET_DIALOG_RESPONDER([this](const Dialog_request& r) {
+      requests.push_back(r);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SET_DIALOG_RESPONDER({});
+    CloseLog(s);
+  }
+  TempDir dir{true};
+  Drill_store s;
+  std::vector<Dialog_request> requests;
+  Dialog_answer answer = Dialog_answer::ok;
+};
 
 #endif  // LOMEK_TESTS_SUPPORT_DRILL_STORE_H
