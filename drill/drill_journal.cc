@@ -15,7 +15,6 @@
 #include "util/line_reader.h"
 #include "util/stop.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <unordered_map>
@@ -102,21 +101,17 @@ std::vector<Trf_journal_entry> LESSON_JOURNAL_ENTRIES(const char* gene_path, Trf
       name = Trf_journal_entry();
       continue;
     }
-    // Line B: " path * offset ".
-    std::string locator;
-    if (aln_getline(nc, locator, fp) < 0) continue;
-    const size_t first = locator.find_first_not_of(' ');
-    const size_t star = locator.find('*');
-    if (first == std::string::npos || star == std::string::npos) continue;
-    const std::string path = locator.substr(first, locator.find(' ', first) - first);
-    const int64_t nc1 = std::atoll(locator.c_str() + star + 1);
-    auto found = files.find(path);
+    // Line B, read as the recording reads it.
+    Trf_gene_locator locator;
+    const int64_t got = aln_getline(nc, locator.line, fp);
+    if (GENE_LOCATOR_OF_LINE(got, locator) != Gene_locator_read::found) continue;
+    auto found = files.find(locator.path);
     if (found == files.end()) {
       std::unordered_map<int64_t, int> k_at;
-      for (const Trf_stat_entry& se : STAT_FILE_ENTRIES(path)) k_at[se.nc1] = se.entry.k;
-      found = files.emplace(path, std::move(k_at)).first;
+      for (const Trf_stat_entry& se : STAT_FILE_ENTRIES(locator.path)) k_at[se.nc1] = se.entry.k;
+      found = files.emplace(locator.path, std::move(k_at)).first;
     }
-    auto k = found->second.find(nc1);
+    auto k = found->second.find(locator.qr_offset);
     if (k != found->second.end()) name.k = k->second;
   }
   fclose(fp);
