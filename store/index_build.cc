@@ -288,10 +288,6 @@ bool REBUILD_IDX1_FILE(FILE* fp_log, const std::string& scpy_lesson, const std::
   Trf_classmt table;
   bool history = false;
   bool old_cut = false;
-  // The last scratch copy is removed rather than truncated: the file system
-  // writes a truncated file out to disk when it is closed, a write per
-  // lesson that a scratch copy does not need.
-  unlink(kOldIndexScratch);
   if (copier_fichier(s_idx1, kOldIndexScratch) == 0) {
     FILE* fp_class = fopen(kOldIndexScratch, "rb");
     if (fp_class == nullptr) {

@@ -2,7 +2,9 @@
 // the comparison of two files' modification times.
 #include "util/file_tools.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -203,26 +205,48 @@ int WIN_STREAM(FILE* in, FILE* out_fp) {
   return ferror(in) != 0 || ferror(out_fp) != 0 ? kCopyIncomplete : changes;
 }
 
+// Opens `path` for writing from its start, creating it when missing, without
+// truncating it: a file truncated to nothing is pushed out to disk by the
+// file system when it is closed, a write per copy that the destinations here
+// (a temporary file that is synced anyway, the rebuild's scratch copy) do
+// not need. CLOSE_OVERWRITTEN cuts the file to what was written.
+FILE* OPEN_FOR_OVERWRITE(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* fp = fdopen(fd, "wb");
+  if (fp == nullptr) close(fd);
+  return fp;
+}
+
+// Cuts a file opened by OPEN_FOR_OVERWRITE after the bytes written and
+// closes it. False when a write, the cut or the close failed.
+bool CLOSE_OVERWRITTEN(FILE* fp) {
+  bool failed = fflush(fp) != 0;
+  off_t written = ftello(fp);
+  failed = failed || written < 0 || ftruncate(fileno(fp), written) != 0;
+  return (fclose(fp) == 0) && !failed;
+}
+
 }  // namespace
 
 int win_file(const std::string& source, const std::string& destination) {
   FILE* in = fopen(source.c_str(), "rb");
   if (in == nullptr) return -1;
-  FILE* out_fp = fopen(destination.c_str(), "wb");
+  FILE* out_fp = OPEN_FOR_OVERWRITE(destination);
   if (out_fp == nullptr) {
     fclose(in);
     return -2;
   }
   const int changes = WIN_STREAM(in, out_fp);
   fclose(in);
-  const bool failed = (fclose(out_fp) != 0) || changes == kCopyIncomplete;
+  const bool failed = !CLOSE_OVERWRITTEN(out_fp) || changes == kCopyIncomplete;
   return failed ? kCopyIncomplete : changes;
 }
 
 int copier_fichier(const std::string& source, const std::string& destination) {
   FILE* in = fopen(source.c_str(), "rb");
   if (in == nullptr) return 1;
-  FILE* out = fopen(destination.c_str(), "wb");
+  FILE* out = OPEN_FOR_OVERWRITE(destination);
   if (out == nullptr) {
     fclose(in);
     return 2;
@@ -235,7 +259,7 @@ int copier_fichier(const std::string& source, const std::string& destination) {
   // the history carried from it, or a backup of it, would lack its end.
   failed = failed || ferror(in) != 0;
   fclose(in);
-  failed = (fclose(out) != 0) || failed;
+  failed = !CLOSE_OVERWRITTEN(out) || failed;
   return failed ? 3 : 0;
 }
 

@@ -154,6 +154,16 @@ TEST(WinFile, OpenFailures) {
   EXPECT_EQ(win_file(dir.file("lesson.txt"), dir.file("no_dir/copy.txt")), -2);
 }
 
+// The destination is written over in place: nothing of a longer file that
+// it held stays after the copy.
+TEST(WinFile, LeavesNothingOfALongerDestination) {
+  TempDir dir;
+  WriteFileBytes(dir.file("lesson.txt"), "a\nb\n");
+  WriteFileBytes(dir.file("copy.txt"), string(3000, 'z'));
+  EXPECT_EQ(win_file(dir.file("lesson.txt"), dir.file("copy.txt")), 2);
+  EXPECT_EQ(ReadFileBytes(dir.file("copy.txt")), "a\r\nb\r\n");
+}
+
 // The copy gives the source's bytes and nothing of what the destination
 // held.
 TEST(CopierFichier, CopiesEveryByte) {
