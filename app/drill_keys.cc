@@ -10,6 +10,9 @@
 
 namespace {
 
+// Room for one character in UTF-8 and its terminating zero.
+constexpr int kUtf8CharBytes = 8;
+
 // Presses the answer button with mouse button `button`, as a click would.
 void PRESS_ANSWER(Trf_book* book, int button) {
   if (book->Button1 == nullptr) return;
@@ -27,6 +30,23 @@ void PRESS_ANSWER(Trf_book* book, int button) {
 bool ENTRY_HAS_FOCUS(const Trf_book* book) {
   if (book->entry_book == nullptr || book->pWindow == nullptr) return false;
   return gtk_window_get_focus(GTK_WINDOW(book->pWindow)) == book->entry_book;
+}
+
+// The drill keys that act from the command entry too: they leave the
+// entry's text alone (no text is typed with them).
+bool ACTS_FROM_ENTRY(Drill_key key) {
+  return key == Drill_key::next || key == Drill_key::prev || key == Drill_key::quit;
+}
+
+// The focus to the command entry, which then holds `c` alone, the cursor
+// after it.
+void START_COMMAND(Trf_book* book, gunichar c) {
+  if (book->entry_book == nullptr) return;
+  gchar text[kUtf8CharBytes] = {};
+  g_unichar_to_utf8(c, text);
+  gtk_widget_grab_focus(book->entry_book);
+  gtk_entry_set_text(GTK_ENTRY(book->entry_book), text);
+  gtk_editable_set_position(GTK_EDITABLE(book->entry_book), -1);
 }
 
 }  // namespace
@@ -64,6 +84,14 @@ Drill_key DRILL_KEY_OF(guint keyval, guint state) {
   }
 }
 
+gunichar COMMAND_START_CHAR(guint keyval, guint state) {
+  if ((state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) return 0;
+  if (DRILL_KEY_OF(keyval, state) != Drill_key::none) return 0;
+  const gunichar c = gdk_keyval_to_unicode(keyval);
+  if (c == 0 || !g_unichar_isprint(c)) return 0;
+  return c;
+}
+
 bool RUN_DRILL_KEY(Drill_key key, Trf_book* book) {
   if (key == Drill_key::none) return false;
   if (IN_RELEASE_PAUSE()) return true;
@@ -92,10 +120,23 @@ bool RUN_DRILL_KEY(Drill_key key, Trf_book* book) {
 gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data) {
   (void)widget;
   Trf_book* book = static_cast<Trf_book*>(data);
+  const Drill_key key = DRILL_KEY_OF(event->keyval, event->state);
   if (ENTRY_HAS_FOCUS(book)) {
-    if (event->keyval != GDK_Escape || book->Button1 == nullptr) return FALSE;
-    gtk_widget_grab_focus(book->Button1);
+    if (event->keyval == GDK_Escape) {
+      if (book->Button1 == nullptr) return FALSE;
+      gtk_widget_grab_focus(book->Button1);
+      return TRUE;
+    }
+    if (!ACTS_FROM_ENTRY(key)) return FALSE;
+    RUN_DRILL_KEY(key, book);
+    // Next and Prev show a lesson's first page, passed with the drill's
+    // keys, as after a lesson command.
+    if (key != Drill_key::quit && book->Button1 != nullptr) gtk_widget_grab_focus(book->Button1);
     return TRUE;
   }
-  return RUN_DRILL_KEY(DRILL_KEY_OF(event->keyval, event->state), book) ? TRUE : FALSE;
+  if (RUN_DRILL_KEY(key, book)) return TRUE;
+  const gunichar c = COMMAND_START_CHAR(event->keyval, event->state);
+  if (c == 0) return FALSE;
+  START_COMMAND(book, c);
+  return TRUE;
 }

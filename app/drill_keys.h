@@ -12,8 +12,12 @@
 //   d                       the direction button
 //   s                       the sound button
 //   Escape, Ctrl+L          the focus goes to the command entry
-// In the command entry, Escape gives the focus back to the drill; every
-// other key types text there.
+//   any other printable key the focus goes to the command entry, which
+//                           then holds that character: a command begins
+// In the command entry, Escape gives the focus back to the drill; Next,
+// Prev and Quit (Page_Down, Ctrl+N, Page_Up, Ctrl+P, Ctrl+Q) act there as
+// from the drill, Next and Prev giving the focus back to the drill with the
+// lesson page they show; every other key types text there.
 #ifndef LOMEK_APP_DRILL_KEYS_H
 #define LOMEK_APP_DRILL_KEYS_H
 
@@ -40,6 +44,11 @@ enum class Drill_key {
 // letters (z, n, p, q, l).
 Drill_key DRILL_KEY_OF(guint keyval, guint state);
 
+// The character that the key `keyval` with the modifier mask `state` types
+// to begin a command: a printable character typed without Ctrl or Alt that
+// is no drill key (DRILL_KEY_OF gives none). 0 for any other key.
+gunichar COMMAND_START_CHAR(guint keyval, guint state);
+
 // Runs `key` through the handler of the button it stands for, guard and
 // release pause included; undo only at a question of a running drill.
 // During the release pause every key is dropped. Returns true when the key
@@ -47,9 +56,13 @@ Drill_key DRILL_KEY_OF(guint keyval, guint state);
 bool RUN_DRILL_KEY(Drill_key key, Trf_book* book);
 
 // "key-press-event" handler of the main window; `data` is the book. While
-// the command entry has the focus only Escape is taken (the focus back to
-// the answer button); otherwise the key goes through RUN_DRILL_KEY. Returns
-// TRUE when the key was taken.
+// the command entry has the focus, Escape gives the focus back to the
+// answer button and Next, Prev and Quit go through RUN_DRILL_KEY (after
+// Next or Prev the focus goes back to the answer button); every other key
+// is left to the entry. Otherwise a drill key goes through RUN_DRILL_KEY,
+// and a key with a COMMAND_START_CHAR gives the focus to the entry with
+// that character as its whole text, the cursor after it. Returns TRUE when
+// the key was taken.
 gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data);
 
 #endif  // LOMEK_APP_DRILL_KEYS_H

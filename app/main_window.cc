@@ -124,6 +124,8 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   gtk_box_pack_start(GTK_BOX(command_row), entry, TRUE, TRUE, 0);
   g_signal_connect(G_OBJECT(entry), "activate", G_CALLBACK(callback_entry_book), book);
   g_signal_connect(G_OBJECT(entry), "button-press-event", G_CALLBACK(clean_entry_book), book);
+  // The entry looks different while it has the keys.
+  g_signal_connect(G_OBJECT(entry), "notify::is-focus", G_CALLBACK(callback_entry_focus), book);
 
   // The card pane.
   GtkWidget* scroll_page = gtk_scrolled_window_new(nullptr, nullptr);

@@ -13,6 +13,7 @@
 #include "drill/drill_journal.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
+#include "drill/progress_note.h"
 #include "drill/tag_list_pane.h"
 #include "schedule/special_lessons.h"
 #include "schedule/worst_lessons.h"
@@ -161,6 +162,25 @@ int RUN_LESSON_NUMBER(const std::string& text, const Command_row&, Trf_book* boo
   return EXTRACT_NB_FIRST_FIELD(text, book);
 }
 
+// The entry's two looks, made at its first change of focus from the style
+// it was built with (the card font) and kept with the entry: that style,
+// and a copy of it with the base colour kEntryFocusedBase.
+constexpr const char* kUnfocusedStyleKey = "lomek-unfocused-style";
+constexpr const char* kFocusedStyleKey = "lomek-focused-style";
+
+GtkStyle* ENTRY_STYLE(GtkWidget* entry, bool focused) {
+  GObject* object = G_OBJECT(entry);
+  if (g_object_get_data(object, kUnfocusedStyleKey) == nullptr) {
+    GtkStyle* built = gtk_widget_get_style(entry);
+    g_object_set_data_full(object, kUnfocusedStyleKey, g_object_ref(built), g_object_unref);
+    GtkStyle* style = gtk_style_copy(built);
+    GdkColor base;
+    if (gdk_color_parse(kEntryFocusedBase, &base)) style->base[GTK_STATE_NORMAL] = base;
+    g_object_set_data_full(object, kFocusedStyleKey, style, g_object_unref);
+  }
+  return static_cast<GtkStyle*>(g_object_get_data(object, focused ? kFocusedStyleKey : kUnfocusedStyleKey));
+}
+
 // The command table, in the order in which the rows are tried.
 const Command_row kCommandTable[] = {
     {"!sound", Command_match::prefix, RUN_SOUND, Command_page::sound_only, 0},
@@ -281,7 +301,7 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book) {
   return num;
 }
 
-void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book) {
+bool SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book) {
   book->start_lesson = kStageNothing;
   RELEASE_LESSON_COPY(book);
   // The lesson to go back to; a special lesson (0) goes back to lesson 1.
@@ -293,10 +313,10 @@ void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Tr
       if (book->t_posit != nullptr && book->t_posit->nb_posit > 0) {
         book->ilesson = 0;
         CONFIRM0_LESSON(book);
-      } else {
-        book->ilesson = back;
-        CONFIRM0_NEW_LESSON(kNewLessonEmpty, book);
+        return true;
       }
+      book->ilesson = back;
+      CONFIRM0_NEW_LESSON(kNewLessonEmpty, book);
       break;
     case Command_page::maintenance:
       book->ilesson = back;
@@ -310,27 +330,31 @@ void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Tr
       if (n > 0) {
         book->ilesson = n;
         CONFIRM0_LESSON(book);
-      } else {
-        book->ilesson = back;
-        CONFIRM0_NEW_LESSON(kNewLessonUnknown, book);
+        return true;
       }
+      book->ilesson = back;
+      CONFIRM0_NEW_LESSON(kNewLessonUnknown, book);
+      // Posted after the page has drawn the progress line, so that the
+      // line drawn after the command says it.
+      POST_PROGRESS_NOTE(kUnknownCommandNote);
       break;
   }
+  return false;
 }
 
-void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
+bool RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
   int noted_lesson = book->ilesson;
   printf("callback_entry_book ilesson=%d nbt_lesson=%d start_lesson=%d text=%s@@@\n", book->ilesson,
          book->nbt_lesson, book->start_lesson, text.c_str());
   const Command_row& row = FIND_COMMAND_ROW(text);
   if (row.page == Command_page::sound_only) {
     row.run(text, row, book);
-    return;
+    return false;
   }
   // A drill that runs is offered for recording before anything changes;
   // when it stays (Cancel, or a recording that failed), the command is not
   // run and the drill goes on.
-  if (OFFER_RECORD_LESSON(book, true) == Record_offer::stay) return;
+  if (OFFER_RECORD_LESSON(book, true) == Record_offer::stay) return false;
   CLOSE_LESSON_FILES(book);
   if (row.page == Command_page::generated) JOURNAL_NOTE_COMMAND(text);
   int n = row.run(text, row, book);
@@ -338,8 +362,9 @@ void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book) {
     // The special lesson is named by the command that built it.
     book->special_command = text.substr(0, text.find_last_not_of(' ') + 1);
   }
-  SHOW_PAGE_AFTER_COMMAND(row, n, noted_lesson, book);
+  const bool lesson_page = SHOW_PAGE_AFTER_COMMAND(row, n, noted_lesson, book);
   SHOW_DRILL_PROGRESS(book);
+  return lesson_page;
 }
 
 void DISPLAY_HELP(Trf_book* book) {
@@ -379,9 +404,24 @@ void DISPLAY_HELP(Trf_book* book) {
 void callback_entry_book(GtkWidget* widget, gpointer data) {
   Trf_book* book = static_cast<Trf_book*>(data);
   std::string text = CP1252_FROM_UTF8(gtk_entry_get_text(GTK_ENTRY(widget)));
-  RUN_COMMAND_TEXT(text, book);
+  const bool lesson_page = RUN_COMMAND_TEXT(text, book);
   // The command stays in view, selected, so that typing replaces it.
   gtk_editable_select_region(GTK_EDITABLE(widget), 0, -1);
+  // A lesson's first page is passed with the drill's keys; the entry
+  // keeps them after a report page, for the next command.
+  if (lesson_page && book->Button1 != nullptr) gtk_widget_grab_focus(book->Button1);
+}
+
+void SHOW_ENTRY_FOCUS(Trf_book* book) {
+  if (book->entry_book == nullptr) return;
+  const bool focused = book->pWindow != nullptr &&
+                       gtk_window_get_focus(GTK_WINDOW(book->pWindow)) == book->entry_book;
+  GtkStyle* wanted = ENTRY_STYLE(book->entry_book, focused);
+  if (gtk_widget_get_style(book->entry_book) != wanted) gtk_widget_set_style(book->entry_book, wanted);
+}
+
+void callback_entry_focus(GObject*, GParamSpec*, gpointer data) {
+  SHOW_ENTRY_FOCUS(static_cast<Trf_book*>(data));
 }
 
 gboolean clean_entry_book(GtkWidget* widget, GdkEventButton*, gpointer) {

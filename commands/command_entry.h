@@ -29,6 +29,14 @@ enum class Command_match {
                // absent, a blank, "q" or "r" (the direction glued to it)
 };
 
+// The note that the progress line adds to the page of a text that is no
+// command, lesson number or alias (UTF-8).
+constexpr const char* kUnknownCommandNote = "type !help for the commands";
+
+// The base colour of the command entry while it has the keys, so that the
+// user sees where typing goes (a colour as gdk_color_parse reads it).
+constexpr const char* kEntryFocusedBase = "#FFF2B3";
+
 // What a maintenance row's run returns when its operation failed.
 constexpr int kCommandNotDone = -1;
 
@@ -96,13 +104,20 @@ int EXTRACT_NB_FIRST_FIELD(const std::string& ss, Trf_book* book);
 // at once; any other text closes the open lesson files, offers to record a
 // running drill, runs its row and shows the page of its row. Requires the
 // main window. A generated-lesson command is kept as the special lesson's
-// name (special_command); the progress line and the title follow.
-void RUN_COMMAND_TEXT(const std::string& text, Trf_book* book);
+// name (special_command); the progress line and the title follow. Returns
+// SHOW_PAGE_AFTER_COMMAND's result; false when nothing but the sound
+// changed or the drill stayed (the record question's Cancel).
+bool RUN_COMMAND_TEXT(const std::string& text, Trf_book* book);
 
 // The page after a command of row `row`: start_lesson kStageNothing, the
 // lesson copy handle dropped, then the row's page rule with `n` (the lesson
-// rule's number) and `noted_lesson` (ilesson before the command).
-void SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book);
+// rule's number) and `noted_lesson` (ilesson before the command). The page
+// of a text that names no lesson posts kUnknownCommandNote for the progress
+// line. Returns true when the page is a lesson's first page, ready to be
+// drilled: the lesson that the text names, or a special lesson with
+// entries; false for a report page (an unknown text, an empty special
+// lesson, a maintenance job) and for the rows that show no page.
+bool SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Trf_book* book);
 
 // Shows the help file kHelpFile in the card pane (or three lines saying that
 // it cannot be opened), adds 1 to start_lesson and logs "DISPLAY_HELP done".
@@ -110,8 +125,21 @@ void DISPLAY_HELP(Trf_book* book);
 
 // "activate" handler of the command entry; `data` is the book. Reads the
 // text, brings it from UTF-8 to CP1252 and runs it (RUN_COMMAND_TEXT); the
-// text then stays in the entry, selected, so that typing replaces it.
+// text then stays in the entry, selected, so that typing replaces it. When
+// the command showed a lesson's first page, the keys go back to the drill
+// (the focus to the answer button).
 void callback_entry_book(GtkWidget* widget, gpointer data);
+
+// Gives the command entry its look for where the keys go: while it is the
+// window's focus widget, the style it was built with (the card font) with
+// the base colour kEntryFocusedBase; otherwise that style itself. Nothing
+// without the entry.
+void SHOW_ENTRY_FOCUS(Trf_book* book);
+
+// "notify::is-focus" handler of the command entry; `data` is the book:
+// SHOW_ENTRY_FOCUS. The window's focus widget counts, whether or not the
+// window has the display's keyboard focus.
+void callback_entry_focus(GObject* entry, GParamSpec* pspec, gpointer data);
 
 // "button-press-event" handler of the command entry: deletes the text
 // selected in it, so that a new command can be typed over the old one.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,23 @@ gboolean PRESS_RETURN_IN_DIALOG(gpointer) {
 
 std::string WindowTitle(Trf_book& book) { return gtk_window_get_title(GTK_WINDOW(book.pWindow)); }
 std::string ProgressLine(Trf_book& book) { return gtk_label_get_text(GTK_LABEL(book.progress_label)); }
+GtkWidget* Focus(Trf_book& book) { return gtk_window_get_focus(GTK_WINDOW(book.pWindow)); }
+std::string EntryText(Trf_book& book) { return gtk_entry_get_text(GTK_ENTRY(book.entry_book)); }
+
+// Gives the entry the keys, types `utf8` as its text and presses Return,
+// until the command is found selected afterwards: another program on the
+// display may take the PRIMARY selection, which is the entry's selected
+// text, and unselect it meanwhile.
+bool RunFromEntry(Trf_book& book, const std::string& utf8) {
+  const int length = static_cast<int>(g_utf8_strlen(utf8.c_str(), -1));
+  return RETRY_UNTIL(
+      [&] {
+        gtk_widget_grab_focus(book.entry_book);
+        gtk_entry_set_text(GTK_ENTRY(book.entry_book), utf8.c_str());
+        KEY(book.pWindow, GDK_Return);
+      },
+      [&] { return SELECTED(book.entry_book, 0, length); });
+}
 
 TEST(DrillKeyTable, EachKeyStandsForItsButton) {
   struct Case {
@@ -108,6 +126,40 @@ TEST(DrillKeyTable, EachKeyStandsForItsButton) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.expected, DRILL_KEY_OF(c.keyval, c.state))
+        << "key " << gdk_keyval_name(c.keyval) << " state " << c.state;
+  }
+}
+
+TEST(DrillKeyTable, APrintableKeyThatIsNoDrillKeyBeginsACommand) {
+  struct Case {
+    guint keyval;
+    guint state;
+    gunichar expected;  // 0: no command begins
+  };
+  const Case cases[] = {
+      {GDK_h, 0, 'h'},
+      {GDK_H, GDK_SHIFT_MASK, 'H'},
+      {GDK_exclam, GDK_SHIFT_MASK, '!'},
+      {GDK_4, 0, '4'},
+      {GDK_KP_7, 0, '7'},
+      {GDK_q, 0, 'q'},
+      {GDK_eacute, 0, 0xE9},
+      // The drill's keys, with or without Shift.
+      {GDK_space, 0, 0},
+      {GDK_1, 0, 0},
+      {GDK_2, 0, 0},
+      {GDK_3, 0, 0},
+      {GDK_d, 0, 0},
+      {GDK_S, GDK_SHIFT_MASK, 0},
+      // No character, or one typed with Ctrl or Alt.
+      {GDK_Tab, 0, 0},
+      {GDK_F1, 0, 0},
+      {GDK_Left, 0, 0},
+      {GDK_h, GDK_CONTROL_MASK, 0},
+      {GDK_h, GDK_MOD1_MASK, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, COMMAND_START_CHAR(c.keyval, c.state))
         << "key " << gdk_keyval_name(c.keyval) << " state " << c.state;
   }
 }
@@ -278,26 +330,177 @@ TEST_F(DrillKeys, TheEntryTypesTextAndATypedCommandIsReplacedByTheNextOne) {
   for (guint key : {GDK_exclam, GDK_h, GDK_e, GDK_l, GDK_p}) KEY(book().pWindow, key);
   EXPECT_STREQ("!help", gtk_entry_get_text(GTK_ENTRY(entry)));
   EXPECT_EQ(1, book().start_lesson);
-  KEY(book().pWindow, GDK_Return);
-  EXPECT_STREQ("!help", gtk_entry_get_text(GTK_ENTRY(entry)));
-  gint from = 0, to = 0;
-  EXPECT_TRUE(gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &from, &to));
-  EXPECT_EQ(0, from);
-  EXPECT_EQ(5, to);
+  // The help is no lesson page: the entry keeps the keys, the command
+  // selected.
+  ASSERT_TRUE(RunFromEntry(book(), "!help"));
+  EXPECT_EQ(entry, Focus(book()));
+  EXPECT_EQ(0, book().start_lesson) << "the help is shown";
   for (guint key : {GDK_3}) KEY(book().pWindow, key);
   EXPECT_STREQ("3", gtk_entry_get_text(GTK_ENTRY(entry))) << "the old command is replaced";
   KEY(book().pWindow, GDK_Return);
   EXPECT_EQ(3, book().ilesson);
   EXPECT_EQ("lomek \xE2\x80\x94 es", WindowTitle(book()));
 
-  // Escape gives the keys back to the drill; Ctrl+L takes them again.
-  KEY(book().pWindow, GDK_Escape);
-  EXPECT_EQ(book().Button1, gtk_window_get_focus(GTK_WINDOW(book().pWindow)));
+  // A lesson's page gives the keys back to the drill.
+  EXPECT_EQ(book().Button1, Focus(book()));
   KEY(book().pWindow, GDK_space);
   EXPECT_EQ(2, book().start_lesson);
   EXPECT_STREQ("3", gtk_entry_get_text(GTK_ENTRY(entry)));
+  // Ctrl+L takes them to the entry, Escape gives them back.
   KEY(book().pWindow, GDK_l, GDK_CONTROL_MASK);
-  EXPECT_EQ(entry, gtk_window_get_focus(GTK_WINDOW(book().pWindow)));
+  EXPECT_EQ(entry, Focus(book()));
+  KEY(book().pWindow, GDK_Escape);
+  EXPECT_EQ(book().Button1, Focus(book()));
+}
+
+TEST_F(DrillKeys, ALessonPageGivesTheKeysBackToTheDrillAndAReportPageKeepsThemInTheEntry) {
+  StartLomek();
+  struct Case {
+    const char* typed;
+    bool to_drill;
+    int lesson;
+  };
+  const Case cases[] = {
+      {"es", true, 3},         // an alias
+      {"2", true, 2},          // a number
+      {"!new", true, 0},       // a special lesson with entries
+      // Back from the special lesson to lesson 1.
+      {"nonsense", false, 1},  // the unknown code's page
+      {"!tag nope", false, 1}, // a special lesson without entries
+      {"!help", false, 1},
+      {"!sound off", false, 1},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(RunFromEntry(book(), c.typed)) << "typed " << c.typed << ": the command stays selected";
+    EXPECT_EQ(c.to_drill ? book().Button1 : book().entry_book, Focus(book())) << "typed " << c.typed;
+    EXPECT_EQ(c.lesson, book().ilesson) << "typed " << c.typed;
+    EXPECT_EQ(c.typed, EntryText(book()));
+  }
+  // From a lesson page the drill's keys act at once: Return passes it.
+  ASSERT_TRUE(RunFromEntry(book(), "de"));
+  KEY(book().pWindow, GDK_Return);
+  EXPECT_EQ(2, book().start_lesson);
+  EXPECT_EQ("de", EntryText(book()));
+}
+
+TEST_F(DrillKeys, NextPrevAndQuitActFromTheEntry) {
+  StartLomek();
+  struct Case {
+    guint keyval;
+    guint state;
+    int lesson;  // of the three, after the key
+  };
+  const Case cases[] = {
+      {GDK_Page_Down, 0, 2},
+      {GDK_n, GDK_CONTROL_MASK, 3},
+      {GDK_Page_Up, 0, 2},
+      {GDK_p, GDK_CONTROL_MASK, 1},
+      {GDK_Page_Up, 0, 3},
+  };
+  for (const Case& c : cases) {
+    KEY(book().pWindow, GDK_l, GDK_CONTROL_MASK);
+    ASSERT_EQ(book().entry_book, Focus(book()));
+    gtk_entry_set_text(GTK_ENTRY(book().entry_book), "!n");
+    KEY(book().pWindow, c.keyval, c.state);
+    EXPECT_EQ(c.lesson, book().ilesson) << gdk_keyval_name(c.keyval) << " state " << c.state;
+    EXPECT_EQ(1, book().start_lesson) << gdk_keyval_name(c.keyval);
+    EXPECT_EQ("!n", EntryText(book())) << gdk_keyval_name(c.keyval) << ": the typed text stays";
+    // The lesson's page is passed with the drill's keys.
+    EXPECT_EQ(book().Button1, Focus(book())) << gdk_keyval_name(c.keyval);
+  }
+
+  // During a drill, the keys from the entry ask the record question first.
+  KEY(book().pWindow, GDK_space);
+  KEY(book().pWindow, GDK_space);
+  ASSERT_EQ(3, book().start_lesson);
+  answer_ = Dialog_answer::no;
+  KEY(book().pWindow, GDK_Escape);
+  ASSERT_EQ(book().entry_book, Focus(book()));
+  KEY(book().pWindow, GDK_Page_Down);
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(Dialog_kind::question_record, asked_[0].kind);
+  EXPECT_EQ(1, book().ilesson);
+
+  // In the entry the other drill keys stay text.
+  KEY(book().pWindow, GDK_Escape);
+  gtk_entry_set_text(GTK_ENTRY(book().entry_book), "");
+  for (guint key : {GDK_d, GDK_s, GDK_1, GDK_space, GDK_3}) KEY(book().pWindow, key);
+  EXPECT_EQ("ds1 3", EntryText(book()));
+  EXPECT_EQ(kSensQR, book().sens_qr);
+  EXPECT_EQ(1, book().sound);
+  EXPECT_EQ(1, book().start_lesson);
+
+  KEY(book().pWindow, GDK_q, GDK_CONTROL_MASK);
+  EXPECT_EQ(1, book().quit_done);
+  EXPECT_TRUE(FileExists("Lomek_last_state"));
+}
+
+TEST_F(DrillKeys, APrintableKeyThatIsNoDrillKeyGivesTheEntryTheKeysWithIt) {
+  StartLomek();
+  ASSERT_TRUE(RunFromEntry(book(), "es"));
+  ASSERT_EQ(book().Button1, Focus(book()));
+  ASSERT_EQ(3, book().ilesson);
+  // The old command goes; the key's character is typed, the cursor after it.
+  KEY(book().pWindow, GDK_h);
+  EXPECT_EQ(book().entry_book, Focus(book()));
+  EXPECT_EQ("h", EntryText(book()));
+  EXPECT_EQ(1, gtk_editable_get_position(GTK_EDITABLE(book().entry_book)));
+  EXPECT_FALSE(gtk_editable_get_selection_bounds(GTK_EDITABLE(book().entry_book), nullptr, nullptr));
+  EXPECT_EQ(1, book().start_lesson) << "the page stays";
+  // The rest of the command, then Return: the command runs, the lesson is
+  // not passed.
+  for (guint key : {GDK_e, GDK_l, GDK_p}) KEY(book().pWindow, key);
+  KEY(book().pWindow, GDK_Return);
+  EXPECT_EQ("help", EntryText(book()));
+  EXPECT_EQ(0, book().start_lesson) << "the help is shown";
+  EXPECT_EQ(3, book().ilesson);
+
+  // A drill key does not begin a command; a sign typed with Shift does.
+  ASSERT_TRUE(RunFromEntry(book(), "de"));
+  KEY(book().pWindow, GDK_d);
+  EXPECT_EQ(book().Button1, Focus(book()));
+  EXPECT_EQ(kSensRQ, book().sens_qr);
+  EXPECT_EQ("de", EntryText(book()));
+  KEY(book().pWindow, GDK_exclam, GDK_SHIFT_MASK);
+  EXPECT_EQ(book().entry_book, Focus(book()));
+  EXPECT_EQ("!", EntryText(book()));
+}
+
+TEST_F(DrillKeys, TheEntryLooksDifferentWhileItHasTheKeys) {
+  StartLomek();
+  ASSERT_NE(book().entry_book, Focus(book()));
+  GdkColor focused;
+  ASSERT_TRUE(gdk_color_parse(kEntryFocusedBase, &focused));
+  GtkStyle* at_start = gtk_widget_get_style(book().entry_book);
+  const GdkColor unfocused = at_start->base[GTK_STATE_NORMAL];
+  ASSERT_FALSE(gdk_color_equal(&focused, &unfocused)) << "the two looks differ";
+  PangoFontDescription* font = pango_font_description_copy(at_start->font_desc);
+  auto base = [&] { return gtk_widget_get_style(book().entry_book)->base[GTK_STATE_NORMAL]; };
+  auto same_font = [&] {
+    return pango_font_description_equal(gtk_widget_get_style(book().entry_book)->font_desc, font) == TRUE;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool entry_has_keys;
+  };
+  const Step steps[] = {
+      {"at start", [] {}, false},
+      {"Escape", [&] { KEY(book().pWindow, GDK_Escape); }, true},
+      {"Escape in the entry", [&] { KEY(book().pWindow, GDK_Escape); }, false},
+      {"Ctrl+L", [&] { KEY(book().pWindow, GDK_l, GDK_CONTROL_MASK); }, true},
+      {"a lesson command", [&] { KEY(book().pWindow, GDK_2); KEY(book().pWindow, GDK_Return); }, false},
+      {"a letter", [&] { KEY(book().pWindow, GDK_x); }, true},
+      {"an unknown command", [&] { KEY(book().pWindow, GDK_Return); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    ASSERT_EQ(step.entry_has_keys, Focus(book()) == book().entry_book) << step.what;
+    const GdkColor shown = base();
+    EXPECT_TRUE(gdk_color_equal(step.entry_has_keys ? &focused : &unfocused, &shown)) << step.what;
+    EXPECT_TRUE(same_font()) << step.what;
+  }
+  pango_font_description_free(font);
 }
 
 TEST_F(DrillKeys, CtrlQQuitsAsTheButtonDoes) {

@@ -226,6 +226,31 @@ TEST_F(CommandWindowTest, UnknownTextKeepsTheLessonOnTheUnknownCodePage) {
   EXPECT_NE(Log().find("EXTRACT_NB_FIRST_FIELD alias nonsense is unknown\n"), std::string::npos);
 }
 
+TEST_F(CommandWindowTest, TheProgressLineTellsAnUnknownTextToTypeHelpOnce) {
+  const std::string note = " \xC2\xB7 type !help for the commands";
+  auto says_note = [&] {
+    const std::string line = gtk_label_get_text(GTK_LABEL(book->progress_label));
+    return line.size() >= note.size() && line.compare(line.size() - note.size(), note.size(), note) == 0;
+  };
+  for (const std::string typed : {"nonsense", "0", ""}) {
+    Type(typed);
+    EXPECT_TRUE(CardShows("code is unknown,")) << "typed \"" << typed << "\": " << Joined();
+    EXPECT_TRUE(CardShows("retour ancienne le\xC3\xA7on :")) << "typed \"" << typed << "\": " << Joined();
+    EXPECT_TRUE(says_note()) << "typed \"" << typed << "\": "
+                             << gtk_label_get_text(GTK_LABEL(book->progress_label));
+  }
+  // Said once: the next page's line drops it.
+  Press(1);
+  EXPECT_FALSE(says_note()) << gtk_label_get_text(GTK_LABEL(book->progress_label));
+  // A lesson, a report of a job and the help are no unknown text.
+  AnswerDialogs(Dialog_answer::ok);
+  for (const std::string typed : {"es1", "!ccdb", "!help"}) {
+    Type(typed);
+    EXPECT_FALSE(says_note()) << "typed \"" << typed << "\": "
+                              << gtk_label_get_text(GTK_LABEL(book->progress_label));
+  }
+}
+
 TEST_F(CommandWindowTest, CheckAndCorrectTheWholeStore) {
   AnswerDialogs(Dialog_answer::ok);
   Type("2");
@@ -322,8 +347,16 @@ TEST_F(CommandWindowTest, GeneratedLessonPageDependsOnItsEntries) {
 
 TEST_F(CommandWindowTest, PressInTheEntryDeletesTheSelectedText) {
   GtkEditable* entry = GTK_EDITABLE(book->entry_book);
-  gtk_entry_set_text(GTK_ENTRY(book->entry_book), "!ccdb 3");
-  gtk_editable_select_region(entry, 0, 5);
+  // The selected text is the display's PRIMARY selection: another program
+  // that takes it meanwhile (window tests run side by side on one display)
+  // unselects the text. It is selected again until the selection holds;
+  // nothing can take it between that check and the press.
+  ASSERT_TRUE(RETRY_UNTIL(
+      [&] {
+        gtk_entry_set_text(GTK_ENTRY(book->entry_book), "!ccdb 3");
+        gtk_editable_select_region(entry, 0, 5);
+      },
+      [&] { return SELECTED(book->entry_book, 0, 5); }));
   GdkEventButton event = {};
   event.type = GDK_BUTTON_PRESS;
   event.button = 1;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/main_window.h"
@@ -57,6 +58,26 @@ bool PRESS_BUTTON(GtkWidget* widget, int button) {
   gboolean handled = FALSE;
   g_signal_emit_by_name(widget, "button-press-event", &event, &handled);
   return handled == TRUE;
+}
+
+bool RETRY_UNTIL(const std::function<void()>& step, const std::function<bool()>& holds) {
+  // Between two tries the loop lets the other programs run.
+  constexpr gulong kPollMicroseconds = 2000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWindowWaitSeconds);
+  for (;;) {
+    step();
+    HANDLE_PENDING_EVENTS();
+    if (holds()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    g_usleep(kPollMicroseconds);
+  }
+}
+
+bool SELECTED(GtkWidget* entry, int from, int to) {
+  gint start = 0;
+  gint end = 0;
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(entry), &start, &end)) return false;
+  return start == from && end == to;
 }
 
 std::vector<Test_lesson> THREE_LESSONS() {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,21 @@ void NO_SOUND_DEVICE();
 // A synthesized press of mouse button `button` on `widget`, given to its
 // "button-press-event" handlers. Returns the handlers' result.
 bool PRESS_BUTTON(GtkWidget* widget, int button);
+
+// How long a window test waits at most for a state it checks: generous,
+// since the tests run side by side on a loaded machine.
+constexpr int kWindowWaitSeconds = 30;
+
+// Runs `step`, then the main loop until no event is pending, until `holds`
+// is true or kWindowWaitSeconds have passed. True when `holds` came true.
+// For a state that the window reaches by itself, `step` does nothing; for
+// one that another program on the display may undo (the PRIMARY selection,
+// which a GTK entry's selected text is), `step` makes it again.
+bool RETRY_UNTIL(const std::function<void()>& step, const std::function<bool()>& holds);
+
+// True when the entry `entry` has exactly the characters `from` to `to`
+// selected.
+bool SELECTED(GtkWidget* entry, int from, int to);
 
 // A lesson file of the test store: its path under the working directory
 // and its text.
