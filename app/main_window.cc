@@ -12,6 +12,7 @@
 #include "app/window_icon.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
+#include "drill/card_pane.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "textpane/text_pane.h"
@@ -146,6 +147,7 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   book->scroll_page = scroll_page;
   book->v_page = v_page;
   book->style = vocab_style;
+  SET_UP_CARD_PANE(book);
   SET_DRILL_DEFAULTS(book, s_state);
 
   SEPARATOR_IN(vbox1);

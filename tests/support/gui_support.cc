@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "app/main_window.h"
@@ -57,6 +58,19 @@ bool PRESS_BUTTON(GtkWidget* widget, int button) {
   gboolean handled = FALSE;
   g_signal_emit_by_name(widget, "button-press-event", &event, &handled);
   return handled == TRUE;
+}
+
+bool POLL_UNTIL(const std::function<bool()>& done, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (gtk_events_pending()) {
+      gtk_main_iteration_do(FALSE);
+    } else {
+      g_usleep(1000);
+    }
+  }
+  return true;
 }
 
 std::vector<Test_lesson> THREE_LESSONS() {

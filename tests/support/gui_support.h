@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ void NO_SOUND_DEVICE();
 // A synthesized press of mouse button `button` on `widget`, given to its
 // "button-press-event" handlers. Returns the handlers' result.
 bool PRESS_BUTTON(GtkWidget* widget, int button);
+
+// Handles GTK's events until `done` holds, or `seconds` have passed (a
+// generous deadline: the tests run in parallel on a loaded machine).
+// Returns whether `done` held.
+constexpr double kPollSeconds = 20;
+bool POLL_UNTIL(const std::function<bool()>& done, double seconds = kPollSeconds);
 
 // A lesson file of the test store: its path under the working directory
 // and its text.
