@@ -15,6 +15,7 @@
 #include "drill/card_pane.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
+#include "textpane/button_tips.h"
 #include "textpane/text_pane.h"
 
 namespace {
@@ -173,6 +174,12 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
                                kAnswerStyleQuestion);
   g_free(answer_label);
   g_signal_connect(G_OBJECT(book->Button1), "button-press-event", G_CALLBACK(callback_ok_nok), book);
+  SET_BUTTON_TIP(quit, kQuitTip);
+  SET_BUTTON_TIP(prev, kPrevTip);
+  SET_BUTTON_TIP(next, kNextTip);
+  SET_BUTTON_TIP(book->button_sound, kSoundTip);
+  SET_BUTTON_TIP(book->button_qr, kDirectionTip);
+  SET_BUTTON_TIP(book->Button1, kAnswerTip);
   for (GtkWidget* button : {quit, prev, next, book->button_sound, book->button_qr}) {
     gtk_box_pack_start(GTK_BOX(drill_row), button, TRUE, FALSE, 0);
   }
