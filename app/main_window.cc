@@ -12,8 +12,10 @@
 #include "app/window_icon.h"
 #include "commands/command_entry.h"
 #include "drill/answer.h"
+#include "drill/card_pane.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
+#include "textpane/button_tips.h"
 #include "textpane/text_pane.h"
 
 namespace {
@@ -148,6 +150,7 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   book->scroll_page = scroll_page;
   book->v_page = v_page;
   book->style = vocab_style;
+  SET_UP_CARD_PANE(book);
   SET_DRILL_DEFAULTS(book, s_state);
 
   SEPARATOR_IN(vbox1);
@@ -173,6 +176,12 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
                                kAnswerStyleQuestion);
   g_free(answer_label);
   g_signal_connect(G_OBJECT(book->Button1), "button-press-event", G_CALLBACK(callback_ok_nok), book);
+  SET_BUTTON_TIP(quit, kQuitTip);
+  SET_BUTTON_TIP(prev, kPrevTip);
+  SET_BUTTON_TIP(next, kNextTip);
+  SET_BUTTON_TIP(book->button_sound, kSoundTip);
+  SET_BUTTON_TIP(book->button_qr, kDirectionTip);
+  SET_BUTTON_TIP(book->Button1, kAnswerTip);
   for (GtkWidget* button : {quit, prev, next, book->button_sound, book->button_qr}) {
     gtk_box_pack_start(GTK_BOX(drill_row), button, TRUE, FALSE, 0);
   }

@@ -38,7 +38,9 @@ constexpr int kProgressPadding = 2;
 // the window and moves it to the saved position. Requires gtk_init. Sizes
 // come from `s_state` when it holds a width and a height above 0 (the
 // divider at its width_book), else from caract_win->book_pix_size; the
-// window is moved when both saved coordinates are 0 or more.
+// window is moved when both saved coordinates are 0 or more. Every button
+// gets its tooltip (textpane/button_tips.h); the card pane is set up by
+// SET_UP_CARD_PANE.
 void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_State* s_state,
                        const std::string& ss_font_lesson, const std::string& ss_font_vocab);
 

@@ -16,9 +16,6 @@ namespace {
 
 // ---- Geometry, in pixels ----
 
-// Wide enough for sixty day bars and the lesson rows, narrow enough for
-// the text pane of the default window.
-constexpr int kPictureWidth = 560;
 constexpr double kMargin = 12;
 constexpr double kAxisLeft = 48;  // room for the tick labels of a y axis
 constexpr double kTitleHeight = 56;
@@ -26,19 +23,29 @@ constexpr double kPartGap = 16;
 // Part (1): the two direction groups and the legend at their right.
 constexpr double kLessonPartHeight = 250;
 constexpr double kLessonLegendWidth = 150;
-// Part (2): the days chart.
-constexpr double kDaysPartHeight = 240;
+// Part (2): the days chart, its legend and, on a line of its own, its note.
+constexpr double kDaysPartHeight = 254;
+// The days chart's legend: one item every this many pixels.
+constexpr double kDaysLegendStep = 80;
 // Part (3): a heading, the column heads, one row per lesson, a foot line.
 constexpr double kStoreHeadHeight = 58;
 constexpr double kStoreRowHeight = 18;
 constexpr double kStoreFootHeight = 16;
 constexpr double kStoreAliasWidth = 100;
+// Between the answered column and the mean-error column: room for the
+// "answered/entries" text after a full bar; after the mean-error column,
+// room for its value.
+constexpr double kStoreColumnGap = 50;
+constexpr double kStoreValueRoom = 36;
 // An alias longer than this is cut in the row labels.
 constexpr size_t kStoreAliasChars = 14;
 // Tick marks on a y axis: at most this many steps.
 constexpr int kAxisSteps = 5;
 // Day labels under the days chart, every this many days.
 constexpr int kDayLabelStep = 10;
+// A text too long for its room is made smaller at most this many times
+// (hinting makes each step land near, not on, the room's width).
+constexpr int kFitTries = 4;
 // The mean-error axis reaches at least this far, so that a store of small
 // errors is not drawn as if it were poorly known.
 constexpr double kMinErrorAxis = 10;
@@ -66,11 +73,14 @@ constexpr const char* kBandMeanings[kStatBandCount] = {"known well", "", "", "of
 
 constexpr const char* kFigureKey = "lomek-stat-figures";
 constexpr const char* kBarsKey = "lomek-stat-bars";
+// The texts drawn on a cairo context, when a caller asked for them.
+const cairo_user_data_key_t kTextsKey = {};
 
 // ---- Drawing helpers ----
 
 struct Painter {
   cairo_t* cr;
+  double width;  // of the picture
   std::vector<Trf_drawn_bar> bars;
 };
 
@@ -89,8 +99,39 @@ double TEXT_WIDTH(cairo_t* cr, const std::string& text) {
 
 // Text with its baseline at y; `align` 0 left, 0.5 centred, 1 right of x.
 void TEXT(cairo_t* cr, double x, double y, const std::string& text, double align = 0) {
-  cairo_move_to(cr, x - align * TEXT_WIDTH(cr, text), y);
+  cairo_text_extents_t ext;
+  cairo_text_extents(cr, text.c_str(), &ext);
+  const double left = x - align * ext.x_advance;
+  cairo_move_to(cr, left, y);
   cairo_show_text(cr, text.c_str());
+  auto* texts = static_cast<std::vector<Trf_drawn_text>*>(cairo_get_user_data(cr, &kTextsKey));
+  if (texts != nullptr) {
+    texts->push_back(
+        {text, left + std::min(0.0, ext.x_bearing), left + std::max(ext.x_advance, ext.x_bearing + ext.width)});
+  }
+}
+
+// TEXT within `room` pixels: a text too long for it is drawn smaller, so
+// that a narrow picture cuts none of it. The font size is restored.
+void FIT_TEXT(cairo_t* cr, double x, double y, const std::string& text, double room, double align = 0) {
+  const double natural = TEXT_WIDTH(cr, text);
+  if (natural <= room || natural <= 0) {
+    TEXT(cr, x, y, text, align);
+    return;
+  }
+  cairo_matrix_t size;
+  cairo_get_font_matrix(cr, &size);
+  // Hinted glyphs do not scale exactly: measured again until it fits.
+  double width = natural;
+  for (int tries = 0; tries < kFitTries && width > room; tries++) {
+    cairo_matrix_t smaller;
+    cairo_get_font_matrix(cr, &smaller);
+    cairo_matrix_scale(&smaller, room / width, room / width);
+    cairo_set_font_matrix(cr, &smaller);
+    width = TEXT_WIDTH(cr, text);
+  }
+  TEXT(cr, x, y, text, align);
+  cairo_set_font_matrix(cr, &size);
 }
 
 void LINE(cairo_t* cr, double x0, double y0, double x1, double y1) {
@@ -109,14 +150,15 @@ void BOX(cairo_t* cr, double x, double y, double w, double h, Colour c) {
 void BAR(Painter& p, int part, const std::string& label, const std::string& series, double value, double x,
          double y, double w, double h, Colour c) {
   if (w > 0 && h > 0) BOX(p.cr, x, y, w, h, c);
-  p.bars.push_back({part, label, series, value});
+  p.bars.push_back({part, label, series, value, x, x + std::max(0.0, w)});
 }
 
-// A legend item: a small square of colour and its text.
-void LEGEND(cairo_t* cr, double x, double y, Colour c, const std::string& text) {
+// A legend item: a small square of colour and its text, within `room`
+// pixels from x.
+void LEGEND(cairo_t* cr, double x, double y, Colour c, const std::string& text, double room) {
   BOX(cr, x, y - 9, 10, 10, c);
   SET_COLOUR(cr, kInk);
-  TEXT(cr, x + 15, y, text);
+  FIT_TEXT(cr, x + 15, y, text, room - 15);
 }
 
 std::string NUMBER_TEXT(double v, int decimals = 0) {
@@ -180,23 +222,26 @@ std::string UTF8_ALIAS(const std::string& cp1252) { return UTF8_FROM_CP1252(cp12
 void DRAW_TITLE(Painter& p, const Trf_stat_figures& f) {
   cairo_t* cr = p.cr;
   SET_COLOUR(cr, kInk);
+  const double room = p.width - 2 * kMargin;
   SET_FONT(cr, kTitleFont, true);
-  TEXT(cr, kMargin, 26, "Progress of lesson " + UTF8_ALIAS(f.alias));
+  FIT_TEXT(cr, kMargin, 26, "Progress of lesson " + UTF8_ALIAS(f.alias), room);
   SET_FONT(cr, kTextFont);
-  TEXT(cr, kMargin, 45, "lomek, " + DATE_OF_DAY(f.today));
+  FIT_TEXT(cr, kMargin, 45, "lomek, " + DATE_OF_DAY(f.today), room);
 }
 
 void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
   const std::string alias = UTF8_ALIAS(f.alias);
   SET_COLOUR(cr, kInk);
+  const double room = p.width - 2 * kMargin;
   SET_FONT(cr, kHeadFont, true);
-  TEXT(cr, kMargin, top + 14, "1. Entries of lesson " + alias + " by error score");
+  FIT_TEXT(cr, kMargin, top + 14, "1. Entries of lesson " + alias + " by error score", room);
   SET_FONT(cr, kSmallFont);
-  TEXT(cr, kMargin, top + 30, "The error score is lomek's own: the higher, the more often wrong or long unseen.");
+  FIT_TEXT(cr, kMargin, top + 30, "The error score is lomek's own: the higher, the more often wrong or long unseen.",
+           room);
 
   const double x0 = kMargin + kAxisLeft;
-  const double x1 = kPictureWidth - kMargin - kLessonLegendWidth;
+  const double x1 = p.width - kMargin - kLessonLegendWidth;
   const double y_top = top + 58;
   const double y_bottom = top + kLessonPartHeight - 30;
 
@@ -213,15 +258,15 @@ void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   if (!f.lesson_known) {
     SET_FONT(cr, kTextFont);
     SET_COLOUR(cr, kInk);
-    TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no statistics for this lesson", 0.5);
+    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no statistics for this lesson", x1 - x0, 0.5);
   }
 
   // Two groups of 1 + kStatBandCount bars, a gap between them.
   const int per_group = 1 + kStatBandCount;
   const double group_width = (x1 - x0) / 2;
   const double bar_width = group_width / (per_group + 1.5);
-  const char* names[3] = {"", "Q->R (question shown)", "R->Q (response shown)"};
   const char* short_names[3] = {"", "Q->R", "R->Q"};
+  const char* meanings[3] = {"", "(question shown)", "(response shown)"};
   for (int sens : {kSensQR, kSensRQ}) {
     const Trf_direction_bands& d = f.directions[sens];
     const double gx = x0 + (sens - 1) * group_width + bar_width * 0.75;
@@ -235,42 +280,54 @@ void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
       SET_FONT(cr, kSmallFont);
       TEXT(cr, x + bar_width / 2, y_bottom - h - 3, NUMBER_TEXT(value), 0.5);
     }
+    // The direction and what it shows, on one line when the group is wide
+    // enough for it, else on two.
     SET_FONT(cr, kTextFont);
-    TEXT(cr, gx + per_group * bar_width / 2, y_bottom + 16, names[sens], 0.5);
+    const double name_room = group_width - 4;
+    const double centre = gx + per_group * bar_width / 2;
+    const std::string name = std::string(short_names[sens]) + " " + meanings[sens];
+    if (TEXT_WIDTH(cr, name) <= name_room) {
+      TEXT(cr, centre, y_bottom + 16, name, 0.5);
+    } else {
+      FIT_TEXT(cr, centre, y_bottom + 15, short_names[sens], name_room, 0.5);
+      FIT_TEXT(cr, centre, y_bottom + 28, meanings[sens], name_room, 0.5);
+    }
   }
 
   // The legend: what each colour stands for.
   const double lx = x1 + 14;
+  const double lroom = p.width - kMargin - lx;
   double ly = y_top + 4;
   SET_FONT(cr, kTextFont, true);
   SET_COLOUR(cr, kInk);
-  TEXT(cr, lx, ly, "error score");
+  FIT_TEXT(cr, lx, ly, "error score", lroom);
   SET_FONT(cr, kTextFont);
   ly += 20;
-  LEGEND(cr, lx, ly, kNeverColour, kSeriesNever);
+  LEGEND(cr, lx, ly, kNeverColour, kSeriesNever, lroom);
   for (int b = 0; b < kStatBandCount; b++) {
     ly += 20;
     std::string text = kStatErrorBands[b].label;
     if (*kBandMeanings[b] != '\0') text += std::string("  ") + kBandMeanings[b];
-    LEGEND(cr, lx, ly, kBandColours[b], text);
+    LEGEND(cr, lx, ly, kBandColours[b], text, lroom);
   }
   ly += 26;
   SET_FONT(cr, kSmallFont);
-  TEXT(cr, lx, ly, "each entry counts once");
-  TEXT(cr, lx, ly + 13, "in each direction");
+  FIT_TEXT(cr, lx, ly, "each entry counts once", lroom);
+  FIT_TEXT(cr, lx, ly + 13, "in each direction", lroom);
 }
 
 void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
   SET_COLOUR(cr, kInk);
   SET_FONT(cr, kHeadFont, true);
-  TEXT(cr, kMargin, top + 14, "2. Answers per day, the last " + std::to_string(kStatDays) + " days");
+  FIT_TEXT(cr, kMargin, top + 14, "2. Answers per day, the last " + std::to_string(kStatDays) + " days",
+           p.width - 2 * kMargin);
 
   const double x0 = kMargin + kAxisLeft;
   // Room at the right for the "today" label under the last day.
-  const double x1 = kPictureWidth - kMargin - 16;
+  const double x1 = p.width - kMargin - 16;
   const double y_top = top + 44;
-  const double y_bottom = top + kDaysPartHeight - 44;
+  const double y_bottom = top + kDaysPartHeight - 58;
 
   int most = 0;
   for (const Trf_day_count& d : f.days) most = std::max(most, d.right + d.wrong);
@@ -281,14 +338,16 @@ void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
   const double slot = (x1 - x0) / kStatDays;
   for (const Trf_day_count& d : f.days) {
     if (d.day < f.first_day || d.day > f.today) continue;
-    const double x = x0 + (d.day - f.first_day) * slot;
+    const double x = x0 + static_cast<double>(d.day - f.first_day) * slot;
     const double h_right = (y_bottom - y_top) * d.right / axis_top;
     const double h_wrong = (y_bottom - y_top) * d.wrong / axis_top;
     const std::string date = DATE_OF_DAY(d.day);
-    BAR(p, kStatPartDays, date, kSeriesRight, d.right, x + 1, y_bottom - h_right, slot - 2, h_right,
+    // Thin slots of a narrow picture keep a bar of at least one pixel.
+    const double gap = slot > 3 ? 1 : 0;
+    BAR(p, kStatPartDays, date, kSeriesRight, d.right, x + gap, y_bottom - h_right, slot - 2 * gap, h_right,
         kRightColour);
-    BAR(p, kStatPartDays, date, kSeriesWrong, d.wrong, x + 1, y_bottom - h_right - h_wrong, slot - 2, h_wrong,
-        kWrongColour);
+    BAR(p, kStatPartDays, date, kSeriesWrong, d.wrong, x + gap, y_bottom - h_right - h_wrong, slot - 2 * gap,
+        h_wrong, kWrongColour);
   }
 
   // Day labels: a tick every kDayLabelStep days, the last one today.
@@ -304,36 +363,40 @@ void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
 
   if (f.days.empty()) {
     SET_FONT(cr, kTextFont);
-    TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no answers recorded yet", 0.5);
+    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no answers recorded yet", x1 - x0, 0.5);
   }
 
+  const double room = p.width - kMargin - x0;
   SET_FONT(cr, kTextFont);
-  LEGEND(cr, x0, y_bottom + 42, kRightColour, kSeriesRight);
-  LEGEND(cr, x0 + 80, y_bottom + 42, kWrongColour, kSeriesWrong);
+  LEGEND(cr, x0, y_bottom + 42, kRightColour, kSeriesRight, kDaysLegendStep);
+  LEGEND(cr, x0 + kDaysLegendStep, y_bottom + 42, kWrongColour, kSeriesWrong, kDaysLegendStep);
   SET_FONT(cr, kSmallFont);
   SET_COLOUR(cr, kInk);
-  TEXT(cr, x0 + 160, y_bottom + 42, "stacked: the whole bar is the day's answers; skips not counted");
+  FIT_TEXT(cr, x0, y_bottom + 56, "stacked: the whole bar is the day's answers; skips not counted", room);
 }
 
 void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
   SET_COLOUR(cr, kInk);
   SET_FONT(cr, kHeadFont, true);
-  TEXT(cr, kMargin, top + 14, "3. Every lesson of the store");
+  FIT_TEXT(cr, kMargin, top + 14, "3. Every lesson of the store", p.width - 2 * kMargin);
 
+  // The two columns share what the alias column and the gaps leave.
+  const double column =
+      (p.width - 2 * kMargin - kStoreAliasWidth - kStoreColumnGap - kStoreValueRoom) / 2;
   const double ax0 = kMargin + kStoreAliasWidth;  // answered column
-  const double ax1 = ax0 + 180;
-  const double ex0 = ax1 + 50;                    // mean error column
-  const double ex1 = kPictureWidth - kMargin - 36;
+  const double ax1 = ax0 + column;
+  const double ex0 = ax1 + kStoreColumnGap;       // mean error column
+  const double ex1 = ex0 + column;
   double worst = 0;
   for (const Trf_lesson_share& l : f.lessons) worst = std::max(worst, MEAN_ERROR(l));
   const double estep = AXIS_STEP(std::max(worst, kMinErrorAxis), 1);
   const double etop = estep * std::ceil(std::max(worst, kMinErrorAxis) / estep);
 
   SET_FONT(cr, kTextFont);
-  TEXT(cr, kMargin, top + 34, "lesson");
-  LEGEND(cr, ax0, top + 34, kAnsweredColour, kSeriesAnswered);
-  LEGEND(cr, ex0, top + 34, kErrorColour, std::string(kSeriesMeanError) + " (answered)");
+  FIT_TEXT(cr, kMargin, top + 34, "lesson", kStoreAliasWidth - 4);
+  LEGEND(cr, ax0, top + 34, kAnsweredColour, kSeriesAnswered, ex0 - ax0 - 6);
+  LEGEND(cr, ex0, top + 34, kErrorColour, std::string(kSeriesMeanError) + " (answered)", p.width - kMargin - ex0);
 
   const double y0 = top + kStoreHeadHeight;
   const double y1 = y0 + kStoreRowHeight * static_cast<double>(f.lessons.size());
@@ -363,7 +426,7 @@ void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
     const std::string label = UTF8_ALIAS(l.alias);
     SET_COLOUR(cr, kInk);
     SET_FONT(cr, kTextFont, l.ilesson == f.ilesson);
-    TEXT(cr, kMargin, y + 13, alias);
+    FIT_TEXT(cr, kMargin, y + 13, alias, kStoreAliasWidth - 4);
     const double share = ANSWERED_PERCENT(l);
     const double mean = MEAN_ERROR(l);
     BAR(p, kStatPartStore, label, kSeriesAnswered, share, ax0, y + 3, (ax1 - ax0) * share / 100.0,
@@ -381,7 +444,8 @@ void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
   LINE(cr, ax0, y0, ax0, y1);
   LINE(cr, ex0, y0, ex0, y1);
   SET_FONT(cr, kSmallFont);
-  TEXT(cr, kMargin, y1 + 12, "answered: in at least one direction; the mean is over the directions answered");
+  FIT_TEXT(cr, kMargin, y1 + 12, "answered: in at least one direction; the mean is over the directions answered",
+           p.width - 2 * kMargin);
 }
 
 double LESSON_PART_TOP() { return kTitleHeight; }
@@ -396,28 +460,51 @@ cairo_status_t PNG_WRITE(void* closure, const unsigned char* data, unsigned int 
 
 // ---- The pane's drawing area ----
 
+constexpr const char* kBookKey = "lomek-stat-book";
+
+// The picture at the width it was given.
 gboolean stat_picture_expose(GtkWidget* widget, GdkEventExpose*, gpointer) {
   const Trf_stat_figures* f = static_cast<const Trf_stat_figures*>(g_object_get_data(G_OBJECT(widget), kFigureKey));
   if (f == nullptr) return FALSE;
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
   cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(widget));
-  auto* bars = new std::vector<Trf_drawn_bar>(DRAW_STAT_FIGURES(cr, *f));
+  auto* bars = new std::vector<Trf_drawn_bar>(DRAW_STAT_FIGURES(cr, *f, allocation.width));
   cairo_destroy(cr);
   g_object_set_data_full(G_OBJECT(widget), kBarsKey, bars,
                          [](gpointer data) { delete static_cast<std::vector<Trf_drawn_bar>*>(data); });
   return TRUE;
 }
 
-}  // namespace
-
-Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f) {
-  const double height = STORE_PART_TOP() + kStoreHeadHeight +
-                        kStoreRowHeight * static_cast<double>(f.lessons.size()) + kStoreFootHeight + kMargin;
-  return {kPictureWidth, static_cast<int>(std::ceil(height))};
+// "size-allocate" of the text pane's viewport, after its own handler: the
+// picture `data` follows the pane's width.
+void cback_stat_pane_width(GtkWidget* viewport, GtkAllocation* allocation, gpointer data) {
+  (void)viewport;
+  (void)allocation;
+  GtkWidget* area = GTK_WIDGET(data);
+  Trf_book* book = static_cast<Trf_book*>(g_object_get_data(G_OBJECT(area), kBookKey));
+  const Trf_stat_figures* f = static_cast<const Trf_stat_figures*>(g_object_get_data(G_OBJECT(area), kFigureKey));
+  if (book == nullptr || f == nullptr) return;
+  const Trf_picture_size size = STAT_PICTURE_SIZE(*f, STAT_PANE_WIDTH(book));
+  int width = 0;
+  int height = 0;
+  gtk_widget_get_size_request(area, &width, &height);
+  if (width != size.width || height != size.height) gtk_widget_set_size_request(area, size.width, size.height);
 }
 
-std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f) {
-  Painter p{cr, {}};
-  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+}  // namespace
+
+Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f, int width) {
+  const double height = STORE_PART_TOP() + kStoreHeadHeight +
+                        kStoreRowHeight * static_cast<double>(f.lessons.size()) + kStoreFootHeight + kMargin;
+  return {std::max(width, kStatMinWidth), static_cast<int>(std::ceil(height))};
+}
+
+std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f, int width,
+                                             std::vector<Trf_drawn_text>* texts) {
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f, width);
+  Painter p{cr, static_cast<double>(size.width), {}};
+  if (texts != nullptr) cairo_set_user_data(cr, &kTextsKey, texts, nullptr);
   cairo_save(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, 0, 0, size.width, size.height);
@@ -427,15 +514,16 @@ std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures
   DRAW_DAYS_PART(p, f, DAYS_PART_TOP());
   DRAW_STORE_PART(p, f, STORE_PART_TOP());
   cairo_restore(cr);
+  if (texts != nullptr) cairo_set_user_data(cr, &kTextsKey, nullptr, nullptr);
   return p.bars;
 }
 
 std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const std::string& path,
-                                              std::string& error) {
-  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+                                              std::string& error, int width) {
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f, width);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
   cairo_t* cr = cairo_create(surface);
-  std::vector<Trf_drawn_bar> bars = DRAW_STAT_FIGURES(cr, f);
+  std::vector<Trf_drawn_bar> bars = DRAW_STAT_FIGURES(cr, f, size.width);
   cairo_destroy(cr);
   error.clear();
   // Through a temporary file renamed over the picture: a write that fails
@@ -459,7 +547,22 @@ std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const s
   return bars;
 }
 
-void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, const std::string& note) {
+int STAT_PANE_WIDTH(Trf_book* book) {
+  if (book->text_view == nullptr || book->v2_page == nullptr) return kStatPictureWidth;
+  GtkWidget* viewport = gtk_widget_get_parent(book->v2_page);
+  if (viewport == nullptr || !GTK_IS_VIEWPORT(viewport)) return kStatPictureWidth;
+  GtkAdjustment* h = gtk_viewport_get_hadjustment(GTK_VIEWPORT(viewport));
+  const int shown = h != nullptr ? static_cast<int>(gtk_adjustment_get_page_size(h)) : 0;
+  // Not laid out yet (the window not shown).
+  if (shown <= 1) return kStatPictureWidth;
+  GtkTextView* view = GTK_TEXT_VIEW(book->text_view);
+  const int around = gtk_text_view_get_left_margin(view) + gtk_text_view_get_right_margin(view) +
+                     2 * static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(book->text_view))) +
+                     2 * static_cast<int>(gtk_container_get_border_width(GTK_CONTAINER(book->v2_page)));
+  return std::max(kStatMinWidth, shown - around);
+}
+
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, int width, const std::string& note) {
   if (book->text_view == nullptr) return;
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(book->text_view));
   GtkTextIter start, end;
@@ -472,11 +575,17 @@ void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, const std::str
   }
 
   GtkWidget* area = gtk_drawing_area_new();
-  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f, width);
   gtk_widget_set_size_request(area, size.width, size.height);
   g_object_set_data_full(G_OBJECT(area), kFigureKey, new Trf_stat_figures(f),
                          [](gpointer data) { delete static_cast<Trf_stat_figures*>(data); });
+  g_object_set_data(G_OBJECT(area), kBookKey, book);
   g_signal_connect(area, "expose-event", G_CALLBACK(stat_picture_expose), nullptr);
+  // The picture follows the pane's width, until it is removed.
+  GtkWidget* viewport = book->v2_page != nullptr ? gtk_widget_get_parent(book->v2_page) : nullptr;
+  if (viewport != nullptr && GTK_IS_VIEWPORT(viewport)) {
+    g_signal_connect_object(viewport, "size-allocate", G_CALLBACK(cback_stat_pane_width), area, G_CONNECT_AFTER);
+  }
 
   gtk_text_buffer_get_end_iter(buffer, &end);
   GtkTextChildAnchor* anchor = gtk_text_buffer_create_child_anchor(buffer, &end);
@@ -501,8 +610,10 @@ const std::vector<Trf_drawn_bar>* STAT_BARS_DRAWN(GtkWidget* picture) {
 
 void STAT_COMMAND(Trf_book* book) {
   const Trf_stat_figures f = STAT_FIGURES(book);
+  // The file as the pane shows it.
+  const int width = STAT_PANE_WIDTH(book);
   std::string error;
-  WRITE_STAT_PICTURE(f, kStatPictureFile, error);
+  WRITE_STAT_PICTURE(f, kStatPictureFile, error, width);
   std::string note;
   if (error.empty()) {
     LOG_LINE(book->fp_log, FMT("STAT_COMMAND picture written to %s \n", kStatPictureFile));
@@ -510,7 +621,7 @@ void STAT_COMMAND(Trf_book* book) {
     LOG_LINE(book->fp_log, FMT("STAT_COMMAND cannot write %s : %s \n", kStatPictureFile, error.c_str()));
     note = STAT_NOT_WRITTEN_NOTE(error);
   }
-  SHOW_STAT_PICTURE(f, book, note);
+  SHOW_STAT_PICTURE(f, book, width, note);
 }
 
 std::string STAT_NOT_WRITTEN_NOTE(const std::string& error) {

@@ -21,6 +21,12 @@
 // The picture file, in the working directory.
 constexpr const char* kStatPictureFile = "lomek_stat.png";
 
+// The picture's width when no pane gives one, and the least width it is
+// drawn at: below it the texts would have to shrink past reading, and the
+// pane scrolls instead.
+constexpr int kStatPictureWidth = 560;
+constexpr int kStatMinWidth = 400;
+
 // The parts of the picture.
 constexpr int kStatPartLesson = 1;
 constexpr int kStatPartDays = 2;
@@ -36,40 +42,60 @@ constexpr const char* kSeriesMeanError = "mean error score";
 // One bar as drawn: its part, the label under or beside it (a direction
 // "Q->R" / "R->Q", a day "YYYY-MM-DD", a lesson alias in UTF-8), its
 // series (one of the names above, or a band label of kStatErrorBands) and
-// the value it shows. Part (1) draws every bar, zeros included; part (2)
-// the days with answers (both series); part (3) both bars of every lesson.
+// the value it shows, and where it stands across the picture (left and
+// right edge, in pixels). Part (1) draws every bar, zeros included; part
+// (2) the days with answers (both series); part (3) both bars of every
+// lesson.
 struct Trf_drawn_bar {
   int part = 0;
   std::string label;
   std::string series;
   double value = 0.0;
+  double left = 0.0;
+  double right = 0.0;
 };
 
-// The picture's size in pixels: a fixed width, a height that grows with
-// the number of lessons.
+// One text drawn (UTF-8), and the left and right edge of its ink.
+struct Trf_drawn_text {
+  std::string text;
+  double left = 0.0;
+  double right = 0.0;
+};
+
+// The picture's size in pixels: `width`, at least kStatMinWidth, and a
+// height that grows with the number of lessons. Every part spreads over the
+// width; a text too long for its room is drawn smaller, so none is cut.
 struct Trf_picture_size {
   int width = 0;
   int height = 0;
 };
-Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f);
+Trf_picture_size STAT_PICTURE_SIZE(const Trf_stat_figures& f, int width = kStatPictureWidth);
 
 // Draws the whole picture on `cr` (origin at its top left corner, size
-// STAT_PICTURE_SIZE) and returns the bars drawn, in drawing order.
-std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f);
+// STAT_PICTURE_SIZE of `width`) and returns the bars drawn, in drawing
+// order; `texts`, when given, receives every text drawn.
+std::vector<Trf_drawn_bar> DRAW_STAT_FIGURES(cairo_t* cr, const Trf_stat_figures& f, int width = kStatPictureWidth,
+                                             std::vector<Trf_drawn_text>* texts = nullptr);
 
-// Draws the picture into a PNG file at `path`, through a temporary file
-// renamed over it, so that a write that fails leaves the file as it was.
-// Returns the bars drawn; `error` receives why the file could not be
-// written (the system's text, "No space left on device", or cairo's), empty
-// on success.
+// Draws the picture, `width` wide, into a PNG file at `path`, through a
+// temporary file renamed over it, so that a write that fails leaves the
+// file as it was. Returns the bars drawn; `error` receives why the file
+// could not be written (the system's text, "No space left on device", or
+// cairo's), empty on success.
 std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const std::string& path,
-                                              std::string& error);
+                                              std::string& error, int width = kStatPictureWidth);
 
-// Empties the text pane and shows the picture in it: a drawing area at a
-// child anchor, drawn again at every expose, so that "Clr" and "ReDr"
-// remove it as they remove the lesson text. A `note` (UTF-8) is shown on a
-// line above the picture.
-void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, const std::string& note = "");
+// The width of a picture in the text pane: what the pane shows across,
+// less the text view's margins, at least kStatMinWidth; kStatPictureWidth
+// while the pane has no width yet.
+int STAT_PANE_WIDTH(Trf_book* book);
+
+// Empties the text pane and shows the picture in it, `width` wide: a
+// drawing area at a child anchor, drawn again at every expose, so that
+// "Clr" and "ReDr" remove it as they remove the lesson text. The picture
+// follows the pane's width (STAT_PANE_WIDTH) when the pane is resized. A
+// `note` (UTF-8) is shown on a line above the picture.
+void SHOW_STAT_PICTURE(const Trf_stat_figures& f, Trf_book* book, int width, const std::string& note = "");
 
 // The picture shown in the text pane, or nullptr when the pane holds none.
 GtkWidget* PANE_STAT_PICTURE(Trf_book* book);
@@ -78,7 +104,8 @@ GtkWidget* PANE_STAT_PICTURE(Trf_book* book);
 const std::vector<Trf_drawn_bar>* STAT_BARS_DRAWN(GtkWidget* picture);
 
 // "!stat": the figures of today, written to kStatPictureFile and shown in
-// the text pane, with a log line. When the file cannot be written, the
+// the text pane, both at the pane's width (STAT_PANE_WIDTH), with a log
+// line. When the file cannot be written, the
 // picture is still shown, under the line STAT_NOT_WRITTEN_NOTE.
 void STAT_COMMAND(Trf_book* book);
 

@@ -62,14 +62,15 @@ void PLAY_CARD_SOUND(Trf_book* book, const Trf_card_line& line) {
 }
 
 // The lines of one card, counted from book->nb_line; DISPLAY_ARTICLE
-// writes the count back into the book once the card is shown.
+// writes the count back into the book once the card is shown. Its own
+// lines are bookkeeping: the sides come through DISPLAY_QR.
 struct Trf_card_lines {
   Trf_book* book;
   int nb_line;
   int lblanc = 0;
   void show(const std::string& text) {
     std::string line = text;
-    DISPLAY_LINE(line, nb_line, lblanc, book);
+    DISPLAY_LINE(line, nb_line, lblanc, book, Card_line_look::bookkeeping);
   }
 };
 
@@ -139,12 +140,14 @@ void SHOW_RESPONSE(Trf_book* book, Trf_card_lines& lines) {
 
 void DISPLAY_QR(FILE* fp, int istate, int& tnb_line, int64_t add, Trf_book* book) {
   int lblanc = 0;
+  // The side that asks the card stands out; the response is plain.
+  const Card_line_look look = book->state == kCardResponse ? Card_line_look::side : Card_line_look::side_asked;
   const Trf_sound_check playable = [book](const Trf_card_line& line) {
     return CARD_SOUND_PLAYABLE(book, line);
   };
   for (const Trf_card_line& line : READ_CARD_SIDE(fp, istate, add, book, playable)) {
     std::string text = line.text;
-    DISPLAY_LINE(text, tnb_line, lblanc, book);
+    DISPLAY_LINE(text, tnb_line, lblanc, book, look);
     if (line.play) {
       // The name is on screen before the sound plays.
       if (book->v_page != nullptr) {

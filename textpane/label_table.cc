@@ -115,12 +115,17 @@ bool SAME_OPEN_FILE(FILE* fp, const std::string& path) {
   return open_st.st_dev == path_st.st_dev && open_st.st_ino == path_st.st_ino;
 }
 
-std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_book* book) {
+namespace {
+
+// The ranges listed for `label` in its section, no file looked up; the log
+// lines of what went wrong are appended to `log`.
+std::vector<Trf_sound_range> READ_LABEL_RANGES(const std::string& label, Trf_book* book,
+                                               std::vector<std::string>& log) {
   std::vector<Trf_sound_range> ranges;
   int k = WHAT_BUTTON(label, book);
   if (k == 0) return ranges;
   if (book->exfp == 0 || book->fp == nullptr) {
-    LOG_LINE(book->fp_log, "cback_button error fp == NULL \n");
+    log.push_back("cback_button error fp == NULL \n");
     return ranges;
   }
   // The card display may have left fp on the copy of another lesson; the
@@ -130,7 +135,7 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   if (!book->label_copy.empty() && !SAME_OPEN_FILE(fp, book->label_copy)) {
     own = std::fopen(book->label_copy.c_str(), "rb");
     if (own == nullptr) {
-      LOG_LINE(book->fp_log, FMT("cback_button not found button %s \n", label.c_str()));
+      log.push_back(FMT("cback_button not found button %s \n", label.c_str()));
       return ranges;
     }
     fp = own;
@@ -141,7 +146,7 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   size_t at = std::string::npos;
   if (aln_getline(nc, ss, fp) >= 0) at = ss.find(label);
   if (at == std::string::npos) {
-    LOG_LINE(book->fp_log, FMT("cback_button not found button %s \n", label.c_str()));
+    log.push_back(FMT("cback_button not found button %s \n", label.c_str()));
     if (own != nullptr) std::fclose(own);
     return ranges;
   }
@@ -150,7 +155,7 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
 
   for (int n = 0; n < kTextMaxLines; ++n) {
     if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) {
-      LOG_LINE(book->fp_log, "cback_button no <)end) return \n");
+      log.push_back("cback_button no <)end) return \n");
       break;
     }
     if (contains(ss, kLabelSectionEnd)) break;
@@ -160,6 +165,20 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
     if (range_of(rest, range)) ranges.push_back(range);
   }
   if (own != nullptr) std::fclose(own);
+  return ranges;
+}
+
+}  // namespace
+
+std::vector<Trf_sound_range> LABEL_RANGES_LISTED(const std::string& label, Trf_book* book) {
+  std::vector<std::string> log;
+  return READ_LABEL_RANGES(label, book, log);
+}
+
+std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_book* book) {
+  std::vector<std::string> log;
+  std::vector<Trf_sound_range> ranges = READ_LABEL_RANGES(label, book, log);
+  for (const std::string& line : log) LOG_LINE(book->fp_log, line);
 
   std::string s_sound;
   int nbyt_snd = 0;

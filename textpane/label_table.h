@@ -78,6 +78,11 @@ struct Trf_sound_range {
 // the label's offset does not hold it ("cback_button not found button %s").
 std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_book* book);
 
+// The ranges of `label` as LABEL_SOUND_RANGES reads them, with no file
+// looked up (every path empty) and nothing logged: what its button's
+// tooltip names.
+std::vector<Trf_sound_range> LABEL_RANGES_LISTED(const std::string& label, Trf_book* book);
+
 // True when the open stream `fp` and the file at `path` are the same file.
 bool SAME_OPEN_FILE(FILE* fp, const std::string& path);
 

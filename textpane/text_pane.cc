@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sound/sndfile_play.h"
+#include "textpane/button_tips.h"
 #include "textpane/label_table.h"
 #include "textpane/lesson_text.h"
 #include "util/encoding.h"
@@ -24,6 +25,17 @@ void insert_text(GtkTextBuffer* buffer, const std::string& cp1252) {
   gtk_text_buffer_insert(buffer, &end, utf8.c_str(), static_cast<gint>(utf8.size()));
 }
 
+// What the sound button of `label` plays, named from its label section
+// (no file is looked up: the tooltip costs a few lines of the copy).
+std::string SOUND_TIP_OF(const std::string& label, Trf_book* book) {
+  std::vector<Trf_tip_range> tip;
+  for (const Trf_sound_range& range : LABEL_RANGES_LISTED(label, book)) {
+    tip.push_back({UTF8_FROM_CP1252(range.name), static_cast<long long>(range.start),
+                   static_cast<long long>(range.stop)});
+  }
+  return SOUND_BUTTON_TIP(tip);
+}
+
 void insert_button(Trf_book* book, GtkTextBuffer* buffer, const std::string& label) {
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(buffer, &end);
@@ -32,6 +44,7 @@ void insert_button(Trf_book* book, GtkTextBuffer* buffer, const std::string& lab
   g_object_set_data_full(G_OBJECT(button), kButtonLabelKey, g_strdup(label.c_str()), g_free);
   g_signal_connect(G_OBJECT(button), "clicked", G_CALLBACK(cback_button), book);
   if (WHAT_BUTTON(label, book) != 0) gtk_widget_set_name(button, kKnownLabelStyle);
+  gtk_widget_set_tooltip_text(button, SOUND_TIP_OF(label, book).c_str());
   gtk_text_view_add_child_at_anchor(GTK_TEXT_VIEW(book->text_view), button, anchor);
   gtk_widget_show(button);
 }
@@ -63,9 +76,11 @@ GtkWidget* MAKE_TEXT_PANE_BUTTONS(Trf_book* book) {
   GtkWidget* row = gtk_hbox_new(FALSE, 0);
   GtkWidget* clr = gtk_button_new_with_label("Clr");
   gtk_widget_set_name(clr, kPaneButtonStyle);
+  SET_BUTTON_TIP(clr, kClrTip);
   g_signal_connect(G_OBJECT(clr), "clicked", G_CALLBACK(cback_clr_butt), book);
   GtkWidget* redr = gtk_button_new_with_label("ReDr");
   gtk_widget_set_name(redr, kPaneButtonStyle);
+  SET_BUTTON_TIP(redr, kReDrTip);
   g_signal_connect(G_OBJECT(redr), "clicked", G_CALLBACK(cback_redr_butt), book);
   gtk_box_pack_start(GTK_BOX(row), clr, TRUE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(row), redr, TRUE, FALSE, 0);

@@ -31,7 +31,8 @@ constexpr const char* kButtonLabelKey = "lomek-label";
 void MAKE_TEXT_PANE(Trf_book* book, const std::string& ss_font_lesson);
 
 // The row under the pane: "Clr" and "ReDr", both named kPaneButtonStyle,
-// each packed (expand, no fill, no padding), their "clicked" signals
+// each packed (expand, no fill, no padding), with the tooltips kClrTip and
+// kReDrTip (textpane/button_tips.h), their "clicked" signals
 // connected to cback_clr_butt and cback_redr_butt with the book. Returns
 // the horizontal box, for the caller to pack and show.
 GtkWidget* MAKE_TEXT_PANE_BUTTONS(Trf_book* book);
@@ -40,7 +41,8 @@ GtkWidget* MAKE_TEXT_PANE_BUTTONS(Trf_book* book);
 // (READ_LESSON_TEXT); every text is converted from CP1252 to UTF-8, bytes
 // that CP1252 leaves undefined being shown as U+FFFD. Each sound label
 // becomes a button at a child anchor, connected to cback_button and named
-// kKnownLabelStyle when the label table knows it. Leaves the pane as it is
+// kKnownLabelStyle when the label table knows it, its tooltip naming what
+// it plays (SOUND_BUTTON_TIP of LABEL_RANGES_LISTED). Leaves the pane as it is
 // when READ_LESSON_TEXT gives nothing.
 void DISPLAY_TEXT(Trf_book* book);
 

@@ -190,6 +190,64 @@ TEST(StatPicture, AWriteThatFailsKeepsTheLastPictureWhole) {
   EXPECT_TRUE(REMOVE_REPLACE_LEFTOVERS(".").empty());
 }
 
+// At every width from the least one up, every text of the picture (the
+// legends among them) stands inside it, the bars spread over the width and
+// today's column is the last one, inside the picture; the PNG has the width
+// asked, and a width below the least one gives the least one.
+TEST(StatPicture, EveryTextAndTodaysColumnStayInsideThePictureAtEveryWidth) {
+  TempDir dir(true);
+  Special_store s;
+  MakeSpecialStore(s, TwoLessons());
+  WriteFileBytes("lomek_journal", kJournal);
+  const Trf_stat_figures f = STAT_FIGURES_OF_DAY(&s.book, T);  // today: 2025-08-23
+
+  for (int width : {kStatMinWidth, 443, kStatPictureWidth, 900}) {
+    const Trf_picture_size size = STAT_PICTURE_SIZE(f, width);
+    ASSERT_EQ(width, size.width);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height);
+    cairo_t* cr = cairo_create(surface);
+    std::vector<Trf_drawn_text> texts;
+    const std::vector<Trf_drawn_bar> bars = DRAW_STAT_FIGURES(cr, f, width, &texts);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    std::string all;
+    for (const Trf_drawn_text& t : texts) {
+      all += t.text + "\n";
+      EXPECT_GE(t.left, 0) << "width " << width << ": \"" << t.text << "\"";
+      EXPECT_LE(t.right, width) << "width " << width << ": \"" << t.text << "\"";
+    }
+    for (const char* legend : {"mean error score (answered)", "entries answered (%)", "30+  often wrong",
+                               "stacked: the whole bar is the day's answers; skips not counted", "today"}) {
+      EXPECT_NE(std::string::npos, all.find(std::string(legend) + "\n")) << "width " << width << ": " << legend;
+    }
+    // What each direction shows, on its own line when the line is narrow.
+    for (const char* meaning : {"(question shown)\n", "(response shown)\n"}) {
+      EXPECT_NE(std::string::npos, all.find(meaning)) << "width " << width << ": " << meaning << all;
+    }
+
+    double rightmost_day = 0;
+    for (const Trf_drawn_bar& b : bars) {
+      EXPECT_GE(b.left, 0) << width << " " << BarText(b);
+      EXPECT_LE(b.right, width) << width << " " << BarText(b);
+      if (b.part == kStatPartDays) rightmost_day = std::max(rightmost_day, b.right);
+    }
+    double today_right = 0;
+    for (const Trf_drawn_bar& b : bars) {
+      if (b.part == kStatPartDays && b.label == "2025-08-23") today_right = std::max(today_right, b.right);
+    }
+    EXPECT_EQ(rightmost_day, today_right) << "width " << width << "\n" << BarsText(bars);
+    // The chart reaches across the picture, to the right margin's room.
+    EXPECT_GT(today_right, width - 40) << "width " << width;
+
+    std::string error;
+    WRITE_STAT_PICTURE(f, "picture.png", error, width);
+    ASSERT_EQ("", error);
+    EXPECT_EQ(width, PngSize(ReadFileBytes("picture.png")).first);
+  }
+  EXPECT_EQ(kStatMinWidth, STAT_PICTURE_SIZE(f, 120).width);
+}
+
 // ---- In the main window ----
 
 class StatWindow : public WindowTest {
@@ -240,7 +298,7 @@ TEST_F(StatWindow, StatDuringADrillAsksToRecordThenShowsAndWritesThePicture) {
 
   // The bars of the file and of the pane: the answer just recorded.
   const Trf_stat_figures f = STAT_FIGURES(&book());
-  const Trf_picture_size size = STAT_PICTURE_SIZE(f);
+  const Trf_picture_size size = STAT_PICTURE_SIZE(f, STAT_PANE_WIDTH(&book()));
   EXPECT_EQ(std::make_pair(static_cast<long>(size.width), static_cast<long>(size.height)),
             PngSize(ReadFileBytes("lomek_stat.png")));
   const std::vector<Trf_drawn_bar>* drawn = DrawnInPane();
@@ -264,6 +322,61 @@ TEST_F(StatWindow, StatDuringADrillAsksToRecordThenShowsAndWritesThePicture) {
       << BarsText(*drawn);
   std::string error;
   EXPECT_EQ(Texts(WRITE_STAT_PICTURE(f, "again.png", error)), Texts(*drawn));
+}
+
+// The picture takes the text pane's width (what the pane shows across, less
+// the text view's margins), the file too, and today's column is drawn
+// inside it, with no horizontal scroll bar; when the divider moves, the
+// picture follows the pane.
+TEST_F(StatWindow, ThePictureAndItsFileTakeThePanesWidthAndFollowIt) {
+  StartLomek();
+  gtk_window_present(GTK_WINDOW(book().pWindow));
+  Press(1);
+  Press(1);
+  Press(1);  // reveal the first card
+  Press(1);  // right: today has an answer
+  answer_ = Dialog_answer::yes;
+  Type("!stat");
+  GtkWidget* picture = PANE_STAT_PICTURE(&book());
+  ASSERT_NE(nullptr, picture);
+
+  GtkAdjustment* shown = gtk_viewport_get_hadjustment(GTK_VIEWPORT(gtk_widget_get_parent(book().v2_page)));
+  GtkWidget* bar = gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(book().scroll2_page));
+  auto pane_width = [&] {
+    return static_cast<int>(gtk_adjustment_get_page_size(shown)) - kTextLeftMargin - kTextRightMargin;
+  };
+  auto fits = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(picture, &a);
+    return a.width == pane_width() && !gtk_widget_get_visible(bar);
+  };
+  auto picture_width = [&] {
+    GtkAllocation a;
+    gtk_widget_get_allocation(picture, &a);
+    return a.width;
+  };
+  ASSERT_TRUE(POLL_UNTIL(fits)) << "picture " << picture_width() << ", pane " << pane_width();
+  EXPECT_GE(pane_width(), kStatMinWidth);
+  EXPECT_EQ(picture_width(), PngSize(ReadFileBytes(kStatPictureFile)).first);
+
+  char today[16];
+  const time_t now = time(nullptr);
+  strftime(today, sizeof today, "%Y-%m-%d", localtime(&now));
+  const std::vector<Trf_drawn_bar>* drawn = DrawnInPane();
+  ASSERT_NE(nullptr, drawn);
+  bool today_seen = false;
+  for (const Trf_drawn_bar& b : *drawn) {
+    if (b.part != kStatPartDays || b.label != today) continue;
+    today_seen = true;
+    EXPECT_LE(b.right, picture_width()) << BarText(b);
+    EXPECT_GT(b.right, b.left) << BarText(b);
+  }
+  EXPECT_TRUE(today_seen) << BarsText(*drawn);
+
+  const int before = pane_width();
+  gtk_paned_set_position(GTK_PANED(book().hpaned), gtk_paned_get_position(GTK_PANED(book().hpaned)) - 150);
+  EXPECT_TRUE(POLL_UNTIL([&] { return pane_width() > before + 100 && fits(); }))
+      << "picture " << picture_width() << ", pane " << pane_width() << ", before " << before;
 }
 
 TEST_F(StatWindow, ClrRemovesThePictureAndReDrShowsTheLessonTextAgain) {
@@ -309,7 +422,7 @@ TEST_F(StatWindow, APictureThatCannotBeWrittenIsShownUnderALineSayingSo) {
   Type("!stat");
   EXPECT_EQ("", PaneText());
   EXPECT_NE(nullptr, PANE_STAT_PICTURE(&book()));
-  EXPECT_EQ(STAT_PICTURE_SIZE(STAT_FIGURES(&book())).width, PngSize(ReadFileBytes(kStatPictureFile)).first);
+  EXPECT_EQ(STAT_PANE_WIDTH(&book()), PngSize(ReadFileBytes(kStatPictureFile)).first);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ bool SELECTED(GtkWidget* entry, int from, int to) {
   return start == from && end == to;
 }
 
+bool POLL_UNTIL(const std::function<bool()>& done) {
+  return RETRY_UNTIL([] {}, done);
+}
+
 std::vector<Test_lesson> THREE_LESSONS() {
   return {
       {"lessons/de.txt",

@@ -50,6 +50,11 @@ bool RETRY_UNTIL(const std::function<void()>& step, const std::function<bool()>&
 // selected.
 bool SELECTED(GtkWidget* entry, int from, int to);
 
+// Handles GTK's events until `done` holds or kWindowWaitSeconds have
+// passed: RETRY_UNTIL for a state that the window reaches by itself.
+// Returns whether `done` held.
+bool POLL_UNTIL(const std::function<bool()>& done);
+
 // A lesson file of the test store: its path under the working directory
 // and its text.
 struct Test_lesson {
