@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "drill/progress_note.h"
@@ -84,12 +85,13 @@ bool EVERY_ENTRY_ANSWERED(const Trf_book* book) {
 }
 
 std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tally,
-                               const std::vector<std::string>& notes, bool every_entry) {
+                               const std::vector<std::string>& notes) {
+  // The line that says every entry was answered gives the counts instead.
+  const bool every_entry = std::find(notes.begin(), notes.end(), kEveryEntryAnsweredNote) != notes.end();
   const char* hint = every_entry ? nullptr : KEY_HINT_TEXT(book, tally);
   std::vector<std::string> parts;
   // In the drill the hint stands for the counts of its first answers.
   if (book->start_lesson < kStageDrill || hint == nullptr) parts.push_back(DRILL_PROGRESS_TEXT(book, tally));
-  if (every_entry) parts.push_back(kEveryEntryAnsweredNote);
   parts.insert(parts.end(), notes.begin(), notes.end());
   if (hint != nullptr) parts.push_back(hint);
   // Never empty: the counts or the hint are in it.
@@ -113,15 +115,19 @@ std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::
 }
 
 void SHOW_DRILL_PROGRESS(Trf_book* book) {
-  // The notes are said once, drawn or not: without a window nobody waits
-  // for them.
-  const std::vector<std::string> notes = TAKE_PROGRESS_NOTES();
   Trf_drill_tally& tally = ANSWER_MEMORY().tally;
-  const bool every_entry = !tally.every_entry_told && EVERY_ENTRY_ANSWERED(book);
-  if (every_entry) tally.every_entry_told = true;
+  if (!tally.every_entry_told && EVERY_ENTRY_ANSWERED(book)) {
+    tally.every_entry_told = true;
+    POST_PROGRESS_NOTE(kEveryEntryAnsweredNote);
+  }
+  // The notes are said until the page or the drill changes, drawn or not:
+  // without a window nobody waits for them.
+  const std::vector<std::string> notes =
+      NOTES_FOR(FMT("%d %d %d %d %d %d", book->start_lesson, book->state, book->ilesson, book->QR_no,
+                    tally.answered, tally.marked));
   // Each is set only when it changes: a label set anew is laid out anew.
   if (book->progress_label != nullptr) {
-    const std::string text = PROGRESS_LINE_TEXT(book, tally, notes, every_entry);
+    const std::string text = PROGRESS_LINE_TEXT(book, tally, notes);
     if (text != gtk_label_get_text(GTK_LABEL(book->progress_label))) {
       gtk_label_set_text(GTK_LABEL(book->progress_label), text.c_str());
     }

@@ -64,10 +64,10 @@ bool EVERY_ENTRY_ANSWERED(const Trf_book* book);
 // The whole progress line (UTF-8), its parts set off by " · ": before the
 // drill, DRILL_PROGRESS_TEXT, the notes and the key hint; during the drill,
 // the key hint instead of DRILL_PROGRESS_TEXT while there is one, the notes
-// before it; with `every_entry` (said once per drill), DRILL_PROGRESS_TEXT,
-// kEveryEntryAnsweredNote and the notes, without a hint.
+// before it. Notes that hold kEveryEntryAnsweredNote come after
+// DRILL_PROGRESS_TEXT, without a hint.
 std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tally,
-                               const std::vector<std::string>& notes, bool every_entry);
+                               const std::vector<std::string>& notes);
 
 // "1 answer", "N answers" (N 0 or more than 1).
 std::string ANSWERS_TEXT(int answers);
@@ -84,9 +84,10 @@ std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::
 
 // Shows the progress line (PROGRESS_LINE_TEXT) and the window's title for
 // the book as it now is (each only when its widget exists). The progress
-// line says the notes posted since it was last drawn (POST_PROGRESS_NOTE)
-// once, and once in a drill, the first time it is drawn with every entry
-// answered, that they are.
+// line says the notes posted (POST_PROGRESS_NOTE) until the drill or the
+// page changes (NOTES_FOR: the lesson, the stage, the card shown and
+// turned, the drill's tally), and, once in a drill, the first time it is
+// drawn with every entry answered, that they are (kEveryEntryAnsweredNote).
 void SHOW_DRILL_PROGRESS(Trf_book* book);
 
 #endif  // LOMEK_DRILL_DRILL_PROGRESS_H
