@@ -1,6 +1,7 @@
 // The notes that wait for the progress line to be drawn.
 #include "drill/progress_note.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -20,6 +21,12 @@ Said_notes& SAID_NOTES() {
   return said;
 }
 
+std::vector<std::string> TAKE_PENDING_NOTES() {
+  std::vector<std::string> notes;
+  std::swap(notes, PENDING_NOTES());
+  return notes;
+}
+
 }  // namespace
 
 void POST_PROGRESS_NOTE(const std::string& note) { PENDING_NOTES().push_back(note); }
@@ -27,18 +34,18 @@ void POST_PROGRESS_NOTE(const std::string& note) { PENDING_NOTES().push_back(not
 bool PROGRESS_NOTES_PENDING() { return !PENDING_NOTES().empty(); }
 
 std::vector<std::string> TAKE_PROGRESS_NOTES() {
-  std::vector<std::string> notes;
-  std::swap(notes, PENDING_NOTES());
   SAID_NOTES() = Said_notes();
-  return notes;
+  return TAKE_PENDING_NOTES();
 }
 
 std::vector<std::string> NOTES_FOR(const std::string& situation) {
   Said_notes& said = SAID_NOTES();
-  std::vector<std::string> notes;
-  std::swap(notes, PENDING_NOTES());
-  if (notes.empty() && situation == said.situation) return said.notes;
-  said.situation = situation;
-  said.notes = notes;
-  return notes;
+  if (situation != said.situation) {
+    said.situation = situation;
+    said.notes.clear();
+  }
+  for (const std::string& note : TAKE_PENDING_NOTES()) {
+    if (std::find(said.notes.begin(), said.notes.end(), note) == said.notes.end()) said.notes.push_back(note);
+  }
+  return said.notes;
 }

@@ -21,9 +21,9 @@ std::vector<std::string> TAKE_PROGRESS_NOTES();
 
 // The notes that the progress line says in `situation` (a text that names
 // what the line shows besides its notes): those posted since the last call
-// (TAKE_PROGRESS_NOTES); when none were and `situation` is that of the
-// last call, the notes returned then. So a line drawn twice for one change
-// of the drill says its notes both times, and drops them at the next.
+// (TAKE_PROGRESS_NOTES), after those returned then when `situation` is the
+// same (a note is not repeated). So a line drawn twice for one change of
+// the drill says its notes both times, and drops them at the next.
 std::vector<std::string> NOTES_FOR(const std::string& situation);
 
 #endif  // LOMEK_DRILL_PROGRESS_NOTE_H

@@ -51,7 +51,7 @@ bool DAY_NUMBER_IN_RANGE(int64_t day);
 // `already_written` (a recording cut short has put them in place) are
 // passed over with a log line: their answers are in them already.
 // On false, `failure` (when given) gets why, in a few words (CP1252):
-// "cannot read ./idx1_gene", "cannot write IDX1/idx1_de.txt" (the first
+// "cannot read ./idx1_gene", "cannot write ./IDX1/idx1_de.txt" (the first
 // file not written, and ", and N more" when there are others).
 bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written = {},
                    std::string* failure = nullptr);

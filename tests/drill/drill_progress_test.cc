@@ -127,7 +127,8 @@ TEST(DrillProgress, NotesStayWhileTheLineIsDrawnAgainForTheSameSituation) {
   POST_PROGRESS_NOTE("c");
   EXPECT_EQ((Notes{"b", "c"}), NOTES_FOR("page 1"));
   POST_PROGRESS_NOTE("d");
-  EXPECT_EQ(Notes{"d"}, NOTES_FOR("page 1")) << "a new note replaces those said";
+  POST_PROGRESS_NOTE("c");
+  EXPECT_EQ((Notes{"b", "c", "d"}), NOTES_FOR("page 1")) << "a new note comes after those said, none twice";
   TAKE_PROGRESS_NOTES();
   EXPECT_EQ(Notes{}, NOTES_FOR("page 1")) << "taken: none kept";
 }

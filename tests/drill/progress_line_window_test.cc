@@ -105,6 +105,14 @@ TEST_F(ProgressLineWindow, YesSaysHowManyAnswersWentIntoWhichLessonOnce) {
        },
        [this] { RUN_COMMAND_TEXT("1", &book()); }, "de: 3 entries",
        "recorded 1 answer into es"},
+      {"one answer, a command that names no lesson",
+       [this] {
+         RUN_COMMAND_TEXT("3", &book());
+         StartDrill();
+         Mark(3);
+       },
+       [this] { RUN_COMMAND_TEXT("nolesson", &book()); }, "es: 1 entry",
+       "recorded 1 answer into es \xC2\xB7 type !help for the commands"},
       {"a special lesson, Prev",
        [this] {
          RUN_COMMAND_TEXT("!new", &book());
@@ -150,14 +158,15 @@ TEST_F(ProgressLineWindow, ARecordingThatFailsSaysWhyAndTheDrillStays) {
     Mark(1);
     Mark(3);
     Mark(1);
-    const std::string counts = "this drill: 3 answered, 2 right, 1 wrong \xC2\xB7 0 never answered";
-    ASSERT_EQ(0u, Line().find(counts)) << Line();
+    // The line keeps what it said of this card (every entry answered).
+    const std::string before = Line();
+    ASSERT_EQ(0u, before.find("this drill: 3 answered, 2 right, 1 wrong")) << before;
     c.fault();
     answer_ = Dialog_answer::yes;
     gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
     EXPECT_EQ(kStageDrill, book().start_lesson) << "the drill stays";
     EXPECT_EQ(1, book().ilesson);
-    EXPECT_EQ(counts + kDot + c.note, Line());
+    EXPECT_EQ(before + kDot + c.note, Line());
     // With the fault repaired, Yes records it.
     c.repair();
     gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
