@@ -94,7 +94,13 @@ gunichar COMMAND_START_CHAR(guint keyval, guint state) {
 
 bool RUN_DRILL_KEY(Drill_key key, Trf_book* book) {
   if (key == Drill_key::none) return false;
-  if (IN_RELEASE_PAUSE()) return true;
+  // A key that comes during the pause acts when the pause ends, as typed;
+  // the way to the command entry touches no drill and is taken at once, so
+  // that what is typed next goes into the entry.
+  if (IN_RELEASE_PAUSE() && key != Drill_key::to_entry) {
+    HOLD_UNTIL_PAUSE_ENDS([key, book] { RUN_DRILL_KEY(key, book); });
+    return true;
+  }
   switch (key) {
     case Drill_key::answer1: PRESS_ANSWER(book, 1); break;
     case Drill_key::answer2: PRESS_ANSWER(book, 2); break;

@@ -51,8 +51,9 @@ gunichar COMMAND_START_CHAR(guint keyval, guint state);
 
 // Runs `key` through the handler of the button it stands for, guard and
 // release pause included; undo only at a question of a running drill.
-// During the release pause every key is dropped. Returns true when the key
-// was the drill's (also when dropped).
+// A key that comes during the release pause is held and run when the pause
+// ends (the last one of the pause; to_entry is run at once). Returns true
+// when the key was the drill's (also when held).
 bool RUN_DRILL_KEY(Drill_key key, Trf_book* book);
 
 // "key-press-event" handler of the main window; `data` is the book. While

@@ -70,6 +70,19 @@ void cback_destroy_window(GtkWidget* widget, gpointer data) {
   if (gtk_main_level() > 0) gtk_main_quit();
 }
 
+// "query-tooltip" handler of the progress line: its whole text, when the
+// line is cut to the left half's width.
+gboolean callback_progress_tooltip(GtkWidget* label, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip,
+                                   gpointer data) {
+  (void)x;
+  (void)y;
+  (void)keyboard;
+  (void)data;
+  if (!pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label)))) return FALSE;
+  gtk_tooltip_set_text(tooltip, gtk_label_get_text(GTK_LABEL(label)));
+  return TRUE;
+}
+
 }  // namespace
 
 void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_State* s_state,
@@ -189,6 +202,17 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   // How the drill is going, under the drill row; filled by every page.
   book->progress_label = gtk_label_new("");
   gtk_misc_set_alignment(GTK_MISC(book->progress_label), 0.0f, 0.5f);
+  // The line is drawn a step smaller than the cards, so that the keys it
+  // names fit the left half at its default width; a longer line ends in an
+  // ellipsis there instead of running over the divider, and its tooltip
+  // then holds the whole line.
+  PangoAttrList* smaller = pango_attr_list_new();
+  pango_attr_list_insert(smaller, pango_attr_scale_new(PANGO_SCALE_SMALL));
+  gtk_label_set_attributes(GTK_LABEL(book->progress_label), smaller);
+  pango_attr_list_unref(smaller);
+  gtk_label_set_ellipsize(GTK_LABEL(book->progress_label), PANGO_ELLIPSIZE_END);
+  gtk_widget_set_has_tooltip(book->progress_label, TRUE);
+  g_signal_connect(G_OBJECT(book->progress_label), "query-tooltip", G_CALLBACK(callback_progress_tooltip), nullptr);
 
   CONFIRM0_LESSON(book);
 

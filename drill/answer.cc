@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 #include "drill/card_display.h"
 #include "drill/card_pane.h"
 #include "drill/drill_journal.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
+#include "drill/progress_note.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
@@ -51,6 +53,34 @@ gboolean END_PAUSE(gpointer loop) {
   return FALSE;
 }
 
+// What a key held through the pause does, and the answer button of the
+// window it was pressed in (none once that window is gone).
+struct Held_key_run {
+  GtkWidget* button = nullptr;
+  std::function<void()> action;
+};
+
+gboolean RUN_HELD_KEY(gpointer data) {
+  Held_key_run* run = static_cast<Held_key_run*>(data);
+  if (run->button != nullptr) {
+    g_object_remove_weak_pointer(G_OBJECT(run->button), reinterpret_cast<gpointer*>(&run->button));
+    run->action();
+  }
+  delete run;
+  return FALSE;
+}
+
+// Runs the held key's action from the main loop once the press that paused
+// has returned. Its priority is above that of the display's events, so
+// that keys and presses that come later are handled after it.
+void RUN_HELD_KEY_SOON(GtkWidget* button, std::function<void()> action) {
+  Held_key_run* run = new Held_key_run;
+  run->button = button;
+  run->action = std::move(action);
+  g_object_add_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&run->button));
+  g_idle_add_full(G_PRIORITY_HIGH, RUN_HELD_KEY, run, nullptr);
+}
+
 // Lays out and paints what the press changed before the pause begins: the
 // pending layout and redraws are run, then every window's update is sent to
 // the display.
@@ -72,6 +102,11 @@ void COUNT_MARKING(Trf_drill_tally& tally, int button, int sign) {
 
 bool IN_RELEASE_PAUSE() { return ANSWER_MEMORY().pausing; }
 
+void HOLD_UNTIL_PAUSE_ENDS(std::function<void()> action) {
+  Trf_answer_memory& mem = ANSWER_MEMORY();
+  if (mem.pausing) mem.held = std::move(action);
+}
+
 void RELEASE_PAUSE(Trf_book* book) {
   book->active = 1;
   Trf_answer_memory& mem = ANSWER_MEMORY();
@@ -83,8 +118,8 @@ void RELEASE_PAUSE(Trf_book* book) {
   if (button != nullptr) g_object_add_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&button));
   const guint ms = static_cast<guint>(g_release_pause_seconds * kMillisecondsPerSecond);
   if (ms > 0) {
-    // The window repaints on expose meanwhile; presses and keys that come
-    // are dropped by their handlers (pausing).
+    // The window repaints on expose meanwhile; presses that come are
+    // dropped by their handlers, keys held (pausing).
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     g_timeout_add(ms, END_PAUSE, loop);
     g_main_loop_run(loop);
@@ -92,9 +127,12 @@ void RELEASE_PAUSE(Trf_book* book) {
   }
   HANDLE_PENDING_EVENTS();
   mem.pausing = false;
+  std::function<void()> held = std::move(mem.held);
+  mem.held = nullptr;
   if (button != nullptr) {
     g_object_remove_weak_pointer(G_OBJECT(button), reinterpret_cast<gpointer*>(&button));
     gtk_widget_set_sensitive(button, TRUE);
+    if (held) RUN_HELD_KEY_SOON(button, std::move(held));
   }
 }
 
@@ -135,6 +173,7 @@ void MARK_RESPONSE(Trf_book* book, int button) {
   const int s = book->sens_qrm;
   const int j = book->QR_no;
   mem.marked_rank = book->QR_order;
+  mem.tally.marked++;
 
   if (button == kButtonSkip) {
     p->elem_nevez[0]--;
@@ -223,13 +262,20 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
         JOURNAL_UNDO(book);
         int lblanc = 0;
         SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
-        SHOW_DRILL_PROGRESS(book);
+      } else {
+        // The card pane stays as it was; the progress line says why.
+        POST_PROGRESS_NOTE(kNothingToUndoNote);
       }
+      SHOW_DRILL_PROGRESS(book);
       END_PRESS_WITHOUT_PAUSE(book);
       return TRUE;
     }
     SET_ANSWER_BUTTON(book, kAnswerStyleVerif, kAnswerLabelVerif);
     book->state = kCardResponse;
+    // The keys of a response differ from those of a question, and a note
+    // of the last press is said: drawn before the response, so that the
+    // notes that showing it posts stay.
+    SHOW_DRILL_PROGRESS(book);
     DISPLAY_ARTICLE(book);
     RELEASE_PAUSE(book);
     return TRUE;

@@ -15,6 +15,8 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
 // Length of the release pause after a press, in seconds of wall time: a
 // third of a second lets a double click end as one press. Tests may
 // shorten it.
@@ -50,12 +52,23 @@ bool UNDO_LAST_MARKING(Trf_book* book);
 // The pause that ends every press that showed something: active = 1; what
 // the press changed is laid out and painted at once; then
 // g_release_pause_seconds of wall time pass in a nested main loop, without
-// using the processor, while the window still repaints and presses and keys
-// are dropped (pausing); then pending events are handled and the answer
-// button is made sensitive.
+// using the processor, while the window still repaints, presses are dropped
+// and keys are held (pausing, HOLD_UNTIL_PAUSE_ENDS); then pending events
+// are handled and the answer button is made sensitive. What a key held
+// meanwhile does runs once the press that paused has returned, from the
+// main loop, before any event that came after the pause; it is dropped
+// when the window went away during the pause.
 void RELEASE_PAUSE(Trf_book* book);
 
 // True during the release pause.
 bool IN_RELEASE_PAUSE();
+
+// Holds `action` (what a key pressed during the release pause does) for
+// the end of the pause, as RELEASE_PAUSE says. One action is held: a newer
+// one replaces it. Called outside the pause, it does nothing.
+void HOLD_UNTIL_PAUSE_ENDS(std::function<void()> action);
+
+// What the progress line says when an undo finds nothing to undo.
+constexpr const char* kNothingToUndoNote = "nothing to undo";
 
 #endif  // LOMEK_DRILL_ANSWER_H

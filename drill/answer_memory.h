@@ -5,6 +5,8 @@
 #ifndef LOMEK_DRILL_ANSWER_MEMORY_H
 #define LOMEK_DRILL_ANSWER_MEMORY_H
 
+#include <functional>
+
 // GDK's record, declared as GDK declares it.
 typedef struct _GdkEventButton GdkEventButton;
 
@@ -28,11 +30,14 @@ constexpr const char* kDirectionRQLabel = "R->Q";
 
 // The answers marked in the drill now running: every marking that counts
 // (right, wrong or another button; a skip is none), less the one an undo
-// took back. Reset when a drill starts.
+// took back; and what the progress line has said of the drill. Reset when
+// a drill starts.
 struct Trf_drill_tally {
   int answered = 0;
   int right = 0;
   int wrong = 0;
+  int marked = 0;                   // every response marked, skips too; an undo does not take it back
+  bool every_entry_told = false;    // the progress line has said that every entry was answered
 };
 
 // What the answer handler remembers from one press to the next (one set
@@ -44,7 +49,8 @@ struct Trf_answer_memory {
   int marked_rank = 0;   // rank of the card being marked
   int last_button = 0;   // button of the last marking that counted, for an undo
   Trf_drill_tally tally; // the answers of the drill now running
-  bool pausing = false;  // true during the release pause: presses and keys are dropped
+  bool pausing = false;  // true during the release pause: presses are dropped, keys held
+  std::function<void()> held;  // what a key pressed during the pause does once it ends
 };
 Trf_answer_memory& ANSWER_MEMORY();
 

@@ -4,6 +4,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "drill/progress_note.h"
@@ -67,6 +68,38 @@ std::string DRILL_PROGRESS_TEXT(const Trf_book* book, const Trf_drill_tally& tal
   return name + FMT(": %d %s", entries, entries == 1 ? "entry" : "entries");
 }
 
+const char* KEY_HINT_TEXT(const Trf_book* book, const Trf_drill_tally& tally) {
+  if (book->start_lesson < kStageDrill) return kPageKeyHint;
+  if (tally.marked >= kKeyHintMarkings) return nullptr;
+  return book->state == kCardResponse ? kResponseKeyHint : kQuestionKeyHint;
+}
+
+bool EVERY_ENTRY_ANSWERED(const Trf_book* book) {
+  if (book->start_lesson < kStageDrill || book->t_posit == nullptr) return false;
+  const Trf_posit* p = book->t_posit;
+  if (p->nb_posit < 1 || static_cast<int>(p->elem_nevez.size()) <= p->nb_posit) return false;
+  for (int i = 1; i <= p->nb_posit; i++) {
+    if (p->elem_nevez[i] <= 0) return false;
+  }
+  return true;
+}
+
+std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tally,
+                               const std::vector<std::string>& notes) {
+  // The line that says every entry was answered gives the counts instead.
+  const bool every_entry = std::find(notes.begin(), notes.end(), kEveryEntryAnsweredNote) != notes.end();
+  const char* hint = every_entry ? nullptr : KEY_HINT_TEXT(book, tally);
+  std::vector<std::string> parts;
+  // In the drill the hint stands for the counts of its first answers.
+  if (book->start_lesson < kStageDrill || hint == nullptr) parts.push_back(DRILL_PROGRESS_TEXT(book, tally));
+  parts.insert(parts.end(), notes.begin(), notes.end());
+  if (hint != nullptr) parts.push_back(hint);
+  // Never empty: the counts or the hint are in it.
+  return WITH_PROGRESS_NOTES(parts.front(), std::vector<std::string>(parts.begin() + 1, parts.end()));
+}
+
+std::string ANSWERS_TEXT(int answers) { return FMT("%d %s", answers, answers == 1 ? "answer" : "answers"); }
+
 std::string RECORD_TALLY_TEXT(const Trf_drill_tally& tally) {
   return FMT("%d answered: %d right, %d wrong", tally.answered, tally.right, tally.wrong);
 }
@@ -82,14 +115,26 @@ std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::
 }
 
 void SHOW_DRILL_PROGRESS(Trf_book* book) {
-  // The notes are said once, drawn or not: without a window nobody waits
-  // for them.
-  const std::vector<std::string> notes = TAKE_PROGRESS_NOTES();
+  Trf_drill_tally& tally = ANSWER_MEMORY().tally;
+  if (!tally.every_entry_told && EVERY_ENTRY_ANSWERED(book)) {
+    tally.every_entry_told = true;
+    POST_PROGRESS_NOTE(kEveryEntryAnsweredNote);
+  }
+  // The notes are said until the page or the drill changes, drawn or not:
+  // without a window nobody waits for them.
+  const std::vector<std::string> notes =
+      NOTES_FOR(FMT("%d %d %d %d %d %d", book->start_lesson, book->state, book->ilesson, book->QR_no,
+                    tally.answered, tally.marked));
+  // Each is set only when it changes: a label set anew is laid out anew.
   if (book->progress_label != nullptr) {
-    const std::string text = WITH_PROGRESS_NOTES(DRILL_PROGRESS_TEXT(book, ANSWER_MEMORY().tally), notes);
-    gtk_label_set_text(GTK_LABEL(book->progress_label), text.c_str());
+    const std::string text = PROGRESS_LINE_TEXT(book, tally, notes);
+    if (text != gtk_label_get_text(GTK_LABEL(book->progress_label))) {
+      gtk_label_set_text(GTK_LABEL(book->progress_label), text.c_str());
+    }
   }
   if (book->pWindow != nullptr) {
-    gtk_window_set_title(GTK_WINDOW(book->pWindow), WINDOW_TITLE_TEXT(book).c_str());
+    const std::string title = WINDOW_TITLE_TEXT(book);
+    const gchar* shown = gtk_window_get_title(GTK_WINDOW(book->pWindow));
+    if (shown == nullptr || title != shown) gtk_window_set_title(GTK_WINDOW(book->pWindow), title.c_str());
   }
 }

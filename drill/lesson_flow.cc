@@ -3,6 +3,7 @@
 #include "drill/lesson_flow.h"
 
 #include <optional>
+#include <string_view>
 
 #include "app/dialogs.h"
 #include "drill/answer_memory.h"
@@ -11,15 +12,23 @@
 #include "drill/card_side.h"
 #include "drill/drill_journal.h"
 #include "drill/drill_progress.h"
+#include "drill/progress_note.h"
 #include "schedule/lesson_load.h"
 #include "store/catalogue.h"
 #include "store/record.h"
 #include "textpane/text_pane.h"
+#include "util/encoding.h"
 #include "util/stop.h"
 
 namespace {
 
 constexpr const char* kBlankLine = "  ";
+// What the progress line says after the record question's Yes: the drill's
+// answers and the lesson's shown name; or why nothing was recorded.
+constexpr const char* kRecordedNote = "recorded %s into %s";
+constexpr const char* kNotRecordedNote = "not recorded: %s";
+// The journal's outcome of a drill whose answers went into the statistics.
+constexpr const char* kOutcomeRecorded = "recorded";
 // `lessons` grows to the name's length plus this when it does not fit.
 constexpr int kLessonsGrowth = 10;
 
@@ -79,7 +88,7 @@ void SHOW_DIRECTION_OF_NEW_LESSON(Trf_book* book) {
 const char* RAZ_OUTCOME_NAME(Raz_result result) {
   switch (result) {
     case Raz_result::reset: return "reset";
-    case Raz_result::recorded: return "recorded";
+    case Raz_result::recorded: return kOutcomeRecorded;
     case Raz_result::nothing:
     case Raz_result::failed: break;
   }
@@ -237,16 +246,28 @@ std::string RECORD_QUESTION_TEXT(int ilesson) {
 Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
   if (book->start_lesson <= kStageSecondPage) return Record_offer::leave;
   if (check_range && (book->ilesson < 0 || book->ilesson > book->nbt_lesson)) return Record_offer::leave;
+  const Trf_drill_tally& tally = ANSWER_MEMORY().tally;
   const char* outcome = nullptr;
-  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson), RECORD_TALLY_TEXT(ANSWER_MEMORY().tally))) {
+  std::string failure;
+  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson), RECORD_TALLY_TEXT(tally))) {
     case Dialog_answer::yes:
-      if (RECORD_LESSON(book)) outcome = "recorded";
+      if (RECORD_LESSON(book, {}, &failure)) outcome = kOutcomeRecorded;
       break;
     case Dialog_answer::raz: outcome = RAZ_OUTCOME_NAME(RAZ_LESSON(book)); break;
     case Dialog_answer::no: outcome = "discarded"; break;
     default: break;
   }
+  if (!failure.empty()) {
+    // The drill stays with its answers: nothing else draws the line now.
+    POST_PROGRESS_NOTE(FMT(kNotRecordedNote, UTF8_FROM_CP1252(failure).c_str()));
+    SHOW_DRILL_PROGRESS(book);
+  }
   if (outcome == nullptr) return Record_offer::stay;
+  if (std::string_view(outcome) == kOutcomeRecorded) {
+    // Said by the page shown next.
+    POST_PROGRESS_NOTE(FMT(kRecordedNote, ANSWERS_TEXT(tally.answered).c_str(),
+                           UTF8_FROM_CP1252(SHOWN_LESSON_NAME(book)).c_str()));
+  }
   JOURNAL_OUTCOME(book, outcome);
   return Record_offer::leave;
 }

@@ -37,6 +37,11 @@
 
 namespace {
 
+// Why a recording failed, in the few words of RECORD_LESSON's `failure`.
+constexpr const char* kCannotReadReason = "cannot read %s";
+constexpr const char* kCannotWriteReason = "cannot write %s";
+constexpr const char* kMoreNotWrittenReason = ", and %d more";
+
 // One line of a statistics file that a recording or a reset rewrites: its
 // offset, its new text (in the file's text store, already brought to the
 // length of the line it replaces) and, for a recording, whether its right
@@ -488,7 +493,7 @@ void stop_if_day_out_of_range(int64_t today, const char* log_text, Trf_book* boo
 
 bool DAY_NUMBER_IN_RANGE(int64_t day) { return day <= kMaxStoreDay; }
 
-bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written) {
+bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written, std::string* failure) {
   if (book->ilesson < 0) return true;
   const int64_t today = DIFF_JOUR();
   stop_if_day_out_of_range(today, "RECORD_LESSON error 10 \n", book);
@@ -500,6 +505,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   FILE* fp_gene = fopen(gene_path, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
+    if (failure != nullptr) *failure = FMT(kCannotReadReason, gene_path);
     return false;
   }
   book->fp_gene = fp_gene;
@@ -549,6 +555,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   book->fp_gene = nullptr;
   if (!gene_read) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
+    if (failure != nullptr) *failure = FMT(kCannotReadReason, gene_path);
     return false;
   }
 
@@ -561,6 +568,10 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d NOT DONE : %d statistics files could not be written\n",
                                book->ilesson, static_cast<int>(not_written.size())));
     report_not_written(book, "Lesson not recorded. \n", not_written);
+    if (failure != nullptr) {
+      *failure = FMT(kCannotWriteReason, not_written.front().c_str());
+      if (not_written.size() > 1) *failure += FMT(kMoreNotWrittenReason, static_cast<int>(not_written.size()) - 1);
+    }
   }
 
   if (nb_errors > 0) {

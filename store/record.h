@@ -50,7 +50,11 @@ bool DAY_NUMBER_IN_RANGE(int64_t day);
 // statistics file is renamed into place, its "C" line. The files named in
 // `already_written` (a recording cut short has put them in place) are
 // passed over with a log line: their answers are in them already.
-bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written = {});
+// On false, `failure` (when given) gets why, in a few words (CP1252):
+// "cannot read ./idx1_gene", "cannot write ./IDX1/idx1_de.txt" (the first
+// file not written, and ", and N more" when there are others).
+bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_written = {},
+                   std::string* failure = nullptr);
 
 // Asks "Really forget history of lesson ...?"; Yes empties both statistics
 // lines of every entry of the current plain lesson (the session's answers

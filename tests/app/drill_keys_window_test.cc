@@ -1,7 +1,7 @@
 // The drill from the keyboard in the real main window, with key events put
 // into GDK's queue as the display would deliver them: the key table, a
 // whole drill recorded exactly as the same drill done with the mouse, keys
-// dropped during the release pause, the progress line and the title, and
+// held through the release pause, the progress line and the title, and
 // the command entry's text replaced by what is typed after a command.
 #include "app/drill_keys.h"
 
@@ -20,6 +20,7 @@
 #include "drill/card_display.h"
 #include "drill/card_memory.h"
 #include "drill/card_pane.h"
+#include "drill/drill_progress.h"
 #include "support/gui_support.h"
 
 namespace {
@@ -249,61 +250,191 @@ TEST_F(DrillKeysBothWays, AKeyboardDrillIsRecordedAsTheSameDrillWithTheMouse) {
   EXPECT_NE(Stats("de.txt"), by_keys);
 }
 
-TEST_F(DrillKeys, KeysDuringTheReleasePauseAreDropped) {
+// A key press put into GDK's queue for the main window, to be handled
+// when the main loop next runs (during the release pause, for a key put
+// while a press is being handled).
+void QUEUE_KEY(Trf_book& book, guint keyval, guint state = kNoModifier) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(book.pWindow)));
+  event->key.keyval = keyval;
+  event->key.state = state;
+  event->key.string = g_strdup("");
+  gdk_event_put(event);
+  gdk_event_free(event);
+}
+
+// Runs the main loop until `done` holds or a generous deadline passes;
+// returns whether it holds.
+bool WAIT_UNTIL(const std::function<bool()>& done) {
+  constexpr gint64 kDeadlineMicroseconds = 20 * G_USEC_PER_SEC;
+  const gint64 deadline = g_get_monotonic_time() + kDeadlineMicroseconds;
+  constexpr gulong kPollMicroseconds = 1000;
+  while (!done() && g_get_monotonic_time() < deadline) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(kPollMicroseconds);
+  }
+  return done();
+}
+
+// The right and wrong answers of the drill, in both directions.
+int64_t Marked(Trf_book& book) {
+  int64_t n = 0;
+  for (int i = 1; i <= book.t_posit->nb_posit; i++) {
+    n += book.t_posit->QRcum_nb[i] + book.t_posit->QRcum_nok[i] + book.t_posit->RQcum_nb[i] + book.t_posit->RQcum_nok[i];
+  }
+  return n;
+}
+
+TEST_F(DrillKeys, TheLastKeyOfTheReleasePauseActsWhenThePauseEnds) {
   StartLomek();
   KEY(book().pWindow, GDK_Return);
   KEY(book().pWindow, GDK_Return);
   ASSERT_EQ(3, book().start_lesson);
   ASSERT_EQ(1, book().state);
   g_release_pause_seconds = 0.05;
-  // Keys that come while the press is handled: the pause drops them.
-  for (guint key : {GDK_1, GDK_3, GDK_Page_Down, GDK_s}) {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(book().pWindow)));
-    event->key.keyval = key;
-    event->key.string = g_strdup("");
-    gdk_event_put(event);
-    gdk_event_free(event);
-  }
+  // Keys that come while the press is handled: the pause holds the last
+  // one, which replaces those before it.
+  for (guint key : {GDK_1, GDK_3, GDK_Page_Down, GDK_s}) QUEUE_KEY(book(), key);
   Press(1);  // reveal
   EXPECT_EQ(2, book().state);
+  EXPECT_EQ(1, book().sound) << "not before the press has returned";
+  ASSERT_TRUE(WAIT_UNTIL([this] { return book().sound == 0; })) << "the held key acts";
+  HANDLE_PENDING_EVENTS();
+  EXPECT_EQ(2, book().state);
   EXPECT_EQ(1, book().ilesson);
-  EXPECT_EQ(1, book().sound);
-  EXPECT_EQ(0, book().t_posit->QRcum_nb[1] + book().t_posit->QRcum_nok[1]) << "nothing was marked";
+  EXPECT_EQ(0, Marked(book())) << "the keys it replaced did nothing";
   EXPECT_TRUE(GTK_WIDGET_SENSITIVE(book().Button1));
-  // After the pause the keys act again.
-  g_release_pause_seconds = 0;
-  KEY(book().pWindow, GDK_3);
-  EXPECT_EQ(1, book().t_posit->QRcum_nok[1]);
+  // A press of the mouse during the pause is still dropped.
+  g_release_pause_seconds = 0.05;
+  g_timeout_add(10, [](gpointer data) -> gboolean {
+    PRESS_BUTTON(static_cast<Trf_book*>(data)->Button1, 3);
+    return FALSE;
+  }, &book());
+  Press(1);  // right
+  HANDLE_PENDING_EVENTS();
+  EXPECT_EQ(1, Marked(book()));
+  EXPECT_EQ(1, book().state) << "the click during the pause revealed nothing";
+}
+
+// Two keys, the second pressed while the first one's release pause (of its
+// real length) runs: both act, in the order they were pressed.
+TEST_F(DrillKeys, AKeyPressedDuringThePauseOfTheLastOneActsAfterIt) {
+  struct Case {
+    guint first;
+    guint second;
+    guint after_ms;
+    int right;  // the marking made: right 1, wrong 0
+  };
+  const Case cases[] = {
+      {GDK_space, GDK_1, 150, 1},  // reveal, then right
+      {GDK_space, GDK_3, 250, 0},  // reveal, then wrong
+      {GDK_3, GDK_1, 150, 1},      // 3 reveals at a question; 1 then marks right
+      {GDK_1, GDK_3, 150, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(gdk_keyval_name(c.first)) + " then " + gdk_keyval_name(c.second) + " after " +
+                 std::to_string(c.after_ms) + " ms");
+    ANSWER_MEMORY() = Trf_answer_memory();
+    g_release_pause_seconds = 0;
+    StartLomek();
+    KEY(book().pWindow, GDK_space);
+    KEY(book().pWindow, GDK_space);
+    ASSERT_EQ(kStageDrill, book().start_lesson);
+    const int shown = book().QR_no;
+    g_release_pause_seconds = 1.0 / 3.0;
+    struct Later {
+      Trf_book* book;
+      guint key;
+    } later{&book(), c.second};
+    g_timeout_add(c.after_ms, [](gpointer data) -> gboolean {
+      Later* l = static_cast<Later*>(data);
+      QUEUE_KEY(*l->book, l->key);
+      return FALSE;
+    }, &later);
+    KEY(book().pWindow, c.first);
+    ASSERT_TRUE(WAIT_UNTIL([this] { return Marked(book()) > 0 && !IN_RELEASE_PAUSE(); }));
+    EXPECT_EQ(c.right, book().t_posit->QRcum_nb[shown]);
+    EXPECT_EQ(1 - c.right, book().t_posit->QRcum_nok[shown]);
+    EXPECT_EQ(kCardQuestion, book().state) << "the next question";
+    EXPECT_EQ(1, ANSWER_MEMORY().tally.answered);
+  }
+}
+
+// A key that leaves the lesson or quits, pressed during the pause, leaves
+// once the pause is over, through the record question.
+TEST_F(DrillKeys, ALeavingKeyPressedDuringThePauseLeavesWhenItEnds) {
+  struct Case {
+    guint keyval;
+    guint state;
+    const char* what;
+  };
+  const Case cases[] = {
+      {GDK_Page_Down, kNoModifier, "Next"},
+      {GDK_q, GDK_CONTROL_MASK, "Quit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ANSWER_MEMORY() = Trf_answer_memory();
+    g_release_pause_seconds = 0;
+    StartLomek();
+    KEY(book().pWindow, GDK_space);
+    KEY(book().pWindow, GDK_space);
+    asked_.clear();
+    answer_ = Dialog_answer::no;
+    g_release_pause_seconds = 0.2;
+    QUEUE_KEY(book(), c.keyval, c.state);
+    Press(1);  // reveal; the key queued is handled during its pause
+    ASSERT_TRUE(WAIT_UNTIL([this] { return !asked_.empty(); }));
+    HANDLE_PENDING_EVENTS();
+    ASSERT_EQ(1u, asked_.size());
+    EXPECT_EQ(Dialog_kind::question_record, asked_[0].kind);
+    if (c.keyval == GDK_Page_Down) {
+      EXPECT_EQ(2, book().ilesson);
+      EXPECT_EQ(kStageFirstPage, book().start_lesson);
+    } else {
+      EXPECT_EQ(1, book().quit_done);
+    }
+  }
 }
 
 TEST_F(DrillKeys, TheProgressLineAndTheTitleFollowTheDrill) {
+  const std::string page_keys = std::string(" \xC2\xB7 ") + kPageKeyHint;
   StartLomek();
   EXPECT_EQ("lomek \xE2\x80\x94 de", WindowTitle(book()));
-  EXPECT_EQ("de: 3 entries", ProgressLine(book()));
+  EXPECT_EQ("de: 3 entries" + page_keys, ProgressLine(book()));
   KEY(book().pWindow, GDK_Page_Down);
   EXPECT_EQ("lomek \xE2\x80\x94 em", WindowTitle(book()));
-  EXPECT_EQ("em: 0 entries", ProgressLine(book()));
+  EXPECT_EQ("em: 0 entries" + page_keys, ProgressLine(book()));
   KEY(book().pWindow, GDK_Page_Up);
 
   struct Marking {
     guint key;  // after a reveal
     const char* progress;
   };
+  // The first markings show the keys instead of the counts.
+  static_assert(kKeyHintMarkings == 3, "the table counts on three markings with the keys named");
   const Marking markings[] = {
-      {GDK_1, "this drill: 1 answered, 1 right, 0 wrong \xC2\xB7 2 never answered"},
-      {GDK_3, "this drill: 2 answered, 1 right, 1 wrong \xC2\xB7 1 never answered"},
+      {GDK_1, kQuestionKeyHint},
+      {GDK_3, kQuestionKeyHint},
       {GDK_2, "this drill: 2 answered, 1 right, 1 wrong \xC2\xB7 1 never answered"},  // a skip
   };
   KEY(book().pWindow, GDK_space);
   KEY(book().pWindow, GDK_space);
-  EXPECT_EQ("this drill: 0 answered, 0 right, 0 wrong \xC2\xB7 3 never answered", ProgressLine(book()));
+  EXPECT_EQ(kQuestionKeyHint, ProgressLine(book()));
   for (const Marking& m : markings) {
     KEY(book().pWindow, GDK_space);
     KEY(book().pWindow, m.key);
     EXPECT_EQ(m.progress, ProgressLine(book())) << "after " << gdk_keyval_name(m.key);
   }
   KEY(book().pWindow, GDK_BackSpace);  // undoes the wrong answer before the skip
+  EXPECT_EQ("this drill: 1 answered, 1 right, 0 wrong \xC2\xB7 2 never answered", ProgressLine(book()));
+  // Undo has one level: a second BackSpace says so, and only once.
+  const std::vector<std::string> card = Pane();
+  KEY(book().pWindow, GDK_BackSpace);
+  EXPECT_EQ("this drill: 1 answered, 1 right, 0 wrong \xC2\xB7 2 never answered \xC2\xB7 nothing to undo",
+            ProgressLine(book()));
+  EXPECT_EQ(card, Pane()) << "the card stays as it was";
+  EXPECT_EQ(1, ANSWER_MEMORY().tally.answered);
+  KEY(book().pWindow, GDK_space);
   EXPECT_EQ("this drill: 1 answered, 1 right, 0 wrong \xC2\xB7 2 never answered", ProgressLine(book()));
   EXPECT_EQ("lomek \xE2\x80\x94 de", WindowTitle(book()));
 
@@ -314,10 +445,16 @@ TEST_F(DrillKeys, TheProgressLineAndTheTitleFollowTheDrill) {
   EXPECT_EQ("1 answered: 1 right, 0 wrong", asked_[0].secondary);
   EXPECT_EQ(0, book().ilesson);
   EXPECT_EQ("lomek \xE2\x80\x94 !new", WindowTitle(book()));
-  EXPECT_EQ("!new: " + std::to_string(book().t_posit->nb_posit) + " entries", ProgressLine(book()));
-  // Its drill starts from nothing.
+  EXPECT_EQ("!new: " + std::to_string(book().t_posit->nb_posit) + " entries" + page_keys, ProgressLine(book()));
+  // Its drill starts from nothing: the keys are named again, then its
+  // counts begin at its first answers.
   KEY(book().pWindow, GDK_space);
   KEY(book().pWindow, GDK_space);
+  EXPECT_EQ(kQuestionKeyHint, ProgressLine(book()));
+  for (int i = 0; i < kKeyHintMarkings; i++) {
+    KEY(book().pWindow, GDK_space);
+    KEY(book().pWindow, GDK_2);  // skips: nothing answered
+  }
   EXPECT_EQ(0u, ProgressLine(book()).find("this drill: 0 answered, 0 right, 0 wrong")) << ProgressLine(book());
 }
 

@@ -227,10 +227,11 @@ TEST_F(CommandWindowTest, UnknownTextKeepsTheLessonOnTheUnknownCodePage) {
 }
 
 TEST_F(CommandWindowTest, TheProgressLineTellsAnUnknownTextToTypeHelpOnce) {
-  const std::string note = " \xC2\xB7 type !help for the commands";
+  // The note comes after the page's own part, before the keys it names.
+  const std::string note = " \xC2\xB7 type !help for the commands \xC2\xB7 ";
   auto says_note = [&] {
     const std::string line = gtk_label_get_text(GTK_LABEL(book->progress_label));
-    return line.size() >= note.size() && line.compare(line.size() - note.size(), note.size(), note) == 0;
+    return line.find(note) != std::string::npos;
   };
   for (const std::string typed : {"nonsense", "0", ""}) {
     Type(typed);

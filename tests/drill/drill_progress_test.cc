@@ -1,13 +1,17 @@
 // The entries that the progress line counts before a drill, beside those
 // of the progress picture ("!stat"): one count of the same entries, read by
-// the one walk of a statistics file.
+// the one walk of a statistics file; and how the line puts its parts
+// together: the counts, the notes and the keys it names.
 #include "drill/drill_progress.h"
+
+#include "drill/progress_note.h"
 
 #include "schedule/store_stats.h"
 #include "support/special_store.h"
 #include "support/test_support.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +71,72 @@ TEST(DrillProgress, AStatisticsFileWithoutItsSeparatorLineIsPassedOverWithALogLi
   EXPECT_NE(std::string::npos,
             log.find("STAT_FIGURES no separator line ####### in file : ./IDX1/idx1_de.txt : passed over \n"))
       << log;
+}
+
+// The parts of the line by stage and card: the counts or the keys, the
+// notes between them.
+TEST(DrillProgress, TheLineSaysTheNotesBeforeTheKeysAndTheKeysInsteadOfTheFirstCounts) {
+  const std::string dot = " \xC2\xB7 ";
+  const std::string counts = "this drill: 2 answered, 1 right, 1 wrong" + dot + "0 never answered";
+  struct Case {
+    int stage;
+    int state;
+    int marked;
+    std::vector<std::string> notes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {kStageFirstPage, kCardQuestion, 0, {}, "!worst: 0 entries" + dot + kPageKeyHint},
+      {kStageSecondPage, kCardQuestion, 5, {"recorded 2 answers into de"},
+       "!worst: 0 entries" + dot + "recorded 2 answers into de" + dot + kPageKeyHint},
+      {kStageDrill, kCardQuestion, 0, {}, kQuestionKeyHint},
+      {kStageDrill, kCardQuestion, 0, {"nothing to undo"}, "nothing to undo" + dot + kQuestionKeyHint},
+      {kStageDrill, kCardResponse, kKeyHintMarkings - 1, {}, kResponseKeyHint},
+      {kStageDrill, kCardQuestion, kKeyHintMarkings, {}, counts},
+      {kStageDrill, kCardResponse, kKeyHintMarkings, {"a", "b"}, counts + dot + "a" + dot + "b"},
+      // Said instead of the keys, with the counts.
+      {kStageDrill, kCardQuestion, 1, {kEveryEntryAnsweredNote}, counts + dot + kEveryEntryAnsweredNote},
+  };
+  Trf_posit posit;
+  Trf_book book;
+  book.t_posit = &posit;
+  book.ilesson = 0;
+  book.special_command = "!worst";
+  for (const Case& c : cases) {
+    book.start_lesson = c.stage;
+    book.state = c.state;
+    Trf_drill_tally tally;
+    tally.answered = 2;
+    tally.right = 1;
+    tally.wrong = 1;
+    tally.marked = c.marked;
+    EXPECT_EQ(c.expected, PROGRESS_LINE_TEXT(&book, tally, c.notes))
+        << "stage " << c.stage << " state " << c.state << " marked " << c.marked;
+  }
+}
+
+TEST(DrillProgress, NotesStayWhileTheLineIsDrawnAgainForTheSameSituation) {
+  TAKE_PROGRESS_NOTES();
+  using Notes = std::vector<std::string>;
+  POST_PROGRESS_NOTE("a");
+  EXPECT_EQ(Notes{"a"}, NOTES_FOR("page 1"));
+  EXPECT_EQ(Notes{"a"}, NOTES_FOR("page 1")) << "drawn again for the same page";
+  EXPECT_EQ(Notes{}, NOTES_FOR("page 2"));
+  EXPECT_EQ(Notes{}, NOTES_FOR("page 1")) << "said once";
+  POST_PROGRESS_NOTE("b");
+  POST_PROGRESS_NOTE("c");
+  EXPECT_EQ((Notes{"b", "c"}), NOTES_FOR("page 1"));
+  POST_PROGRESS_NOTE("d");
+  POST_PROGRESS_NOTE("c");
+  EXPECT_EQ((Notes{"b", "c", "d"}), NOTES_FOR("page 1")) << "a new note comes after those said, none twice";
+  TAKE_PROGRESS_NOTES();
+  EXPECT_EQ(Notes{}, NOTES_FOR("page 1")) << "taken: none kept";
+}
+
+TEST(DrillProgress, AnswersAreCountedInTheSingularForOne) {
+  EXPECT_EQ("0 answers", ANSWERS_TEXT(0));
+  EXPECT_EQ("1 answer", ANSWERS_TEXT(1));
+  EXPECT_EQ("15 answers", ANSWERS_TEXT(15));
 }
 
 }  // namespace

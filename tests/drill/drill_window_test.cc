@@ -9,6 +9,7 @@
 #include "commands/command_entry.h"
 #include "drill/answer.h"
 #include "drill/card_pane.h"
+#include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "sound/sndfile_play.h"
 #include "store/stat_line.h"
@@ -357,9 +358,12 @@ TEST_F(SoundDrillWindow, WithoutASoundDeviceTheCardShowsItsWrittenSide) {
       << PaneText();
   EXPECT_TRUE(PaneHas("Sound is ON now")) << PaneText();
   EXPECT_FALSE(PaneHas("hund.wav")) << PaneText();
-  const std::string note = " \xC2\xB7 no sound: cannot open audio device \"default\" (";
-  EXPECT_NE(std::string::npos, ProgressLine().find(note)) << ProgressLine();
-  EXPECT_EQ(0u, ProgressLine().find("this drill: 0 answered")) << ProgressLine();
+  // At the first card the note comes before the keys, which stand for the
+  // counts.
+  const std::string note = "no sound: cannot open audio device \"default\" (";
+  EXPECT_EQ(0u, ProgressLine().find(note)) << ProgressLine();
+  const std::string keys = std::string(" \xC2\xB7 ") + kQuestionKeyHint;
+  EXPECT_EQ(ProgressLine().size() - keys.size(), ProgressLine().rfind(keys)) << ProgressLine();
   Press(1);
   EXPECT_EQ((std::vector<std::string>{"Response  1", "  ", "the dog", "  "}), Tail(4)) << PaneText();
 

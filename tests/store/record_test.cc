@@ -4,6 +4,7 @@
 
 #include "app/dialogs.h"
 #include "schedule/lesson_load.h"
+#include "store/gene_file.h"
 #include "store/stat_line.h"
 #include "support/drill_store.h"
 #include "support/test_support.h"
@@ -510,6 +511,42 @@ TEST_F(Record, AStatisticsFileThatCannotBeWrittenIsNamedAndTheRecordingIsNotDone
       EXPECT_TRUE(SameBytes(lost(spanish_path) ? std::string(kSpanishStats) : spanish_new, ReadFileBytes(spanish_path)));
     }
   }
+}
+
+// What a recording that fails gives as its reason, for the progress line.
+TEST_F(Record, ARecordingThatFailsSaysWhyInAFewWords) {
+  struct Case {
+    const char* what;
+    std::function<bool()> prepare;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"spanish file removed", [] { return remove("IDX1/idx1_spanish.txt") == 0; },
+       "cannot write ./IDX1/idx1_spanish.txt"},
+      {"both files removed",
+       [] { return remove("IDX1/idx1_spanish.txt") == 0 && remove("IDX1/idx1_german.txt") == 0; },
+       "cannot write ./IDX1/idx1_german.txt, and 1 more"},
+      {"generated file removed", [] { return remove(kGeneFile) == 0; }, "cannot read ./idx1_gene"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes("IDX1/idx1_german.txt", SoundGermanStats());
+    WriteFileBytes("IDX1/idx1_spanish.txt", kSpanishStats);
+    INIT_LESSON(1, &s.book);
+    AnswerGermanLesson(s.posit);
+    ASSERT_TRUE(c.prepare());
+    std::string failure;
+    EXPECT_FALSE(RECORD_LESSON(&s.book, {}, &failure));
+    EXPECT_EQ(c.failure, failure);
+  }
+  // A recording that succeeds leaves it alone.
+  WriteFileBytes("IDX1/idx1_german.txt", SoundGermanStats());
+  WriteFileBytes("IDX1/idx1_spanish.txt", kSpanishStats);
+  INIT_LESSON(1, &s.book);
+  AnswerGermanLesson(s.posit);
+  std::string failure;
+  EXPECT_TRUE(RECORD_LESSON(&s.book, {}, &failure));
+  EXPECT_EQ("", failure);
 }
 
 // A recording or a reset killed at any byte it writes leaves each
