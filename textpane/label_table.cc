@@ -182,9 +182,8 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   for (const std::string& line : log) LOG_LINE(book->fp_log, line);
 
   std::string s_sound;
-  int nbyt_snd = 0;
   for (Trf_sound_range& r : ranges) {
-    if (SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, r.name, book) == 1) {
+    if (SEARCH_SND_FILE_NAME(s_sound, r.name, book) == 1) {
       r.path = s_sound;
     } else {
       LOG_LINE(book->fp_log, FMT("cback_button snd_file=%s not found \n", r.name.c_str()));
