@@ -68,8 +68,7 @@ void SOUND_REFERENCE(const std::string& ss, const char* skip, bool range, Trf_bo
   // The file is looked up under the name as the card pane shows it.
   std::string shown = name;
   DECODE_ACCENTS(shown);
-  static int nbyt_snd = 0;
-  if (SEARCH_SND_FILE_NAME(line.sound, nbyt_snd, shown, book) != 0) {
+  if (SEARCH_SND_FILE_NAME(line.sound, shown, book) != 0) {
     line.play = true;
     sound_question = true;
   } else {

@@ -1,9 +1,11 @@
 // Tag syntax: the untagged test, tag reading and the tag lessons' test.
 #include "schedule/tags.h"
 
+#include "store/entry_line.h"
 #include "util/accents.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -80,11 +82,10 @@ int TAGGED_WORD_LINE(int& i, int lssd, std::string_view ssd, std::string& tag) {
 }
 
 bool TAG_TEST(std::string& line, const std::string& ss_tag) {
-  if (line.size() < 2) return false;
-  size_t first = line.find('*', 1);
-  if (first == std::string::npos) return false;
-  size_t second = line.find('*', first + 1);
-  if (second == std::string::npos) return false;
+  const std::optional<std::string_view> tail = ENTRY_LINE_TAIL(line);
+  if (!tail) return false;
+  // The tag section runs from the "*" that opens the tail.
+  const size_t second = static_cast<size_t>(tail->data() - line.data()) - 1;
   std::string section = line.substr(second);
   RM_ACCENTS(section);
   line.replace(second, std::string::npos, section);

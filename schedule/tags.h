@@ -52,12 +52,14 @@ int TAGGED_WORD_LINE(int& i, int lssd, std::string_view ssd, std::string& tag);
 bool IS_NUMBER_WORD(std::string_view word);
 
 // The tag test of the tag lessons, on an entry line of a statistics file.
-// A line with fewer than two "*" (index 1 or later) fails. Otherwise the
-// accents of the tag section are folded in the line itself (RM_ACCENTS);
-// an empty `ss_tag` passes when the section holds no tag (NOTAG); any other
-// `ss_tag` has one blank appended to the line and passes when it occurs in
-// the section as a plain, case-sensitive text. The line keeps these
-// changes: it is the line that goes into the generated lesson file.
+// A line without a tail (ENTRY_LINE_TAIL, store/entry_line.h: no second
+// "*", or no entry line at all) fails; the tag section is the tail with the
+// "*" that opens it. Otherwise the accents of the tag section are folded in
+// the line itself (RM_ACCENTS); an empty `ss_tag` passes when the section
+// holds no tag (NOTAG); any other `ss_tag` has one blank appended to the
+// line and passes when it occurs in the section as a plain, case-sensitive
+// text. The line keeps these changes: it is the line that goes into the
+// generated lesson file.
 // The command entry gives `ss_tag` lower-cased, accents folded and framed
 // by blanks (TAG_TEXT_OF_COMMAND), so a tag written with a capital letter
 // is never selected.

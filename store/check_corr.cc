@@ -169,14 +169,14 @@ bool TRF_IDX1_FILE(FILE* fp_log, const std::string& s_idx1, const std::string& s
 
   std::vector<int64_t> f(7, 0);
   for (int n = 0;; ++n) {
-    if (aln_getline(nc, line, fp) == kGetlineEof || line.find("END_OF_FILE") != std::string::npos) break;
+    if (aln_getline(nc, line, fp) == kGetlineEof || IS_END_LINE(line)) break;
     if (n == LINES_GUARD()) {
       REPORT_LINES_GUARD(fp_log, book, s_idx1);
       break;
     }
-    if (line.empty() || line[0] != '#') continue;
+    if (!IS_STAT_ENTRY_LINE(line) && !IS_STAT_REFERENCE_LINE(line)) continue;
     write_line(line);
-    if (line.size() > 1 && line[1] == '#') continue;
+    if (IS_STAT_REFERENCE_LINE(line)) continue;
     if (aln_getline(nc, line, fp) == kGetlineEof) {
       fclose(fp);
       ABORT_REPLACE(out);

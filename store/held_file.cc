@@ -32,11 +32,6 @@ bool HOLD_FILE(FILE* fp, Trf_held_file& held) {
   return held.held;
 }
 
-const Trf_held_file& NOTHING_HELD() {
-  static const Trf_held_file nothing;
-  return nothing;
-}
-
 bool HELD_PLAIN_LINE(const Trf_held_file& held, int64_t nc, std::string_view& line, int64_t& next) {
   if (!held.held) return false;
   // A line that the rules leave as it is never touches `changed`.

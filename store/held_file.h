@@ -22,10 +22,6 @@ struct Trf_held_file {
 // then treats the file as one that cannot be opened.
 [[nodiscard]] bool HOLD_FILE(FILE* fp, Trf_held_file& held);
 
-// A held file that holds nothing, for a walk that reads its file through
-// the line reader.
-const Trf_held_file& NOTHING_HELD();
-
 // The line at offset `nc`, with the contract of aln_getline (util/line_reader.h)
 // on `nc`, `ss` and the result: read from the held bytes when
 // the file is held (an offset at or past their end is the end of the

@@ -23,6 +23,7 @@
 #include "store/old_stat_check.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
+#include "store/stat_walk.h"
 #include "util/day_number.h"
 #include "util/file_tools.h"
 #include "util/line_reader.h"
@@ -379,47 +380,35 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
 bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   FILE* fp = trf_classmt->fp_class;
   FILE* fp_log = trf_classmt->fp_log;
-  int64_t nc = 0;
-  std::string s;
-  // The file is read from its start to its end: it is held whole, and its
-  // lines are taken from memory.
-  Trf_held_file held;
-  if (!HOLD_FILE(fp, held)) {
+  // The file is walked from its start to its end: it is held whole, and its
+  // lines are taken from memory. Only its entry lines are looked at.
+  Trf_stat_walk walk;
+  if (!START_STAT_WALK(fp, "", true, walk)) {
     LOG_LINE(fp_log, "CLASS_OLD_WORDS the old statistics file cannot be read stop \n");
     STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
   }
-
-  for (;;) {
-    if (HELD_GETLINE(held, nc, s, fp) < 0) {
-      LOG_LINE(fp_log, "Error no detection of ####### stop \n");
-      STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
-    }
-    if (IS_TEXT_BLOCK_LINE(s)) break;
+  if (!SKIP_STAT_HEADER(walk)) {
+    LOG_LINE(fp_log, "Error no detection of ####### stop \n");
+    STOP_PROCESS_LOG(kExitData, "n file : ./idx1_old \n", fp_log);
   }
 
   int nb = 0;
-  bool whole = true;
-  for (int lines = 0;; lines++) {
-    int64_t nc_line = nc;
-    if (HELD_GETLINE(held, nc, s, fp) < 0 || IS_END_LINE(s)) break;
-    if (lines == LINES_GUARD()) {
-      whole = false;
-      break;
-    }
-    if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
+  while (NEXT_STAT_ENTRY(walk)) {
+    const std::string_view s = walk.item;
     Trf_entry_line parts;
     if (!PARSE_ENTRY_LINE(s, parts)) {
       // The rebuild itself writes such lines for heads without "*"; stopping
       // here would refuse every later rebuild of the lesson. The entry has
       // no key to carry history by, so it is left out of the table.
-      LOG_LINE(fp_log, FMT("CLASS_OLD_WORDS entry line without * passed over ssd=%s@@@ \n", s.c_str()));
+      LOG_LINE(fp_log,
+               FMT("CLASS_OLD_WORDS entry line without * passed over ssd=%s@@@ \n", std::string(s).c_str()));
       continue;
     }
-    if (OLD_HEAD_WITHOUT_STATS(fp, s, nc)) {
+    if (OLD_HEAD_WITHOUT_STATS(fp, s, walk.nc)) {
       // Its key would take the next entry's lines, or stop the rebuild at
       // the end line, for history that it never had.
-      LOG_LINE(fp_log,
-               FMT("CLASS_OLD_WORDS entry line without statistics lines passed over ssd=%s@@@ \n", s.c_str()));
+      LOG_LINE(fp_log, FMT("CLASS_OLD_WORDS entry line without statistics lines passed over ssd=%s@@@ \n",
+                           std::string(s).c_str()));
       continue;
     }
     nb++;
@@ -429,7 +418,7 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
       trf_classmt->value.resize(trf_classmt->nb_tot + kArraySpare, 0);
     }
     trf_classmt->order[nb] = nb;
-    trf_classmt->value[nb] = nc_line;
+    trf_classmt->value[nb] = walk.item_at;
     size_t needed = trf_classmt->ss_words.size() + parts.key.size() + 2;
     if (needed > static_cast<size_t>(trf_classmt->lss_words)) {
       trf_classmt->lss_words = static_cast<int>(needed) + kClassmtWordsSpare;
@@ -442,7 +431,7 @@ bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt) {
   trf_classmt->nb = nb;
   trf_classmt->lss_words = static_cast<int>(trf_classmt->ss_words.size());
   trf_classmt->ss_words.shrink_to_fit();
-  return whole;
+  return !walk.cut;
 }
 
 Trf_old_entries INDEX_OLD_ENTRIES(const Trf_classmt* table) {

@@ -112,14 +112,13 @@ void INIT_CLASS_OLD_WORDS(Trf_classmt* trf_classmt, FILE* fp_class, FILE* fp_log
 
 // Lists the old entries of trf_classmt->fp_class (prepared as by
 // INIT_CLASS_OLD_WORDS): nb, order[k] = k, value[k] = offset of the k-th
-// entry line, ss_words = "*" then " key*" per entry, in file order. Reads up
-// to the separator line, then on to the end of the file or a line holding
-// "END_OF_FILE". Entry lines without "*", and heads that stand without
-// statistics lines (OLD_HEAD_WITHOUT_STATS), are not listed, with a log
-// line each. Returns false when it stopped at the lines guard instead
-// (the entries after it are not listed). Ends the process with status 1,
-// after its log lines, when the file cannot be read or has no separator
-// line.
+// entry line, ss_words = "*" then " key*" per entry, in file order: the
+// entry lines of a walk of the file (store/stat_walk.h). Entry lines
+// without "*", and heads that stand without statistics lines
+// (OLD_HEAD_WITHOUT_STATS), are not listed, with a log line each. Returns
+// false when it stopped at the lines guard instead (the entries after it
+// are not listed). Ends the process with status 1, after its log lines,
+// when the file cannot be read or has no separator line.
 bool CLASS_OLD_WORDS(Trf_classmt* trf_classmt);
 
 // The old entries of a table by key: each key's entry numbers in file

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "store/entry_line.h"
 #include "store/lesson_lines.h"
 #include "store/stat_line.h"
 #include "util/line_reader.h"
@@ -44,8 +45,8 @@ std::optional<Trf_old_damage> CHECK_OLD_STAT_FILE(FILE* fp) {
     int64_t nc_line = nc;
     if (aln_getline(nc, s, fp) < 0 || IS_END_LINE(s)) break;
     line++;
-    if (s.empty() || s[0] != '#' || (s.size() > 1 && s[1] == '#')) continue;
-    if (s.find('*') == std::string::npos) continue;  // not listed: no key
+    if (!IS_STAT_ENTRY_LINE(s)) continue;
+    if (!ENTRY_LINE_HAS_PARTS(s)) continue;  // not listed: no key
     if (OLD_HEAD_WITHOUT_STATS(fp, s, nc)) continue;  // not listed: no history
     entries.push_back({nc_line, line});
   }

@@ -611,7 +611,7 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   int icont = 0;
   for (int n = 0;; ++n) {
     if (aln_getline(nc, line, fp_gene) == kGetlineEof) break;
-    if (line.find("END_OF_FILE") != std::string::npos) break;
+    if (IS_END_LINE(line)) break;
     if (n >= LINES_GUARD()) {
       REPORT_LINES_GUARD(book->fp_log, book, kGeneFile);
       break;

@@ -9,16 +9,19 @@
 
 namespace {
 
-// The line at walk.nc, as a view of the held bytes or, read through the
-// line reader, of `buffer`; walk.nc moves to the line after it. False when
-// nothing is left to read there.
+// The line at walk.nc, as a view of the held bytes or of `buffer` (a held
+// line whose bytes the line rules change, or a line read through the line
+// reader); walk.nc moves to the line after it. False when nothing is left
+// to read there.
 bool READ_WALK_LINE(Trf_stat_walk& walk, std::string& buffer, std::string_view& line) {
-  int64_t next = 0;
-  if (HELD_PLAIN_LINE(walk.held, walk.nc, line, next)) {
-    walk.nc = next;
+  if (walk.held.held) {
+    const Trf_line_at at = LINE_AT(walk.held.bytes, walk.nc, buffer);
+    if (at.result < 0) return false;
+    line = at.line;
+    walk.nc = at.next;
     return true;
   }
-  if (HELD_GETLINE(walk.held, walk.nc, buffer, walk.fp) < 0) return false;
+  if (aln_getline(walk.nc, buffer, walk.fp) < 0) return false;
   line = buffer;
   return true;
 }
@@ -92,6 +95,7 @@ bool SKIP_STAT_HEADER(Trf_stat_walk& walk) {
 bool NEXT_STAT_ITEM(Trf_stat_walk& walk) {
   std::string_view line;
   for (;;) {
+    const int64_t line_at = walk.nc;
     if (!READ_WALK_LINE(walk, walk.line, line) || IS_END_LINE(line)) return false;
     if (walk.lines_read == LINES_GUARD()) {
       walk.cut = true;
@@ -101,6 +105,7 @@ bool NEXT_STAT_ITEM(Trf_stat_walk& walk) {
     if (IS_STAT_REFERENCE_LINE(line)) {
       walk.kind = Stat_item::reference;
       walk.item = line;
+      walk.item_at = line_at;
       Trf_reference_line target;
       walk.target.reset();
       if (PARSE_REFERENCE_LINE(line, target)) walk.target = target;
@@ -109,6 +114,7 @@ bool NEXT_STAT_ITEM(Trf_stat_walk& walk) {
     if (IS_STAT_ENTRY_LINE(line)) {
       walk.kind = Stat_item::entry;
       walk.item = line;
+      walk.item_at = line_at;
       walk.nc1 = walk.nc;
       walk.target.reset();
       return true;

@@ -1,7 +1,11 @@
 // The one walk over a statistics file (its layout: store/stat_line.h),
-// used by every reader that goes through one from its start: the lesson
-// load, the special lessons, the tag list, the dictionary export, the
-// progress picture, the progress line and the journal's names of entries.
+// used by every reader that goes through one from its start for its
+// entries: the lesson load, the special lessons, the tag list, the
+// dictionary export, the progress picture, the progress line, the
+// journal's names of entries and the rebuild's table of old entries. (The
+// check of an old file for damage numbers every line it reports, and the
+// transfer of a file of six-number lines copies each line it reads: they
+// read the lines themselves.)
 //
 // A walk skips the header up to and including the separator line, then
 // yields, in file order, each entry line (one "#", then anything but "#")
@@ -76,6 +80,7 @@ struct Trf_stat_walk {
   // leaves it as it is.
   Stat_item kind = Stat_item::entry;
   std::string_view item;
+  int64_t item_at = 0;  // the offset of its line
   // For an entry: the offset of the line after it, its QR statistics line.
   int64_t nc1 = 0;
   // For a reference: the entry it names; none when the line holds no "*".
@@ -111,10 +116,10 @@ void CLOSE_STAT_WALK(Trf_stat_walk& walk);
 bool SKIP_STAT_HEADER(Trf_stat_walk& walk);
 
 // Reads on to the next entry line or reference line; true with it in
-// walk.kind, walk.item and walk.nc1 or walk.target, walk.nc at the line
-// after it. Lines that begin with no "#" are passed over. False at the end
-// of the file, at a line holding "END_OF_FILE", or at a line past the
-// lines guard (walk.cut set).
+// walk.kind, walk.item, walk.item_at and walk.nc1 or walk.target, walk.nc
+// at the line after it. Lines that begin with no "#" are passed over.
+// False at the end of the file, at a line holding "END_OF_FILE", or at a
+// line past the lines guard (walk.cut set).
 bool NEXT_STAT_ITEM(Trf_stat_walk& walk);
 
 // NEXT_STAT_ITEM passing over reference lines: the next entry line.

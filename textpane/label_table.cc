@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "store/lesson_lines.h"
 #include "textpane/sound_search.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
@@ -65,7 +66,7 @@ void EXTRACT_LABEL_BUTTONS(int64_t& nc, std::string& ss, FILE* fp, Trf_book* boo
   for (int n = 0; n < kTextMaxLines; ++n) {
     int64_t line_at = nc;
     int64_t len = aln_getline(nc, ss, fp);
-    if (len < 0 || contains(ss, kEndOfFileMark)) {
+    if (len < 0 || IS_END_LINE(ss)) {
       // Leave nc on the end so that the caller's next read ends too.
       if (len >= 0) nc = line_at;
       LOG_LINE(book->fp_log, "EXTRACT_LABEL_BUTTON no <)end) return \n");
@@ -154,7 +155,7 @@ std::vector<Trf_sound_range> READ_LABEL_RANGES(const std::string& label, Trf_boo
   if (range_of(ss.substr(at + label.size()), range)) ranges.push_back(range);
 
   for (int n = 0; n < kTextMaxLines; ++n) {
-    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) {
+    if (aln_getline(nc, ss, fp) < 0 || IS_END_LINE(ss)) {
       log.push_back("cback_button no <)end) return \n");
       break;
     }
@@ -181,9 +182,8 @@ std::vector<Trf_sound_range> LABEL_SOUND_RANGES(const std::string& label, Trf_bo
   for (const std::string& line : log) LOG_LINE(book->fp_log, line);
 
   std::string s_sound;
-  int nbyt_snd = 0;
   for (Trf_sound_range& r : ranges) {
-    if (SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, r.name, book) == 1) {
+    if (SEARCH_SND_FILE_NAME(s_sound, r.name, book) == 1) {
       r.path = s_sound;
     } else {
       LOG_LINE(book->fp_log, FMT("cback_button snd_file=%s not found \n", r.name.c_str()));

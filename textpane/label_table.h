@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-// Markers of a label section and of the file's end.
+// Markers of a label section (the file's end is IS_END_LINE,
+// store/lesson_lines.h).
 constexpr const char* kLabelSectionStart = "<)start)";
 constexpr const char* kLabelSectionEnd = "<)end)";
-constexpr const char* kEndOfFileMark = "END_OF_FILE";
 
 // No reading loop of the text pane reads more lines than this.
 constexpr int kTextMaxLines = 10000;

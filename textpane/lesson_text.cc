@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "store/catalogue.h"
+#include "store/lesson_lines.h"
 #include "textpane/label_table.h"
 #include "util/accents.h"
 #include "util/line_reader.h"
@@ -12,10 +13,6 @@
 namespace {
 
 bool contains(const std::string& ss, const char* mark) { return ss.find(mark) != std::string::npos; }
-
-bool is_block_line(const std::string& ss) {
-  return !ss.empty() && ss[0] == kTextBlockLead && contains(ss, kTextBlockMark);
-}
 
 // `ss` from its first to its last non-blank character.
 std::string trimmed(const std::string& ss) {
@@ -56,12 +53,12 @@ void lay_out_block(int64_t& nc, int lines, FILE* fp, Trf_book* book, Layout& out
       return;
     }
     ++lines;
-    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) {
+    if (aln_getline(nc, ss, fp) < 0 || IS_END_LINE(ss)) {
       if (!out.pending.empty()) out.put_out();
       return;
     }
     DECODE1_ACCENTS(ss);
-    if (is_block_line(ss)) {
+    if (IS_TEXT_BLOCK_LINE(ss)) {
       out.put_out();
       return;
     }
@@ -160,8 +157,8 @@ bool READ_LESSON_TEXT(Trf_book* book, std::vector<Trf_text_piece>& pieces) {
   std::string ss;
   int64_t nc = 0;
   for (int lines = 1; lines <= kTextMaxLines; ++lines) {
-    if (aln_getline(nc, ss, fp) < 0 || contains(ss, kEndOfFileMark)) break;
-    if (is_block_line(ss)) {
+    if (aln_getline(nc, ss, fp) < 0 || IS_END_LINE(ss)) break;
+    if (IS_TEXT_BLOCK_LINE(ss)) {
       lay_out_block(nc, lines, fp, book, out);
       break;
     }

@@ -2,7 +2,8 @@
 // and sound buttons), read from the lesson copy without any widget.
 //
 // The text is the block of lines between the first line that begins with
-// "#" and holds "#######" and the next such line. Inside it:
+// "#" and holds "#######" (IS_TEXT_BLOCK_LINE, store/lesson_lines.h) and
+// the next such line. Inside it:
 //   - source lines without a blank line between them join into one
 //     paragraph (one blank between them); the first blank line ends the
 //     paragraph, each further one gives a line of three blanks;
@@ -20,11 +21,6 @@
 
 #include <string>
 #include <vector>
-
-// Marks of the line that opens and closes the text block: it begins with
-// kTextBlockLead and holds kTextBlockMark.
-constexpr char kTextBlockLead = '#';
-constexpr const char* kTextBlockMark = "#######";
 
 // Heads of the four header lines of the pane.
 constexpr const char* kHeadLessonFile = "DOZEVO : ";

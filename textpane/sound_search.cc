@@ -58,7 +58,7 @@ std::vector<Trf_snd_place> SND_FILE_PLACES(const std::string& ss, const Trf_book
   return places;
 }
 
-int SEARCH_SND_FILE_NAME(std::string& s_sound, int& nbyt_snd, const std::string& ss, Trf_book* book) {
+int SEARCH_SND_FILE_NAME(std::string& s_sound, const std::string& ss, Trf_book* book) {
   // The first place comes again last: a path passed over is logged once.
   std::vector<std::string> passed_over;
   for (const Trf_snd_place& candidate : SND_FILE_PLACES(ss, book)) {
@@ -70,11 +70,6 @@ int SEARCH_SND_FILE_NAME(std::string& s_sound, int& nbyt_snd, const std::string&
                                  ss.c_str(), candidate.path.c_str()));
     }
     if (found != Snd_candidate::sound_file) continue;
-    int needed = static_cast<int>(candidate.path.size());
-    if (needed > nbyt_snd) {
-      nbyt_snd = needed + kSoundPathSlack;
-      s_sound.reserve(static_cast<size_t>(nbyt_snd) + kArraySpare);
-    }
     s_sound = candidate.path;
     book->snd_place = candidate.place;
     std::printf("SEARCH_SND_FILE_NAME found %s\n", s_sound.c_str());

@@ -17,9 +17,6 @@ constexpr int kSoundPlaces = 4;
 // Every search tries the places in turn from the remembered one, going
 // round from 4 to 1, and tries the first place once more at the end.
 constexpr int kSoundTries = kSoundPlaces + 1;
-// A path that does not fit s_sound enlarges it to the needed length plus
-// this much.
-constexpr int kSoundPathSlack = 20;
 
 // One candidate of a search: the place it stands for and its path.
 struct Trf_snd_place {
@@ -32,14 +29,13 @@ struct Trf_snd_place {
 std::vector<Trf_snd_place> SND_FILE_PLACES(const std::string& ss, const Trf_book* book);
 
 // Looks for the sound file `ss` in the places above. Returns 1 when a path
-// is a regular file that opens for reading: `s_sound` holds that path, book->snd_place remembers
-// its place, and `nbyt_snd` (the capacity of s_sound) was raised to the
-// path length plus kSoundPathSlack if the path did not fit. Returns 0 when
-// none opens: s_sound is emptied, snd_place and nbyt_snd are unchanged.
+// is a regular file that opens for reading: `s_sound` holds that path and
+// book->snd_place remembers its place. Returns 0 when none opens: s_sound
+// is emptied, snd_place is unchanged.
 // A path that is there but is no regular file (a FIFO, a device) is never
 // opened, so that nothing waits on it; the log names the reference and the
 // path passed over ("SEARCH_SND_FILE_NAME snd_file=<ss> passed over: <path>
 // is not a regular file"), once a search. A directory counts as absent.
-int SEARCH_SND_FILE_NAME(std::string& s_sound, int& nbyt_snd, const std::string& ss, Trf_book* book);
+int SEARCH_SND_FILE_NAME(std::string& s_sound, const std::string& ss, Trf_book* book);
 
 #endif  // LOMEK_TEXTPANE_SOUND_SEARCH_H

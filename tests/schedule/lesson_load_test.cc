@@ -305,14 +305,27 @@ TEST(InitLessonDeathTest, AStopLeavesThePairsReadUpToIt) {
   }
 }
 
-TEST(InitLesson, MissingStatisticsFileGivesAnEmptyLessonWithALogLine) {
-  TempDir dir(true);
-  Drill_store s;
-  MakeDrillStore(s);
-  remove("IDX1/idx1_german.txt");
-  INIT_LESSON(1, &s.book);
-  EXPECT_EQ(0, s.posit.nb_posit);
-  EXPECT_NE(std::string::npos, CloseLog(s).find("INIT_LESSON cannot open ./IDX1/idx1_german.txt"));
+// A statistics file that is missing, or that opens but cannot be read (a
+// directory in its place), gives an empty lesson and a log line.
+TEST(InitLesson, MissingOrUnreadableStatisticsFileGivesAnEmptyLessonWithALogLine) {
+  const struct {
+    const char* name;
+    void (*take_away)(const std::string& path);
+    const char* log;
+  } cases[] = {
+      {"missing", [](const std::string& path) { remove(path.c_str()); },
+       "INIT_LESSON cannot open ./IDX1/idx1_german.txt"},
+      {"unreadable", ReplaceByDirectory, "INIT_LESSON cannot open ./IDX1/idx1_german.txt for lesson 1 \n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir(true);
+    Drill_store s;
+    MakeDrillStore(s);
+    c.take_away("IDX1/idx1_german.txt");
+    INIT_LESSON(1, &s.book);
+    EXPECT_EQ(0, s.posit.nb_posit) << c.name;
+    EXPECT_NE(std::string::npos, CloseLog(s).find(c.log)) << c.name;
+  }
 }
 
 }  // namespace

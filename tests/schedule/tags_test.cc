@@ -115,6 +115,8 @@ TEST(TagTest, RequestedTagsAndTheLineWritten) {
       {"#Hund *de1 10 noun ", " noun ", false, "#Hund *de1 10 noun "},
       {"#Hund *de1 10 ", "", false, "#Hund *de1 10 "},
       {"#Hund ", "", false, "#Hund "},
+      // A line that is no entry line has no tag section, whatever it holds.
+      {"Hund *de1 10 * noun ", " noun ", false, "Hund *de1 10 * noun "},
   };
   for (const Case& c : cases) {
     std::string line = c.line;

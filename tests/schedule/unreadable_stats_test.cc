@@ -1,27 +1,18 @@
 // A statistics file that opens but cannot be read (here a directory in its
 // place) is passed over as one that cannot be opened, by every walk that
-// reads it whole: the special lessons, the tag list and the lesson load.
+// reads it whole: the special lessons and the tag list here, the lesson
+// load in lesson_load_test.
 #include "app/lomek_0.h"
-#include "schedule/lesson_load.h"
 #include "schedule/special_lessons.h"
 #include "schedule/tag_list.h"
-#include "support/drill_store.h"
 #include "support/special_store.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-// Puts an empty directory where the file `path` was.
-void ReplaceByDirectory(const std::string& path) {
-  ASSERT_EQ(0, remove(path.c_str())) << path;
-  ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path;
-}
 
 TEST(UnreadableStatistics, ASpecialLessonPassesTheLessonOver) {
   TempDir dir(true);
@@ -47,16 +38,6 @@ TEST(UnreadableStatistics, TheTagListPassesTheLessonOver) {
   EXPECT_NE(std::string::npos,
             log.find("DICO_TAGS cannot open statistics file ./IDX1/idx1_l1.txt of lesson 1 : lesson passed over \n"))
       << log;
-}
-
-TEST(UnreadableStatistics, TheLessonLoadGivesAnEmptyLesson) {
-  TempDir dir(true);
-  Drill_store s;
-  MakeDrillStore(s);
-  ReplaceByDirectory("IDX1/idx1_german.txt");
-  INIT_LESSON(1, &s.book);
-  EXPECT_EQ(0, s.posit.nb_posit);
-  EXPECT_NE(std::string::npos, CloseLog(s).find("INIT_LESSON cannot open ./IDX1/idx1_german.txt for lesson 1 \n"));
 }
 
 }  // namespace

@@ -217,12 +217,6 @@ TEST(HeldFile, AReadErrorHoldsNothingAndSaysSo) {
   EXPECT_FALSE(HOLD_FILE(nullptr, held));
 }
 
-// Puts an empty directory where the file `path` was.
-void ReplaceByDirectory(const std::string& path) {
-  ASSERT_EQ(0, remove(path.c_str())) << path;
-  ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path;
-}
-
 using UnreadableFile = Drill_store_test;
 
 // The entries of an unreadable statistics file are passed over and the

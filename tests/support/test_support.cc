@@ -90,6 +90,11 @@ void SetMtime(const std::string& path, time_t when) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+void ReplaceByDirectory(const std::string& path) {
+  ASSERT_EQ(0, remove(path.c_str())) << path;
+  ASSERT_EQ(0, mkdir(path.c_str(), 0755)) << path;
+}
+
 std::string Printable(const std::string& bytes) {
   std::string out;
   char buf[8];

@@ -35,6 +35,10 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 
+// Puts an empty directory where the file `path` was: a file that opens for
+// reading but cannot be read. Fails the test when that is not possible.
+void ReplaceByDirectory(const std::string& path);
+
 // Sets the access and modification times of `path` to `when` (whole
 // seconds), failing the test when that is not possible. Tests make a file
 // older or newer this way instead of sleeping.

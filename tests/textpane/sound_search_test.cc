@@ -63,10 +63,9 @@ TEST_F(SoundSearchTest, AFindMovesTheStartOfTheNextSearch) {
       {"s6.wav", {"lessons/s6.wav"}, "lessons/s6.wav", 1},
   };
   std::string s_sound;
-  int nbyt_snd = 100;
   for (const Step& s : steps) {
     for (const std::string& f : s.present) WriteFileBytes(f, "RIFF");
-    EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, s.name, &book)) << s.name;
+    EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, s.name, &book)) << s.name;
     EXPECT_EQ(s.found, s_sound) << s.name;
     EXPECT_EQ(s.place, book.snd_place) << s.name;
   }
@@ -75,20 +74,17 @@ TEST_F(SoundSearchTest, AFindMovesTheStartOfTheNextSearch) {
 TEST_F(SoundSearchTest, NothingFoundLeavesThePlaceAndEmptiesThePath) {
   book.snd_place = 3;
   std::string s_sound = "previous";
-  int nbyt_snd = 100;
-  EXPECT_EQ(0, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "missing.wav", &book));
+  EXPECT_EQ(0, SEARCH_SND_FILE_NAME(s_sound, "missing.wav", &book));
   EXPECT_EQ("", s_sound);
   EXPECT_EQ(3, book.snd_place);
-  EXPECT_EQ(100, nbyt_snd);
 }
 
 TEST_F(SoundSearchTest, DirectoryOfTheSameNameIsNoSoundFile) {
   mkdir("voice", 0755);
   WriteFileBytes("SOUND/voice", "RIFF");
   std::string s_sound;
-  int nbyt_snd = 100;
   book.snd_place = 2;
-  EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "voice", &book));
+  EXPECT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, "voice", &book));
   EXPECT_EQ("./SOUND/voice", s_sound);
 }
 
@@ -107,12 +103,11 @@ TEST_F(SoundSearchTest, AFifoIsPassedOverWithALogLine) {
         alarm(kBlockGuardSeconds);
         book.fp_log = std::fopen("lomek_log", "w");
         std::string s_sound;
-        int nbyt_snd = 100;
         book.snd_place = 1;
-        bool ok = SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "voice.wav", &book) == 1 &&
+        bool ok = SEARCH_SND_FILE_NAME(s_sound, "voice.wav", &book) == 1 &&
                   s_sound == "./SOUND/voice.wav" && book.snd_place == 3;
         book.snd_place = 2;
-        ok = ok && SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "bell.wav", &book) == 0 &&
+        ok = ok && SEARCH_SND_FILE_NAME(s_sound, "bell.wav", &book) == 0 &&
              s_sound.empty() && book.snd_place == 2;
         std::fclose(book.fp_log);
         _exit(ok ? 0 : 1);
@@ -124,15 +119,13 @@ TEST_F(SoundSearchTest, AFifoIsPassedOverWithALogLine) {
       ReadFileBytes("lomek_log"));
 }
 
-TEST_F(SoundSearchTest, PathLongerThanTheCapacityRaisesIt) {
+TEST_F(SoundSearchTest, TheLessonsSoundFolderGivesTheWholePath) {
   WriteFileBytes("lessons/SOUND/a.wav", "RIFF");
   std::string s_sound;
-  int nbyt_snd = 5;
-  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, "a.wav", &book));
   EXPECT_EQ("lessons/SOUND/a.wav", s_sound);
-  EXPECT_EQ(19 + kSoundPathSlack, nbyt_snd);
-  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
-  EXPECT_EQ(19 + kSoundPathSlack, nbyt_snd);
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, "a.wav", &book));
+  EXPECT_EQ("lessons/SOUND/a.wav", s_sound);
 }
 
 TEST_F(SoundSearchTest, LessonInTheWorkingDirectory) {
@@ -140,8 +133,7 @@ TEST_F(SoundSearchTest, LessonInTheWorkingDirectory) {
   WriteFileBytes("SOUND/a.wav", "RIFF");
   book.snd_place = 4;
   std::string s_sound;
-  int nbyt_snd = 100;
-  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, nbyt_snd, "a.wav", &book));
+  ASSERT_EQ(1, SEARCH_SND_FILE_NAME(s_sound, "a.wav", &book));
   EXPECT_EQ("./SOUND/a.wav", s_sound);
   EXPECT_EQ(4, book.snd_place);
 }

@@ -360,10 +360,9 @@ TEST(LineReader, StrictConversion) {
   EXPECT_EQ(CP1252_FROM_UTF8_STRICT("a\xC3"), std::nullopt);
 }
 
-// The reader takes bytes from the stream's buffer a run at a time; with
-// buffers of a few bytes every line end, TAB, NUL and UTF-8 sequence falls
-// across a refill somewhere, and the lines and offsets are those of a
-// stream read whole.
+// With stream buffers of a few bytes every line end, TAB, NUL and UTF-8
+// sequence falls across a refill somewhere, and the lines and offsets are
+// those of a stream read whole.
 TEST(LineReader, LinesAcrossEveryBufferBoundary) {
   struct Line {
     string bytes;     // as in the file, line end included
