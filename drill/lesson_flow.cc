@@ -109,6 +109,19 @@ void LEAVE_FOR_LESSON(const char* handler, Trf_book* book, int step) {
   CONFIRM0_LESSON(book);
 }
 
+// The end of a lesson's first page, under what the page says first: the
+// lesson and its alias, the separator, the direction; the page shown and
+// the drill waiting for its confirmation.
+void FINISH_FIRST_PAGE(Trf_book* book, int& lblanc) {
+  SHOW_LESSON_AND_ALIAS(book, lblanc);
+  SHOW_CARD_LINE(kBlankLine, lblanc, book);
+  SHOW_CARD_LINE(kCardSeparator, lblanc, book);
+  SHOW_DIRECTION_OF_NEW_LESSON(book);
+  SHOW_CARD_PANE(book);
+  book->start_lesson = kStageFirstPage;
+  SHOW_DRILL_PROGRESS(book);
+}
+
 }  // namespace
 
 int NEXT_LESSON_NUMBER(int ilesson, int nbt_lesson) {
@@ -147,13 +160,7 @@ void CONFIRM0_LESSON(Trf_book* book) {
   CLEAR_CARD_PANE(book);
   int lblanc = 0;
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
-  SHOW_LESSON_AND_ALIAS(book, lblanc);
-  SHOW_CARD_LINE(kBlankLine, lblanc, book);
-  SHOW_CARD_LINE(kCardSeparator, lblanc, book);
-  SHOW_DIRECTION_OF_NEW_LESSON(book);
-  SHOW_CARD_PANE(book);
-  book->start_lesson = kStageFirstPage;
-  SHOW_DRILL_PROGRESS(book);
+  FINISH_FIRST_PAGE(book, lblanc);
 }
 
 void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
@@ -173,13 +180,7 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
   }
   SHOW_CARD_LINE("retour ancienne le\xE7on :  ", lblanc, book);
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
-  SHOW_LESSON_AND_ALIAS(book, lblanc);
-  SHOW_CARD_LINE(kBlankLine, lblanc, book);
-  SHOW_CARD_LINE(kCardSeparator, lblanc, book);
-  SHOW_DIRECTION_OF_NEW_LESSON(book);
-  SHOW_CARD_PANE(book);
-  book->start_lesson = kStageFirstPage;
-  SHOW_DRILL_PROGRESS(book);
+  FINISH_FIRST_PAGE(book, lblanc);
 }
 
 void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
