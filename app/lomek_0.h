@@ -67,6 +67,10 @@ struct Trf_string {
   std::string st_idx1;       // not used by any operation
   std::string st_alias;      // " alias1 alias2 ... " in lesson-number order
   std::string spath_idx1 = "./IDX1";
+  // The names of the lesson list written without a range whose file does
+  // not exist, as written in lomek.conf, each once, in the list's order:
+  // they are left out of st_lesson, and the start-up names them.
+  std::vector<std::string> missing_lessons;
 };
 
 // The five coefficients of the error score.

@@ -240,6 +240,7 @@ void OPEN_MAIN_WINDOW(Trf_start* start) {
     MESSAGE_BOX(&start->book, Dialog_kind::message_warning,
                 STALE_COPIES_TEXT(start->stale_copies, &start->G_dozevo));
   }
+  WARN_MISSING_LESSONS(&start->book, &start->G_dozevo);
   OFFER_JOURNAL_RECOVERY(&start->book);
 }
 

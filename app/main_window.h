@@ -48,7 +48,8 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
 // (USE_GTK_DIALOGS), the session state file (START_PAGE_NUMBER), then
 // BUILD_MAIN_WINDOW with the records of `start`;
 // then, when start->stale_copies names lessons, one warning message box
-// (STALE_COPIES_TEXT) over the shown window; then the offer to record a
+// (STALE_COPIES_TEXT) over the shown window; then the box of the lessons
+// whose file is missing (WARN_MISSING_LESSONS); then the offer to record a
 // drill that the answer journal shows cut short (OFFER_JOURNAL_RECOVERY).
 void OPEN_MAIN_WINDOW(Trf_start* start);
 

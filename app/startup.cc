@@ -25,12 +25,26 @@
 #include "store/dico.h"
 #include "store/index_build.h"
 #include "store/journal.h"
+#include "util/encoding.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
 
 namespace {
 
 constexpr const char* kConfUnreachable = "file ./lomek.conf unreachable stop \n";
+
+// The lessons of the list whose file is missing: the line on standard
+// error and in the log (lomek.conf, the working directory, then the names,
+// each after a blank), and the warning box shown once the window is up.
+constexpr const char* kMissingLessonsLine =
+    "lomek: %s in %s names lessons whose file is missing; they are left out of the lesson "
+    "list:%s\n";
+constexpr const char* kMissingLessonsBoxHead =
+    "%s in %s names lessons whose file is missing; they are left out of the lesson list, and "
+    "the lessons after them are numbered without them:\n";
+constexpr const char* kMissingLessonsBoxName = " %s\n";
+constexpr const char* kMissingLessonsBoxTail =
+    "Correct the names in %s or put the files back, then start lomek again.";
 
 std::string CURRENT_DIR() {
   gchar* cwd = g_get_current_dir();
@@ -103,6 +117,18 @@ bool IS_WORK_DIR_TARGET(const std::string& name) {
 
 // The transfer directory receives the statistics files "idx1_..." alone.
 bool IS_TRANSFER_TARGET(const std::string& name) { return name.rfind(kIdx1FilePrefix, 0) == 0; }
+
+std::string MISSING_LESSONS_LINE(const std::vector<std::string>& missing) {
+  std::string names;
+  for (const std::string& name : missing) names += " " + name;
+  return FMT(kMissingLessonsLine, kConfFileName, CURRENT_DIR().c_str(), names.c_str());
+}
+
+// A file name or directory of the system, usually UTF-8, as the CP1252 of
+// a message box; one that is no UTF-8 is taken as CP1252 already.
+std::string BOX_TEXT_OF_NAME(const std::string& name) {
+  return CP1252_FROM_UTF8_STRICT(name).value_or(name);
+}
 
 bool CAN_READ(const std::string& path) {
   FILE* fp = fopen(path.c_str(), "r");
@@ -221,6 +247,17 @@ std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_st
   return text;
 }
 
+void WARN_MISSING_LESSONS(Trf_book* book, const Trf_string* G_dico) {
+  if (G_dico->missing_lessons.empty()) return;
+  std::string text =
+      FMT(kMissingLessonsBoxHead, kConfFileName, BOX_TEXT_OF_NAME(CURRENT_DIR()).c_str());
+  for (const std::string& name : G_dico->missing_lessons) {
+    text += FMT(kMissingLessonsBoxName, BOX_TEXT_OF_NAME(name).c_str());
+  }
+  text += FMT(kMissingLessonsBoxTail, kConfFileName);
+  MESSAGE_BOX(book, Dialog_kind::message_warning, text);
+}
+
 void WIRE_RECORDS(Trf_start* start) {
   start->book.G_dozevo = &start->G_dozevo;
   start->book.t_posit = &start->t_posit;
@@ -275,6 +312,13 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   start->fd_lock_idx1 = LOCK_STATS_DIR(fp_log, start->G_dozevo.spath_idx1, &idx1_created);
   if (idx1_created) {
     LOG_LINE(fp_log, FMT("\n Create directory %s \n", start->G_dozevo.spath_idx1.c_str()));
+  }
+  // A lesson name that lomek.conf gets wrong must not just make the
+  // lessons after it move up unseen; the window shows it again in a box.
+  if (!start->G_dozevo.missing_lessons.empty()) {
+    const std::string line = MISSING_LESSONS_LINE(start->G_dozevo.missing_lessons);
+    fputs(line.c_str(), stderr);
+    LOG_LINE(fp_log, line);
   }
 
   // With both locks held no other writer is at work in these directories:

@@ -91,7 +91,9 @@ void RELEASE_LOCKS(Trf_start* start);
 // message box naming lomek.conf, status 1, before the store or the log is
 // touched), sound on, the log "lomek_log" opened afresh with the previous
 // one kept as "lomek_log.1" (a line on standard error and status 1 when it
-// cannot be created), the lock on the statistics directory, the removal of
+// cannot be created), the lock on the statistics directory, one line on
+// standard error and in the log naming lomek.conf and the lessons of its
+// list whose file is missing (when there are any), the removal of
 // the temporary files left by a write cut short (one log line each): any
 // in the statistics and copy directories, and in the working directory and
 // ./IDX1_TRF only those of the files the program writes there; then
@@ -103,5 +105,12 @@ void START_LOMEK(const char* argv0, Trf_start* start);
 // The text of the message box that names the lessons of `stale_copies`
 // (CP1252): one line per lesson, its number and its lesson path.
 std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_string* G_dico);
+
+// When the lesson list names lessons whose file is missing
+// (G_dico->missing_lessons), one warning message box over the book's
+// window that names lomek.conf, the working directory and each of them as
+// written there, one a line; nothing otherwise. Needs no display when a
+// responder answers the dialogs.
+void WARN_MISSING_LESSONS(Trf_book* book, const Trf_string* G_dico);
 
 #endif  // LOMEK_APP_STARTUP_H

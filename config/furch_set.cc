@@ -163,6 +163,7 @@ void SET_DEFAULTS(Prenestro* Caract_win, Trf_book* book, Trf_string* G_dozevo,
   G_dozevo->spath_idx1 = kDefaultPathIdx1;
   G_dozevo->st_lesson.clear();
   G_dozevo->nb_lesson = 0;
+  G_dozevo->missing_lessons.clear();
 }
 
 // Each coefficient is taken only inside its range; one out of range is

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -82,8 +83,16 @@ void APPEND_ENTRY(const std::string& entry, Trf_string* G_dico, int& capacity) {
 void START_LIST(Trf_string* G_dico, int& capacity) {
   G_dico->st_lesson.clear();
   G_dico->nb_lesson = 0;
+  G_dico->missing_lessons.clear();
   capacity = kLessonListGrowth;
   G_dico->st_lesson.reserve(static_cast<size_t>(capacity));
+}
+
+// A name written without a range whose file does not exist: kept, as
+// written, for the start-up to name; a name written twice is kept once.
+void NOTE_MISSING_LESSON(const std::string& word, Trf_string* G_dico) {
+  std::vector<std::string>& missing = G_dico->missing_lessons;
+  if (std::find(missing.begin(), missing.end(), word) == missing.end()) missing.push_back(word);
 }
 
 // Digits are read into an int, kept to INT_MAX.
@@ -256,6 +265,7 @@ void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
         i = next;
       } else {
         // A missing file: the character after the word is passed over too.
+        NOTE_MISSING_LESSON(word, G_dico);
         i = next < s.size() ? next + 1 : next;
       }
       continue;
@@ -324,7 +334,13 @@ void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& cod
     std::string s_path = PATH_FROM_STRING(word).value_or("./");
     std::string s_file = FILE_NAME_FROM_STRING(word).value_or("");
     int code_path = 1;
+    const int stored_before = G_dico->nb_lesson;
     RECUR_EXTR_ARROW(code_path, s_path, s_file, G_dico);
+    // A file name without a range is one file, stored or missing; arrows
+    // of the directory part are not expanded, so they leave it one file.
+    if (s_file.find("->") == std::string::npos && G_dico->nb_lesson == stored_before) {
+      NOTE_MISSING_LESSON(word, G_dico);
+    }
     i = next;
   }
 }

@@ -14,6 +14,10 @@
 // Words are runs of any characters but the blank and "#", which starts a
 // comment that runs to the end of its line; a file name is taken as it
 // stands ("100%.txt"). A word beginning with "<:" ends the value.
+//
+// A name written without a range whose file does not exist is left out of
+// the list (the lessons after it take the next numbers) and kept, as
+// written, in missing_lessons; a range's missing members are not kept.
 #ifndef LOMEK_CONFIG_LESSON_LIST_H
 #define LOMEK_CONFIG_LESSON_LIST_H
 
@@ -45,22 +49,26 @@ void SET_BLIND_RANGE_TRIES_FOR_TESTS(long long tries);
 // Reads a Pages value; `s` is the keyword line, reused for continuation
 // lines. Starts the list afresh. Ends the process: no ":>" (status 1), end
 // of file where the value should begin on the next line (1) or before "<:"
-// (2).
+// (2). missing_lessons receives the words without "->" whose file does not
+// exist.
 void EXTRACT_PAGES(FILE* fp, std::string& s, Trf_string* G_dico);
 
 // Reads a Which_lesson value, whose words begin on the line after the
 // keyword. Starts the list afresh. Ends the process: no ":>" (status 1),
 // words after ":>" on the keyword line (2, after storing them), end of file
 // right after the keyword line (1) or before "<:" (2), text beyond its
-// capacity (11). The caller appends the final blank.
+// capacity (11). The caller appends the final blank. missing_lessons
+// receives the words whose file name holds no "->" and whose file does not
+// exist.
 void EXTRACT_WHICH_LESSONS(FILE* fp, std::string& s, Trf_string* G_dico);
 
 // Scans one line of a Pages value from position `i`, storing the existing
-// files; sets `code_fin` to 1 at the end word.
+// files and noting the missing ones; sets `code_fin` to 1 at the end word.
 void EXTRACT2_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin);
 
 // Scans one line of a Which_lesson value from position `i`, storing the
-// existing files; sets `code_fin` to 1 at the end word.
+// existing files and noting the missing ones; sets `code_fin` to 1 at the
+// end word.
 void EXTRACT1_INPUT(size_t i, const std::string& s, Trf_string* G_dico, int& code_fin);
 
 // Appends the entry `s_file` to st_lesson (after a blank unless the list is

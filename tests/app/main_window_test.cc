@@ -310,4 +310,37 @@ TEST_F(MainWindow, ACopyThatCannotBeRefreshedIsNamedOnceTheWindowIsUp) {
   EXPECT_TRUE(SameBytes(old_copy, ReadFileBytes("CPY/de.txt")));
 }
 
+// A lesson that lomek.conf names and whose file is missing is left out,
+// as before, and named in one warning box once the window is up; a start
+// with every lesson there shows none.
+TEST_F(MainWindow, LessonsWhoseFileIsMissingAreNamedOnceTheWindowIsUp) {
+  StartLomek();
+  EXPECT_TRUE(asked_.empty());
+  WriteFileBytes("lomek.conf",
+                 "Pages :> lessons/gone.txt lessons/de.txt lessons/empty.txt lessons/old.txt "
+                 "lessons/es.txt <:\n");
+  bool window_up_when_asked = false;
+  SET_DIALOG_RESPONDER([this, &window_up_when_asked](const Dialog_request& request) {
+    asked_.push_back(request);
+    GtkWidget* window = start_ ? start_->book.pWindow : nullptr;
+    window_up_when_asked = window != nullptr && gtk_widget_get_visible(window);
+    return Dialog_answer::ok;
+  });
+  RestartLomek();
+
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(Dialog_kind::message_warning, asked_[0].kind);
+  gchar* cwd = g_get_current_dir();
+  EXPECT_EQ(std::string("lomek.conf in ") + cwd +
+                " names lessons whose file is missing; they are left out of the lesson list, and "
+                "the lessons after them are numbered without them:\n"
+                " lessons/gone.txt\n lessons/old.txt\n"
+                "Correct the names in lomek.conf or put the files back, then start lomek again.",
+            asked_[0].text);
+  g_free(cwd);
+  EXPECT_TRUE(window_up_when_asked) << "the box comes once the window is up";
+  EXPECT_EQ(3, book().nbt_lesson);
+  EXPECT_EQ("lessons/de.txt lessons/empty.txt lessons/es.txt", start_->G_dozevo.st_lesson);
+}
+
 }  // namespace

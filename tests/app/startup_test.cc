@@ -33,8 +33,10 @@ struct RunResult {
 // stop it met. A message box it shows is answered OK, with or without a
 // display, and named on standard output as "message box: <text>"; the
 // program itself shows its boxes only when a display can be opened
-// (RunProgramWithoutDisplay).
-RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
+// (RunProgramWithoutDisplay). With `window_boxes`, the child then shows
+// the boxes that the window shows once it is up and that need no display
+// but a responder (WARN_MISSING_LESSONS).
+RunResult RunLomek(const std::string& argv0, const std::string& cwd, bool window_boxes = false) {
   RunResult result;
   TempDir outputs;
   std::string out_path = outputs.file("out");
@@ -54,6 +56,7 @@ RunResult RunLomek(const std::string& argv0, const std::string& cwd) {
     });
     static Trf_start start;
     START_LOMEK(argv0.c_str(), &start);
+    if (window_boxes) WARN_MISSING_LESSONS(&start.book, &start.G_dozevo);
     fflush(stdout);
     fflush(stderr);
     _exit(0);
@@ -320,6 +323,67 @@ TEST(Startup, AConfigurationWithoutLessonsIsRefused) {
     EXPECT_FALSE(FileExists(work.file("lomek_log.1")));
     EXPECT_FALSE(FileExists(work.file("IDX1")));
     EXPECT_FALSE(FileExists(work.file("CPY")));
+  }
+}
+
+// A lesson that lomek.conf names without a range and whose file is
+// missing is named on standard error, in the log and in one warning box
+// (the window's, answered here by the responder), each name as written
+// there and once; the lessons after it take the next numbers, as before.
+// The missing members of a range are not named.
+TEST(Startup, LessonsWhoseFileIsMissingAreNamed) {
+  struct MissingCase {
+    const char* name;
+    std::string conf;
+    std::string names;      // as the line names them, each after a blank; "" for none
+    std::string box_names;  // as the box names them (CP1252), one a line
+  };
+  const std::vector<MissingCase> cases = {
+      {"none missing", kConf, "", ""},
+      {"a range with gaps", "Which_lesson :>\nlessons/de.txt lessons/x1->3.txt\n<:\n", "", ""},
+      {"missing before and after",
+       "Which_lesson :>\nlessons/gone.txt lessons/de.txt # old.txt\nitaliano.txt lessons/gone.txt\n"
+       "<:\n",
+       " lessons/gone.txt italiano.txt", " lessons/gone.txt\n italiano.txt\n"},
+      {"a UTF-8 name", "Pages :> lessons/de.txt verbes_\xc3\xa9t\xc3\xa9.txt <:\n",
+       " verbes_\xc3\xa9t\xc3\xa9.txt", " verbes_\xe9t\xe9.txt\n"},
+  };
+  for (const MissingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    std::string w = RealPath(work.path());
+    WriteFileBytes(work.file("lomek.conf"), c.conf);
+    mkdir(work.file("lessons").c_str(), 0777);
+    WriteFileBytes(work.file("lessons/de.txt"), "!# de\n# a *\nQ> q\nR> r\n");
+
+    RunResult r = RunLomek("./lomek.x", w, true);
+    ASSERT_EQ(0, r.status) << r.out << r.err;
+    const std::string log = ReadFileBytes(work.file("lomek_log"));
+    // lessons/de.txt is lesson 1 whatever stands before it.
+    EXPECT_NE(std::string::npos,
+              log.find("IDX1_ALL_LESSONS updated lesson=1  s_idx1=./IDX1/idx1_de.txt \n"))
+        << log;
+    if (c.names.empty()) {
+      EXPECT_EQ("", r.err);
+      EXPECT_EQ(std::string::npos, log.find("missing")) << log;
+      EXPECT_EQ(std::string::npos, r.out.find("message box: ")) << r.out;
+      continue;
+    }
+    const std::string line = "lomek: lomek.conf in " + w +
+                             " names lessons whose file is missing; they are left out of the "
+                             "lesson list:" + c.names + "\n";
+    EXPECT_EQ(line, r.err);
+    EXPECT_NE(std::string::npos, log.find(line)) << log;
+    const std::string box = "message box: lomek.conf in " + w +
+                            " names lessons whose file is missing; they are left out of the "
+                            "lesson list, and the lessons after them are numbered without them:\n" +
+                            c.box_names +
+                            "Correct the names in lomek.conf or put the files back, then start "
+                            "lomek again.\n";
+    const size_t at = r.out.find("message box: ");
+    ASSERT_NE(std::string::npos, at) << r.out;
+    EXPECT_EQ(box, r.out.substr(at, box.size())) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("message box: ", at + 1)) << "one box\n" << r.out;
   }
 }
 

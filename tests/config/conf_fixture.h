@@ -43,6 +43,7 @@ inline std::unique_ptr<LoadedConf> LoadConf(const std::string& conf) {
   c->cat.spath_idx1 = "junk";
   c->cat.st_lesson = "junk";
   c->cat.nb_lesson = 99;
+  c->cat.missing_lessons = {"junk"};
   c->book.nbt_lesson = 99;
   c->font_lesson = "junk";
   c->font_vocab = "junk";

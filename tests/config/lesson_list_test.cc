@@ -201,6 +201,56 @@ TEST(LessonList, MalformedListsStopTheProcess) {
   });
 }
 
+// The names written without a range whose file is missing are kept as
+// written, each once, for the start-up to name; the list itself is the
+// same as without them. A range's missing members, names in comments and
+// the names of an earlier, replaced list are not kept.
+TEST(LessonList, NamesTheExplicitLessonsWhoseFileIsMissing) {
+  struct MissingCase {
+    std::vector<std::string> files;
+    std::string conf;
+    std::string st_lesson;
+    std::vector<std::string> missing;
+  };
+  const std::vector<MissingCase> cases = {
+      {{"a.txt", "b.txt"}, "Pages :> a.txt b.txt <:\n", "a.txt b.txt", {}},
+      {{"b.txt"}, "Pages :> a.txt b.txt d/c.txt <:\n", "b.txt", {"a.txt", "d/c.txt"}},
+      // The character after a missing word is passed over; the word alone
+      // is named.
+      {{"b.txt"}, "Pages :> none.txt#b.txt\n<:\n", "b.txt", {"none.txt"}},
+      {{"d/l1.txt", "d/l3.txt"}, "Pages :> d/l1->4.txt gone.txt <:\n", "d/l1.txt &/l3.txt",
+       {"gone.txt"}},
+      {{}, "Pages :> l3->1.txt <:\n", "", {}},
+      {{"a.txt"}, "Pages :>\n a.txt # gone.txt\n# old.txt\n<:\n", "a.txt", {}},
+      {{"a.txt"}, "Pages :> gone.txt a.txt gone.txt ./gone.txt <:\n", "a.txt",
+       {"gone.txt", "./gone.txt"}},
+      // A directory is no lesson file.
+      {{"a.txt", "sub/x.txt"}, "Pages :> sub a.txt <:\n", "a.txt", {"sub"}},
+      {{"a.txt", "d/l2.txt"},
+       "Which_lesson :>\na.txt gone.txt d/gone.txt # c.txt\nD:\\x\\gone.txt d/l1->3.txt\n"
+       "gone.txt\n<:\n",
+       "./a.txt ./d/l2.txt ", {"gone.txt", "d/gone.txt", "D:\\x\\gone.txt"}},
+      {{"d/l1.txt"}, "Which_lesson :>\nd/l3->1.txt d/a1->2b1->2.txt\n<:\n", "./d/l1.txt ", {}},
+      // Arrows of a directory part are not expanded: the name is one file.
+      {{}, "Which_lesson :>\nd1->2/x.txt\n<:\n", " ", {"d1->2/x.txt"}},
+      {{"a.txt"}, "Pages :> gone1.txt <:\nWhich_lesson :>\na.txt gone2.txt\n<:\n", "./a.txt ",
+       {"gone2.txt"}},
+      {{"a.txt"}, "Which_lesson :>\ngone.txt\n<:\nPages :> a.txt <:\n", "a.txt", {}},
+  };
+  for (const MissingCase& tc : cases) {
+    SCOPED_TRACE("lomek.conf: " + Printable(tc.conf));
+    TempDir dir(true);
+    for (const std::string& f : tc.files) MakeLessonFile(f);
+    auto c = LoadConf(tc.conf);
+    EXPECT_EQ(tc.st_lesson, c->cat.st_lesson);
+    EXPECT_EQ(tc.missing, c->cat.missing_lessons);
+  }
+  // A file with no list keeps none of the junk it was given.
+  TempDir dir(true);
+  auto c = LoadConf("# no list\n");
+  EXPECT_TRUE(c->cat.missing_lessons.empty());
+}
+
 TEST(LessonList, RefusesTwoFilesOfOneFileName) {
   ExpectStops({
       {{"d1/a.txt", "d2/a.txt"}, "Pages :> d1/a.txt d2/a.txt <:\n", 1,
