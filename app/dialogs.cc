@@ -2,6 +2,7 @@
 // else to the installed presenter (the GTK dialogs), else nowhere.
 #include "app/dialogs.h"
 
+#include "util/encoding.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
 
@@ -38,20 +39,26 @@ Dialog_answer DIALOG_WITHOUT_DISPLAY(const Dialog_request& request) {
   return Dialog_answer::closed;
 }
 
+std::string LESSON_DIALOG_TITLE(const std::string& lesson) {
+  if (lesson.empty()) return kProgramTitle;
+  return kTitlePrefix + UTF8_FROM_CP1252(lesson);
+}
+
 void MESSAGE_BOX(Trf_book* book, Dialog_kind kind, const std::string& text) {
-  ask(book, Dialog_request{kind, text, ""});
+  ask(book, Dialog_request{kind, text, "", kProgramTitle});
 }
 
-Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& text) {
-  return ask(book, Dialog_request{Dialog_kind::question_yes_no, text, ""});
+Dialog_answer QUESTION_BOX(Trf_book* book, const std::string& lesson, const std::string& text) {
+  return ask(book, Dialog_request{Dialog_kind::question_yes_no, text, "", LESSON_DIALOG_TITLE(lesson)});
 }
 
-Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& text) {
-  return ask(book, Dialog_request{Dialog_kind::question_yes_default, text, ""});
+Dialog_answer YES_QUESTION_BOX(Trf_book* book, const std::string& lesson, const std::string& text) {
+  return ask(book, Dialog_request{Dialog_kind::question_yes_default, text, "", LESSON_DIALOG_TITLE(lesson)});
 }
 
-Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& text, const std::string& secondary) {
-  return ask(book, Dialog_request{Dialog_kind::question_record, text, secondary});
+Dialog_answer RECORD_QUESTION(Trf_book* book, const std::string& lesson, const std::string& text,
+                              const std::string& secondary) {
+  return ask(book, Dialog_request{Dialog_kind::question_record, text, secondary, LESSON_DIALOG_TITLE(lesson)});
 }
 
 void REPORT_LINES_GUARD(FILE* fp_log, Trf_book* book, const std::string& path) {

@@ -47,6 +47,8 @@ Dialog_answer run_gtk_dialog(Trf_book* book, const Dialog_request& request) {
   GtkWindow* parent = (book != nullptr && book->pWindow != nullptr) ? GTK_WINDOW(book->pWindow) : nullptr;
   std::string utf8 = UTF8_FROM_CP1252(request.text);
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, type, buttons, "%s", utf8.c_str());
+  // The title names the dialog in a window list and to a screen reader.
+  gtk_window_set_title(GTK_WINDOW(dialog), request.title.empty() ? kProgramTitle : request.title.c_str());
   if (!request.secondary.empty()) {
     const std::string secondary = UTF8_FROM_CP1252(request.secondary);
     gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", secondary.c_str());

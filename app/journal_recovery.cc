@@ -237,7 +237,7 @@ void OFFER_JOURNAL_RECOVERY(Trf_book* book) {
       // The user had answered Yes: the recording is finished without a
       // second question.
       MESSAGE_BOX(book, Dialog_kind::message_info, RECOVERY_FINISH_TEXT(drill));
-    } else if (YES_QUESTION_BOX(book, RECOVERY_QUESTION_TEXT(drill)) != Dialog_answer::yes) {
+    } else if (YES_QUESTION_BOX(book, drill.start.name, RECOVERY_QUESTION_TEXT(drill)) != Dialog_answer::yes) {
       JOURNAL_OUTCOME(book, "discarded");
       continue;
     }

@@ -22,10 +22,7 @@ constexpr const char* kMiddleDot = "\xC2\xB7";  // "·" in UTF-8
 
 std::string SHOWN_LESSON_NAME(const Trf_book* book) {
   if (book->ilesson == 0) return book->special_command;
-  std::optional<std::string> alias;
-  if (book->G_dozevo != nullptr) alias = S_ALIAS_FROM_NUM(book->ilesson, book->G_dozevo);
-  if (alias && !alias->empty()) return *alias;
-  return FMT("lesson %d", book->ilesson);
+  return LESSON_NAME_FROM_NUM(book->ilesson, book->G_dozevo);
 }
 
 int COUNT_LESSON_ENTRIES(int num, const Trf_string* G_dozevo, FILE* fp_log) {

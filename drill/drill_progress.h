@@ -3,15 +3,13 @@
 #ifndef LOMEK_DRILL_DRILL_PROGRESS_H
 #define LOMEK_DRILL_DRILL_PROGRESS_H
 
+#include "app/dialogs.h"
 #include "app/lomek_0.h"
 #include "drill/answer_memory.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-// The window's title begins with this; the lesson shown follows it.
-constexpr const char* kTitlePrefix = "lomek \xE2\x80\x94 ";  // "lomek — " in UTF-8
 
 // The name of the lesson shown (CP1252): the alias of lesson ilesson (its
 // number as "lesson N" when it has none), or for the special lesson the
@@ -76,7 +74,8 @@ std::string ANSWERS_TEXT(int answers);
 // "A answered: R right, W wrong".
 std::string RECORD_TALLY_TEXT(const Trf_drill_tally& tally);
 
-// The window's title (UTF-8): kTitlePrefix and SHOWN_LESSON_NAME.
+// The window's title (UTF-8): kTitlePrefix (app/dialogs.h, which titles
+// the questions about a lesson alike) and SHOWN_LESSON_NAME.
 std::string WINDOW_TITLE_TEXT(const Trf_book* book);
 
 // `text` followed by each note, each set off by " · " (UTF-8).

@@ -250,7 +250,8 @@ Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
   const Trf_drill_tally& tally = ANSWER_MEMORY().tally;
   const char* outcome = nullptr;
   std::string failure;
-  switch (RECORD_QUESTION(book, RECORD_QUESTION_TEXT(book->ilesson), RECORD_TALLY_TEXT(tally))) {
+  switch (RECORD_QUESTION(book, SHOWN_LESSON_NAME(book), RECORD_QUESTION_TEXT(book->ilesson),
+                          RECORD_TALLY_TEXT(tally))) {
     case Dialog_answer::yes:
       if (RECORD_LESSON(book, {}, &failure)) outcome = kOutcomeRecorded;
       break;

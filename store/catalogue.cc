@@ -123,6 +123,13 @@ std::optional<std::string> S_ALIAS_FROM_NUM(int num, const Trf_string* G_dico) {
   return std::nullopt;
 }
 
+std::string LESSON_NAME_FROM_NUM(int num, const Trf_string* G_dico) {
+  std::optional<std::string> alias;
+  if (G_dico != nullptr) alias = S_ALIAS_FROM_NUM(num, G_dico);
+  if (alias && !alias->empty()) return *alias;
+  return FMT("lesson %d", num);
+}
+
 int NUM_FROM_ALIAS(std::string& s_alias, const Trf_string* G_dico) {
   size_t end = s_alias.find_last_not_of(' ');
   if (end == std::string::npos) {

@@ -43,6 +43,10 @@ std::string S_CPY_DIR(const Trf_string* G_lesson);
 // gives an empty text, further above nullopt.
 std::optional<std::string> S_ALIAS_FROM_NUM(int num, const Trf_string* G_dico);
 
+// The name lesson num is shown by (CP1252): its alias, or "lesson <num>"
+// when it has none (or G_dico is null).
+std::string LESSON_NAME_FROM_NUM(int num, const Trf_string* G_dico);
+
 // Number of the first lesson whose alias equals s_alias (blanks at both
 // ends ignored; the trailing ones are cut off in s_alias itself); -1 when
 // there is none or s_alias is empty.

@@ -592,7 +592,8 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
 Raz_result RAZ_LESSON(Trf_book* book) {
   if (book->ilesson < 1) return Raz_result::nothing;
   const std::string lesson = S_LESSON_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
-  Dialog_answer answer = QUESTION_BOX(book, FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
+  Dialog_answer answer = QUESTION_BOX(book, LESSON_NAME_FROM_NUM(book->ilesson, book->G_dozevo),
+                                     FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
   if (answer == Dialog_answer::no) return RECORD_LESSON(book) ? Raz_result::recorded : Raz_result::failed;
   if (answer != Dialog_answer::yes) return Raz_result::nothing;
 

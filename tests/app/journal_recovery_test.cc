@@ -387,7 +387,10 @@ TEST_F(JournalRecoveryInWindow, ADrillWhoseLessonIsGoneIsKeptUntilItsLessonIsBac
   StartLomek();
   ASSERT_EQ(2u, asked_.size());
   EXPECT_EQ(Dialog_kind::question_yes_default, asked_[0].kind);
+  // The offer is about the drill's lesson, not the one shown.
+  EXPECT_EQ("lomek \xE2\x80\x94 fr", asked_[0].title);
   EXPECT_EQ(Dialog_kind::message_warning, asked_[1].kind);
+  EXPECT_EQ("lomek", asked_[1].title);
   EXPECT_NE(std::string::npos, asked_[1].text.find("drill of lesson fr")) << asked_[1].text;
   EXPECT_NE(std::string::npos, asked_[1].text.find("kept")) << asked_[1].text;
   ASSERT_TRUE(JOURNAL_OPEN_DRILL(READ_JOURNAL(kJournalFile)));

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,41 @@ class DemoProcessTest : public ::testing::Test {
 
   std::string Gene() { return FileExists(work.file("idx1_gene")) ? ReadFileBytes(work.file("idx1_gene")) : ""; }
 
+  // The mapped windows of lomek.x, one id a line.
+  std::vector<std::string> Windows() {
+    std::vector<std::string> ids;
+    const std::string out = X("search --onlyvisible --pid " + std::to_string(lomek));
+    for (size_t at = 0; at < out.size();) {
+      size_t end = out.find('\n', at);
+      if (end == std::string::npos) end = out.size();
+      if (end > at) ids.push_back(out.substr(at, end - at));
+      at = end + 1;
+    }
+    return ids;
+  }
+
+  // Waits (kWindowWait at most) until lomek.x shows `count` windows; their
+  // ids, or fewer when they did not come.
+  std::vector<std::string> WaitForWindows(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + kWindowWait;
+    std::vector<std::string> ids = Windows();
+    while (ids.size() < count && std::chrono::steady_clock::now() < deadline &&
+           waitpid(lomek, nullptr, WNOHANG) != lomek) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      ids = Windows();
+    }
+    return ids;
+  }
+
+  // The answer lines ("M") of the journal.
+  int JournalMarkings() {
+    if (!FileExists(work.file("lomek_journal"))) return 0;
+    const std::string journal = ReadFileBytes(work.file("lomek_journal"));
+    int count = journal.compare(0, 2, "M\t") == 0 ? 1 : 0;
+    for (size_t at = journal.find("\nM\t"); at != std::string::npos; at = journal.find("\nM\t", at + 1)) count++;
+    return count;
+  }
+
   TempDir work;
   std::string binary_dir;
   std::string program;
@@ -224,6 +260,67 @@ TEST_F(DemoProcessTest, LessonTypedInTheEntryIsDrilledAfterClicksOnTheAnswerButt
   // The drill is that of the lesson typed (lomek opened on lesson 1).
   EXPECT_NE(gene.find(kAliasOfLesson), std::string::npos) << gene;
   EXPECT_NE(ReadFileBytes(work.file("lomek_log")).find("INIT_LESSON of lesson 2 done"), std::string::npos);
+}
+
+// Quit after a drill, as a person ends the day: the record question's Yes
+// records the drill, and once the window has gone the process has ended
+// too, its files whole: the session state file, the statistics, the
+// journal and the log.
+TEST_F(DemoProcessTest, QuitAfterADrillEndsTheProcessWithItsFilesWhole) {
+  constexpr int kMarkings = 3;
+  // Longer than the pause after a press, during which a key is dropped.
+  constexpr auto kKeyGap = std::chrono::milliseconds(400);
+  constexpr auto kEndWait = std::chrono::seconds(60);
+  lomek = SPAWN({"./lomek.x"}, work.path(),
+                ENVIRONMENT_WITH({{"DISPLAY", display}, {"ALSA_CONFIG_PATH", work.file("asound.conf")}}),
+                work.file("lomek.out"));
+  ASSERT_GT(lomek, 0);
+  const std::vector<std::string> shown = WaitForWindows(1);
+  ASSERT_EQ(1u, shown.size()) << ReadFileBytes(work.file("lomek.out"));
+  const std::string window = shown[0];
+  const std::string stats = ReadFileBytes(work.file("IDX1/idx1_german.txt"));
+
+  // "1" is the left button: on through the two pages, then reveal and
+  // right, card after card; a key that falls into the pause is dropped,
+  // and the next one does its work.
+  const auto deadline = std::chrono::steady_clock::now() + kEndWait;
+  while (JournalMarkings() < kMarkings && std::chrono::steady_clock::now() < deadline) {
+    X("key --window " + window + " 1");
+    std::this_thread::sleep_for(kKeyGap);
+  }
+  ASSERT_EQ(kMarkings, JournalMarkings()) << ReadFileBytes(work.file("lomek.out"));
+
+  X("key --window " + window + " ctrl+q");
+  const std::vector<std::string> with_question = WaitForWindows(2);
+  ASSERT_EQ(2u, with_question.size()) << "no record question";
+  const std::string question = with_question[0] == window ? with_question[1] : with_question[0];
+  X("key --window " + question + " Return");
+
+  int status = -1;
+  pid_t ended = 0;
+  while (ended != lomek && std::chrono::steady_clock::now() < deadline) {
+    ended = waitpid(lomek, &status, WNOHANG);
+    if (ended != lomek) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_EQ(lomek, ended) << "lomek.x still runs after Quit";
+  lomek = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_TRUE(Windows().empty());
+
+  // The session state file: six lines, lesson 1 in QR.
+  const std::string state = ReadFileBytes(work.file("Lomek_last_state"));
+  EXPECT_EQ(0u, state.find("  1    Last lesson\n  1   Sense of Q and R \n")) << state;
+  EXPECT_EQ(6, std::count(state.begin(), state.end(), '\n')) << state;
+  // The drill is recorded: the statistics changed, line for line.
+  const std::string after = ReadFileBytes(work.file("IDX1/idx1_german.txt"));
+  EXPECT_NE(stats, after);
+  EXPECT_EQ(std::count(stats.begin(), stats.end(), '\n'), std::count(after.begin(), after.end(), '\n'));
+  const std::string journal = ReadFileBytes(work.file("lomek_journal"));
+  const std::string recorded = "\nO\trecorded\n";
+  ASSERT_GE(journal.size(), recorded.size());
+  EXPECT_EQ(recorded, journal.substr(journal.size() - recorded.size())) << journal;
+  EXPECT_NE(std::string::npos, ReadFileBytes(work.file("lomek_log")).find("RECORD_LESSON 1 DONE  nb_errors=0\n"));
 }
 
 }  // namespace

@@ -132,6 +132,39 @@ TEST_F(RecordQuestion, ARecordingThatFailsKeepsTheDrillOpenAndALaterYesRecordsIt
   EXPECT_FALSE(JOURNAL_OPEN_DRILL(events));
 }
 
+TEST_F(RecordQuestion, TheQuestionsOnLeavingALessonAreTitledWithItsName) {
+  const std::string about_de = "lomek \xE2\x80\x94 de";
+  StartLomek();
+  DrillTwoCards([this](int b) { Press(b); });
+  // "RAZ ?", then the reset's own question, left unanswered.
+  answer_ = Dialog_answer::raz;
+  gtk_button_clicked(GTK_BUTTON(DrillButton("Next")));
+  ASSERT_EQ(2u, asked_.size());
+  EXPECT_EQ(Dialog_kind::question_record, asked_[0].kind);
+  EXPECT_EQ(about_de, asked_[0].title);
+  EXPECT_EQ(Dialog_kind::question_yes_no, asked_[1].kind);
+  EXPECT_EQ(about_de, asked_[1].title);
+
+  // A command leaves the lesson: its question names the lesson left.
+  asked_.clear();
+  answer_ = Dialog_answer::no;
+  RUN_COMMAND_TEXT("!new", &book());
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ(about_de, asked_[0].title);
+
+  // A special lesson is named by its command.
+  Press(1);
+  Press(1);
+  Press(1);
+  Press(1);
+  ASSERT_EQ(kStageDrill, book().start_lesson);
+  asked_.clear();
+  answer_ = Dialog_answer::closed;
+  gtk_button_clicked(GTK_BUTTON(DrillButton("Quit")));
+  ASSERT_EQ(1u, asked_.size());
+  EXPECT_EQ("lomek \xE2\x80\x94 !new", asked_[0].title);
+}
+
 // Ends the main loop `data` once the journal has nothing left to sync.
 gboolean QUIT_WHEN_SYNCED(gpointer data) {
   if (JOURNAL_UNSYNCED()) return TRUE;
