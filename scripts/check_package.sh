@@ -3,7 +3,7 @@
 # passes desktop-file-validate, the manual renders without warnings, and
 # `cpack -G DEB` makes lomek_<version>-<revision>_<arch>.deb, which lintian
 # passes without an error or a warning, whose file list holds the programs
-# (stripped), menu entry, icon, manual (gzipped), starter store, copyright
+# (stripped and hardened), menu entry, icon, manual (gzipped), starter store, copyright
 # (machine-readable, GPL-3+) and Debian changelog, whose Depends were
 # computed from the binaries, and whose `lomek --version` runs from the
 # unpacked files.
@@ -90,12 +90,18 @@ for link in lomek.x.1.gz lomek-import.1.gz; do
     [ "$(readlink "$root/usr/share/man/man1/$link")" = lomek.1.gz ] || fail "$link is not a link to lomek.1.gz"
 done
 
-# The programs carry no symbol table and no debug information.
+# The programs carry no symbol table and no debug information, and are
+# hardened as Debian's are: bound at start (the global offset table then
+# read-only) and calling the fortified C library functions.
 for program in lomek.x lomek-import; do
     sections=$(readelf -S -W "$root/usr/bin/$program")
     if echo "$sections" | grep -q -E '\.symtab|\.debug_'; then
         fail "/usr/bin/$program is not stripped"
     fi
+    readelf -d -W "$root/usr/bin/$program" | grep -q -E 'BIND_NOW|FLAGS.* NOW' ||
+        fail "/usr/bin/$program is not linked with -z now"
+    readelf --dyn-syms -W "$root/usr/bin/$program" | grep -q -E ' __[a-z]+_chk' ||
+        fail "/usr/bin/$program calls no fortified C library function (_FORTIFY_SOURCE)"
 done
 
 # The copyright file in the machine-readable format, GPL-3+ with a pointer
