@@ -7,11 +7,11 @@
 #include "app/startup.h"
 
 int main(int argc, char** argv) {
-  // --help and --version are answered before the working directory is
-  // looked for, so that they read and write nothing.
-  if (std::optional<std::string> answer = COMMAND_LINE_ANSWER(argc, argv)) {
-    std::fputs(answer->c_str(), stdout);
-    return 0;
+  // --help, --version and an unknown option are answered before the
+  // working directory is looked for, so that they read and write nothing.
+  if (std::optional<Command_line_answer> answer = COMMAND_LINE_ANSWER(argc, argv)) {
+    std::fputs(answer->text.c_str(), answer->to_stderr ? stderr : stdout);
+    return answer->status;
   }
   // The records of the whole run; the window's signal handlers reach them
   // through the book.

@@ -16,9 +16,9 @@ libasound2-dev libasound2-plugins alsa-utils espeak-ng"
 # The tests: GoogleTest, the benchmarks, the virtual X server and the tools
 # that drive and photograph it, and the checks of the Debian package, the
 # menu entry and the manual (the package build asks `file` for the libraries
-# the binaries need).
+# the binaries need; lintian is Debian's checker of packages).
 TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-apps \
-dpkg-dev file desktop-file-utils man-db groff-base"
+dpkg-dev file lintian desktop-file-utils man-db groff-base"
 
 # The fuzz targets of the tests (scripts/fuzz.sh): clang with its libFuzzer.
 FUZZ_PACKAGES="clang libclang-rt-14-dev"

@@ -16,13 +16,18 @@ namespace {
 
 struct Shell_run {
   int status;
-  std::string out;
+  std::string out;  // standard output, and standard error unless kept apart
+  std::string err;  // standard error when kept apart
 };
 
-Shell_run Shell(const std::string& command) {
+enum class Streams { kMerged, kApart };
+
+Shell_run Shell(const std::string& command, Streams streams = Streams::kMerged) {
   TempDir outputs;
-  int raw = std::system((command + " >'" + outputs.file("out") + "' 2>&1").c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(outputs.file("out"))};
+  const std::string err = streams == Streams::kMerged ? "&1" : "'" + outputs.file("err") + "'";
+  int raw = std::system((command + " >'" + outputs.file("out") + "' 2>" + err).c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(outputs.file("out")),
+          streams == Streams::kMerged ? "" : ReadFileBytes(outputs.file("err"))};
 }
 
 class Installed : public ::testing::Test {
@@ -45,9 +50,10 @@ class Installed : public ::testing::Test {
 
   // The installed launcher with `args`, without a display (lomek.x then
   // stops once the store is up to date, where the window would open).
-  Shell_run Launch(const std::string& args) {
+  Shell_run Launch(const std::string& args, Streams streams = Streams::kMerged) {
     return Shell("env -u DISPLAY HOME='" + home.path() + "' PATH='" + home.file("tools") + "' '" + prefix.path() +
-                 "/bin/lomek' " + args);
+                     "/bin/lomek' " + args,
+                 streams);
   }
 
   std::string source;
@@ -59,7 +65,8 @@ TEST_F(Installed, TheProgramsTheMenuEntryTheManualAndTheStarterStore) {
   for (const char* file :
        {"bin/lomek", "bin/lomek.x", "bin/lomek-import", "share/applications/lomek.desktop",
         "share/icons/hicolor/scalable/apps/lomek.svg", "share/icons/hicolor/48x48/apps/lomek.png",
-        "share/man/man1/lomek.1", "share/lomek/make_sounds.sh", "share/lomek/demo/lomek.conf",
+        "share/man/man1/lomek.1.gz", "share/man/man1/lomek.x.1.gz", "share/man/man1/lomek-import.1.gz",
+        "share/doc/lomek/copyright", "share/lomek/make_sounds.sh", "share/lomek/demo/lomek.conf",
         "share/lomek/demo/lomek.rc", "share/lomek/demo/lomek_list.txt", "share/lomek/demo/sounds.txt",
         "share/lomek/demo/lessons/german.txt", "share/lomek/demo/lessons/spanish.txt",
         "share/lomek/demo/lessons/french.txt"}) {
@@ -73,6 +80,33 @@ TEST_F(Installed, TheProgramsTheMenuEntryTheManualAndTheStarterStore) {
   EXPECT_EQ(0u, help.out.find("Usage: lomek [DIR]\n")) << help.out;
   Shell_run import = Shell("'" + prefix.path() + "/bin/lomek-import' --version");
   EXPECT_EQ(std::string("lomek-import ") + kLomekVersion + "\n", import.out);
+}
+
+// A command line the launcher does not take: what is wrong, then the usage,
+// on standard error, status 2, and no store made.
+TEST_F(Installed, TheLauncherNamesAWrongArgumentBeforeTheUsage) {
+  const std::string usage = Launch("--help").out;
+  ASSERT_EQ(0u, usage.find("Usage: lomek [DIR]\n")) << usage;
+  struct Case {
+    std::string args;
+    std::string first_line;
+  };
+  const std::vector<Case> cases = {
+      {"--frobnicate", "lomek: unknown option --frobnicate\n"},
+      {"-x words", "lomek: unknown option -x\n"},
+      {"--versions", "lomek: unknown option --versions\n"},
+      // Shown as typed: no escape in it is interpreted.
+      {"'-\\c %s'", "lomek: unknown option -\\c %s\n"},
+      {"words more", "lomek: too many arguments: words more\n"},
+  };
+  for (const Case& c : cases) {
+    Shell_run run = Launch(c.args, Streams::kApart);
+    EXPECT_EQ(2, run.status) << c.args;
+    EXPECT_EQ("", run.out) << c.args;
+    EXPECT_EQ(c.first_line + usage, run.err) << c.args;
+  }
+  EXPECT_FALSE(FileExists(home.file("lomek")));
+  EXPECT_FALSE(FileExists(home.file("words")));
 }
 
 TEST_F(Installed, TheLauncherLaysOutAStarterStoreAndStartsLomekInIt) {

@@ -383,7 +383,7 @@ TEST_F(Synchro, ThePathIsOnlyEverOpenedForReading) {
 }
 
 TEST_F(Synchro, TheStatisticsDirectoryItselfIsRefusedBeforeAnyFileIsTouched) {
-  symlink("IDX1", "link_to_store");
+  ASSERT_EQ(0, symlink("IDX1", "link_to_store"));
   const std::string absolute = std::filesystem::current_path().string() + "/IDX1";
   for (const std::string& path :
        {std::string("IDX1"), std::string("./IDX1/"), std::string(".\\IDX1"), std::string("B/../IDX1"),
