@@ -232,15 +232,29 @@ std::vector<std::string> SPLIT_ON(const std::string& line, char separator) {
   return fields;
 }
 
-// The separator of a ".csv" list, from its first line.
+// The separator of a ".csv" list, from its first line: of those that split
+// it into two or three fields, the one least often next to a blank (a comma
+// of the text is: "uno, primo;one"), the first of kCsvSeparators when that
+// does not decide.
 char DETECT_SEPARATOR(const std::string& first_line) {
+  char best = kCsvSeparators[0];
+  size_t best_blanks = std::string::npos;
   for (char separator : kCsvSeparators) {
     Trf_record rec;
     FEED_RECORD(rec, first_line, separator, false);
     const size_t fields = rec.fields.size() + 1;
-    if (fields >= kFewestFields && fields <= kMostFields) return separator;
+    if (fields < kFewestFields || fields > kMostFields) continue;
+    size_t blanks = 0;
+    auto blank = [&](size_t at) { return at < first_line.size() && SKIPPED_BLANK(first_line[at], separator); };
+    for (size_t at = first_line.find(separator); at != std::string::npos; at = first_line.find(separator, at + 1)) {
+      if (blank(at + 1) || (at > 0 && blank(at - 1))) blanks++;
+    }
+    if (blanks < best_blanks) {
+      best = separator;
+      best_blanks = blanks;
+    }
   }
-  return kCsvSeparators[0];
+  return best;
 }
 
 // Reads a header line "#key:value" of the top of the list. Lines that are

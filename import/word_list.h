@@ -8,8 +8,9 @@
 // | list                        | fields separated by                       | quotes            |
 // |-----------------------------|-------------------------------------------|-------------------|
 // | name ending in ".csv"       | ",", ";" or TAB: whichever splits the     | RFC 4180, checked |
-// |                             | first row into two or three fields        |                   |
-// |                             | ("," when none does)                      |                   |
+// |                             | first row into two or three fields (of    |                   |
+// |                             | several, the one less often next to a     |                   |
+// |                             | blank; "," when none does)                |                   |
 // | any other name (.tsv, .txt) | TAB                                       | text              |
 // | with header lines (below)   | as "#separator:" says, else as above      | RFC 4180, lenient |
 //
