@@ -215,6 +215,12 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
       fprintf(err, kTextCannotRead, shown_conf.c_str(), strerror(errno));
       return 1;
     }
+    // A lomek.conf that the user made read-only is not changed behind
+    // their back.
+    if (access(conf_path.c_str(), W_OK) != 0) {
+      fprintf(err, kTextCannotWrite, shown_conf.c_str(), strerror(errno));
+      return 1;
+    }
     std::optional<std::string> changed = CONF_WITH_LESSON(conf, word);
     if (!changed) {
       fprintf(err, kTextConfNoListEnd, shown_conf.c_str());
@@ -229,8 +235,13 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
     fprintf(err, kTextCannotRead, request.list.c_str(), strerror(errno));
     return 1;
   }
+  // The list is read twice: a folder or a pipe will not do.
   struct stat list_before;
-  fstat(fileno(list), &list_before);
+  if (fstat(fileno(list), &list_before) != 0 || !S_ISREG(list_before.st_mode)) {
+    fclose(list);
+    fprintf(err, kTextNotAFile, request.list.c_str());
+    return 1;
+  }
   Trf_entry_names names;
   const List_pass pass = CHECK_LIST(list, request, names, err);
   if (ferror(list) != 0) {

@@ -67,6 +67,7 @@ constexpr const char* kTextBadLessonName =
 constexpr const char* kTextLessonExists = "lomek-import: %s exists already; it is not overwritten\n";
 constexpr const char* kTextCannotRead = "lomek-import: %s cannot be read (%s)\n";
 constexpr const char* kTextCannotWrite = "lomek-import: %s cannot be written (%s)\n";
+constexpr const char* kTextNotAFile = "lomek-import: %s is not a file (a folder, a pipe?); nothing was written\n";
 constexpr const char* kTextListChanged = "lomek-import: %s changed while it was read; nothing was written\n";
 
 // The list's rows.

@@ -268,6 +268,8 @@ TEST_F(StoreImport, NothingIsWrittenWhenTheImportCannotLand) {
        "lomek-import: @LIST@ holds no entry; nothing was written\n"},
       {"a list that cannot be read", "", "", [](Import_request& r) { r.list = "/nonexistent/it.tsv"; },
        "lomek-import: /nonexistent/it.tsv cannot be read (No such file or directory)\n"},
+      {"a list that is a folder", "", "", [&](Import_request& r) { r.list = dir_.path(); },
+       "lomek-import: " + dir_.path() + " is not a file (a folder, a pipe?); nothing was written\n"},
       {"a lesson name that lomek.conf cannot hold", "it.tsv", "uno\tone\n",
        [](Import_request& r) { r.lesson = "my lesson.txt"; },
        "lomek-import: my lesson.txt cannot name a lesson: its name is made of letters, digits, \".\", \"-\" and "
