@@ -20,8 +20,32 @@ struct Named_entity {
   const char* name;
   const char* text;
 };
+// A soft hyphen only says where a word may be broken: it is left out.
 constexpr Named_entity kNamedEntities[] = {
-    {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "},
+    {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}, {"shy", ""},
+};
+
+// The entities of HTML for the characters of Latin-1 from U+00A1 on, in
+// the order of their code points, and a few more that word lists use.
+constexpr uint32_t kFirstLatin1Entity = 0xA1;
+constexpr const char* kLatin1Entities[] = {
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",
+    "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34",
+    "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave",
+    "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve",
+    "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",
+    "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",
+    "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute",
+    "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+struct Coded_entity {
+  const char* name;
+  uint32_t code_point;
+};
+constexpr Coded_entity kOtherEntities[] = {
+    {"OElig", 0x152}, {"oelig", 0x153},  {"euro", 0x20AC},  {"hellip", 0x2026}, {"ndash", 0x2013}, {"mdash", 0x2014},
+    {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E},
 };
 
 // Tags that start or end a block: its text stands on lines of its own.
@@ -85,6 +109,20 @@ size_t DECODE_ENTITY_AT(const std::string& text, size_t i, std::string& out) {
   for (const Named_entity& e : kNamedEntities) {
     if (body == e.name) {
       out += e.text;
+      return semi + 1;
+    }
+  }
+  uint32_t k = kFirstLatin1Entity;
+  for (const char* name : kLatin1Entities) {
+    if (body == name) {
+      APPEND_UTF8(k, out);
+      return semi + 1;
+    }
+    k++;
+  }
+  for (const Coded_entity& e : kOtherEntities) {
+    if (body == e.name) {
+      APPEND_UTF8(e.code_point, out);
       return semi + 1;
     }
   }

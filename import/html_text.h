@@ -15,8 +15,11 @@
 //   of a block (div, p, li, tr, h1 to h6) become a line break "\n", so that
 //   the words on either side stay apart; a comment "<!-- -->" is dropped
 //   whole; a "<" that starts no tag, or whose ">" never comes, stays;
-// - the entities &amp; &lt; &gt; &quot; &apos; &#NNN; and &#xHH; become their
-//   character, &nbsp; (and &#160;) a blank; any other "&" stays as written;
+// - the entities &amp; &lt; &gt; &quot; &apos; &#NNN; and &#xHH;, those of
+//   the Latin-1 letters and signs (&eacute; &Uuml; &szlig; ...) and &OElig;
+//   &oelig; &euro; &hellip; &ndash; &mdash; and the typographic quotes
+//   become their character (in UTF-8), &nbsp; (and &#160;) a blank, &shy;
+//   nothing; any other "&" stays as written;
 // - a line break, TAB or CR of the source is a blank, as HTML takes it.
 std::string HTML_TO_TEXT(const std::string& html);
 
