@@ -1,40 +1,96 @@
-// lomek-import: turns a word list into a lesson file.
+// lomek-import: turns a word list into a lesson of a store and adds it to
+// the store's lesson list.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "import/word_list.h"
+#include "import/import_list.h"
+#include "import/import_texts.h"
 #include "lomek_version.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: lomek-import LIST [LESSON]\n"
-    "       lomek-import --help | --version\n"
-    "\n"
-    "Turns the word list LIST into the lesson file LESSON (default: LIST's name\n"
-    "with .txt, in the current directory). One entry a row: question, response\n"
-    "and optional blank-separated tags, separated by TABs, or by commas in a\n"
-    ".csv file (quoted fields as in RFC 4180). Blank rows and rows beginning\n"
-    "with # are passed over. An existing LESSON is never overwritten, and\n"
-    "nothing is written when a row is bad. See lomek(1).\n";
+// The exit status of a command line that cannot be used.
+constexpr int kExitUsage = 2;
+
+// Reads the value of the option `arg` at argv[i]: "--store=DIR" or
+// "--store DIR" (the next argument, i then moved on). False when there is
+// none.
+bool OPTION_VALUE(const char* option, int argc, char** argv, int& i, std::string& value) {
+  const size_t n = strlen(option);
+  if (strncmp(argv[i], option, n) == 0 && argv[i][n] == '=') {
+    value = argv[i] + n + 1;
+    return true;
+  }
+  if (i + 1 >= argc) return false;
+  value = argv[++i];
+  return true;
+}
+
+bool IS_OPTION(const char* arg, const char* option) {
+  const size_t n = strlen(option);
+  return strncmp(arg, option, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
+}
+
+int USAGE_ERROR(const char* format, const char* what) {
+  fprintf(stderr, format, what);
+  fputs(kUsage, stderr);
+  return kExitUsage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  Import_request request;
+  std::string store;
+  std::vector<std::string> names;
+  bool options_end = false;
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    if (options_end || arg[0] != '-' || arg[1] == '\0') {
+      names.push_back(arg);
+    } else if (strcmp(arg, "--") == 0) {
+      options_end = true;
+    } else if (strcmp(arg, "--help") == 0) {
+      fputs(kUsage, stdout);
+      return 0;
+    } else if (strcmp(arg, "--version") == 0) {
+      printf(kTextVersion, kLomekVersion);
+      return 0;
+    } else if (strcmp(arg, "--no-conf") == 0) {
+      request.no_conf = true;
+    } else if (strcmp(arg, "--header") == 0) {
+      request.options.header = Header_choice::yes;
+    } else if (strcmp(arg, "--no-header") == 0) {
+      request.options.header = Header_choice::no;
+    } else if (IS_OPTION(arg, "--store")) {
+      if (!OPTION_VALUE("--store", argc, argv, i, store)) return USAGE_ERROR(kTextOptionNeedsValue, "--store");
+    } else if (IS_OPTION(arg, "--separator")) {
+      std::string value;
+      if (!OPTION_VALUE("--separator", argc, argv, i, value)) {
+        return USAGE_ERROR(kTextOptionNeedsValue, "--separator");
+      }
+      request.options.separator = SEPARATOR_NAMED(value);
+      if (!request.options.separator) return USAGE_ERROR(kTextBadSeparatorOption, value.c_str());
+    } else {
+      return USAGE_ERROR(kTextUnknownOption, arg);
+    }
   }
-  if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("lomek-import %s\n", kLomekVersion);
-    return 0;
+  if (names.empty() || names.size() > 2) {
+    fputs(kUsage, stderr);
+    return kExitUsage;
   }
-  if (argc < 2 || argc > 3) {
-    std::fputs(kUsage, stderr);
-    return 2;
+  request.list = names[0];
+  if (names.size() == 2) request.lesson = names[1];
+  if (store.empty()) {
+    std::optional<std::string> home_store = DEFAULT_STORE();
+    if (!home_store) {
+      fputs(kTextNoHome, stderr);
+      return kExitUsage;
+    }
+    store = *home_store;
   }
-  std::string list = argv[1];
-  std::string lesson = argc == 3 ? argv[2] : DEFAULT_LESSON_PATH(list);
-  return IMPORT_WORD_LIST(list, lesson, stdout, stderr);
+  request.store = store;
+  return IMPORT_WORD_LIST(request, stdout, stderr);
 }

@@ -1,23 +1,72 @@
-// Reading TSV and CSV word lists and writing the lesson made of them.
+// Reading word lists row by row: lines, header lines, fields, columns.
 #include "import/word_list.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
+
+#include "import/html_text.h"
+#include "import/import_texts.h"
+#include "util/stop.h"
 
 namespace {
 
 constexpr const char* kUtf8Bom = "\xEF\xBB\xBF";
+constexpr const char* kSoundOpen = "[sound:";
+constexpr char kSoundClose = ']';
+// A sound line names its file from the first character that is not a
+// blank, "<", "(" or ")": a name beginning with one of them is given a
+// "./" that keeps it whole.
+constexpr const char* kSoundNameStops = "<()";
+constexpr const char* kSoundNameGuard = "./";
+
+// The separators a ".csv" list may have, in the order they are tried on
+// its first row, and the field counts that make one the list's.
+constexpr char kCsvSeparators[] = {',', ';', '\t'};
+constexpr size_t kFewestFields = 2;
+constexpr size_t kMostFields = 3;
+
+struct Named_separator {
+  const char* name;
+  char separator;
+};
+constexpr Named_separator kNamedSeparators[] = {
+    {"tab", '\t'}, {"comma", ','}, {"semicolon", ';'}, {"space", ' '}, {"pipe", '|'},
+};
+
+// Header line keys.
+constexpr const char* kKeySeparator = "separator";
+constexpr const char* kKeyHtml = "html";
+constexpr const char* kKeyColumns = "columns";
+constexpr const char* kKeyTagsColumn = "tags column";
+constexpr const char* kColumnKeySuffix = " column";
+
+// Column names of a header row or of "#columns:".
+enum class Column_kind { none, question, response, tags };
+struct Column_name {
+  const char* name;
+  Column_kind kind;
+};
+constexpr Column_name kColumnNames[] = {
+    {"question", Column_kind::question}, {"front", Column_kind::question},   {"q", Column_kind::question},
+    {"word", Column_kind::question},     {"response", Column_kind::response}, {"back", Column_kind::response},
+    {"r", Column_kind::response},        {"translation", Column_kind::response}, {"tags", Column_kind::tags},
+};
 
 bool IS_BLANK(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string LOWER(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string TRIM(const std::string& text) {
+  size_t from = 0;
+  size_t to = text.size();
+  while (from < to && IS_BLANK(text[from])) from++;
+  while (to > from && IS_BLANK(text[to - 1])) to--;
+  return text.substr(from, to - from);
+}
 
 // Runs of blanks, TABs and line breaks made one blank; ends trimmed.
 std::string ONE_LINE(const std::string& text) {
@@ -37,166 +86,494 @@ std::string ONE_LINE(const std::string& text) {
 
 std::vector<std::string> SPLIT_BLANKS(const std::string& text) {
   std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
+  std::string word;
+  for (char c : text) {
+    if (!IS_BLANK(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  if (!word.empty()) words.push_back(word);
   return words;
 }
 
+std::string LINE_FAULT(int line, const std::string& what) { return FMT(kFaultLine, line, what.c_str()); }
+
 // True when the line is blank or its first non-blank character is "#".
-bool PASSED_OVER(const std::string& bytes, size_t from, size_t to) {
-  for (size_t i = from; i < to; i++) {
-    if (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r') continue;
-    return bytes[i] == '#';
+bool PASSED_OVER(const std::string& line) {
+  for (char c : line) {
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    return c == '#';
   }
   return true;
 }
 
-size_t LINE_END(const std::string& bytes, size_t from) {
-  size_t at = bytes.find('\n', from);
-  return at == std::string::npos ? bytes.size() : at;
+enum class Line_read { line, end, too_long };
+
+// The next line of the list, without its LF or CR LF.
+Line_read READ_LIST_LINE(Trf_list_reader& r, std::string& line) {
+  line.clear();
+  bool got = false;
+  for (;;) {
+    if (r.at == r.filled) {
+      if (r.at_end) break;
+      r.filled = fread(r.block.data(), 1, r.block.size(), r.fp);
+      r.at = 0;
+      if (r.filled == 0) {
+        r.at_end = true;
+        break;
+      }
+    }
+    got = true;
+    const char* from = r.block.data() + r.at;
+    const void* lf = memchr(from, '\n', r.filled - r.at);
+    const size_t n = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - from) : r.filled - r.at;
+    if (line.size() + n > kMaxRowBytes) return Line_read::too_long;
+    line.append(from, n);
+    r.at += n;
+    if (lf != nullptr) {
+      r.at++;
+      break;
+    }
+  }
+  if (!got) return Line_read::end;
+  r.line++;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return Line_read::line;
 }
 
-struct Raw_row {
-  int line;
+// The fields of one record of a quoted list, fed a line at a time.
+struct Trf_record {
+  enum class State { field_start, plain, quoted, quote_in_quoted, after_quotes };
   std::vector<std::string> fields;
-  std::string fault;  // empty when the row could be split
+  std::string field;
+  State state = State::field_start;
+  const char* fault = nullptr;  // the first fault of a strict list
 };
 
-std::vector<Raw_row> SPLIT_TSV(const std::string& bytes, size_t start) {
-  std::vector<Raw_row> rows;
-  int line = 1;
-  for (size_t from = start; from < bytes.size(); line++) {
-    size_t end = LINE_END(bytes, from);
-    if (!PASSED_OVER(bytes, from, end)) {
-      Raw_row row{line, {}, {}};
-      std::string text = bytes.substr(from, end - from);
-      size_t f = 0;
-      for (size_t tab = text.find('\t'); tab != std::string::npos; tab = text.find('\t', f)) {
-        row.fields.push_back(text.substr(f, tab - f));
-        f = tab + 1;
-      }
-      row.fields.push_back(text.substr(f));
-      rows.push_back(row);
+bool SKIPPED_BLANK(char c, char separator) { return (c == ' ' || c == '\t' || c == '\r') && c != separator; }
+
+void FEED_RECORD(Trf_record& rec, const std::string& text, char separator, bool strict) {
+  using State = Trf_record::State;
+  auto end_field = [&]() {
+    rec.fields.push_back(rec.field);
+    rec.field.clear();
+    rec.state = State::field_start;
+  };
+  auto stray = [&](const char* fault, char c) {
+    if (strict) {
+      if (rec.fault == nullptr) rec.fault = fault;
     }
-    from = end + 1;
+    rec.field += c;
+    rec.state = State::plain;
+  };
+  for (char c : text) {
+    switch (rec.state) {
+      case State::field_start:
+        if (c == separator) {
+          end_field();
+        } else if (c == '"') {
+          rec.state = State::quoted;
+        } else if (!SKIPPED_BLANK(c, separator)) {
+          rec.field += c;
+          rec.state = State::plain;
+        }
+        break;
+      case State::plain:
+        if (c == separator) {
+          end_field();
+        } else {
+          if (c == '"' && strict && rec.fault == nullptr) rec.fault = kFaultQuoteInField;
+          rec.field += c;
+        }
+        break;
+      case State::quoted:
+        if (c == '"') {
+          rec.state = State::quote_in_quoted;
+        } else {
+          rec.field += c;
+        }
+        break;
+      case State::quote_in_quoted:
+        if (c == '"') {  // a doubled quote stands for one
+          rec.field += c;
+          rec.state = State::quoted;
+        } else if (c == separator) {
+          end_field();
+        } else if (SKIPPED_BLANK(c, separator)) {
+          rec.state = State::after_quotes;
+        } else {
+          stray(kFaultTextAfterQuote, c);
+        }
+        break;
+      case State::after_quotes:
+        if (c == separator) {
+          end_field();
+        } else if (!SKIPPED_BLANK(c, separator)) {
+          stray(kFaultTextAfterQuote, c);
+        }
+        break;
+    }
   }
-  return rows;
 }
 
-// The end of the CSV field that runs from `from`: its "," or line break,
-// or the end of the bytes.
-size_t FIELD_END(const std::string& bytes, size_t from) {
-  size_t at = bytes.find_first_of(",\n", from);
-  return at == std::string::npos ? bytes.size() : at;
+bool RECORD_OPEN(const Trf_record& rec) { return rec.state == Trf_record::State::quoted; }
+
+std::vector<std::string> SPLIT_ON(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  for (size_t at = line.find(separator); at != std::string::npos; at = line.find(separator, from)) {
+    fields.push_back(line.substr(from, at - from));
+    from = at + 1;
+  }
+  fields.push_back(line.substr(from));
+  return fields;
 }
 
-// Reads the quoted field whose opening quote is bytes[i]: its text, each
-// doubled quote made one, into `field`; `i` ends past the closing quote,
-// and `line` counts the line breaks inside. False when the bytes end
-// before the closing quote.
-bool READ_QUOTED_FIELD(const std::string& bytes, size_t& i, int& line, std::string& field) {
-  for (i++; i < bytes.size(); i++) {
-    if (bytes[i] == '"') {
-      if (i + 1 >= bytes.size() || bytes[i + 1] != '"') {
-        i++;
-        return true;
-      }
-      i++;  // a doubled quote stands for one
-    } else if (bytes[i] == '\n') {
-      line++;
+// The separator of a ".csv" list, from its first line: of those that split
+// it into two or three fields, the one least often next to a blank (a comma
+// of the text is: "uno, primo;one"), the first of kCsvSeparators when that
+// does not decide.
+char DETECT_SEPARATOR(const std::string& first_line) {
+  char best = kCsvSeparators[0];
+  size_t best_blanks = std::string::npos;
+  for (char separator : kCsvSeparators) {
+    Trf_record rec;
+    FEED_RECORD(rec, first_line, separator, false);
+    const size_t fields = rec.fields.size() + 1;
+    if (fields < kFewestFields || fields > kMostFields) continue;
+    size_t blanks = 0;
+    auto blank = [&](size_t at) { return at < first_line.size() && SKIPPED_BLANK(first_line[at], separator); };
+    for (size_t at = first_line.find(separator); at != std::string::npos; at = first_line.find(separator, at + 1)) {
+      if (blank(at + 1) || (at > 0 && blank(at - 1))) blanks++;
     }
-    field += bytes[i];
+    if (blanks < best_blanks) {
+      best = separator;
+      best_blanks = blanks;
+    }
+  }
+  return best;
+}
+
+// Reads a header line "#key:value" of the top of the list. Lines that are
+// no header line are comments. False, with `fault`, for a value that
+// cannot be used.
+bool READ_HEADER_LINE(Trf_list_reader& r, const std::string& line, std::string& fault) {
+  const std::string text = TRIM(line);
+  const size_t colon = text.find(':');
+  if (text.empty() || text[0] != '#' || colon == std::string::npos) return true;
+  const std::string key = LOWER(ONE_LINE(text.substr(1, colon - 1)));
+  const std::string value = TRIM(text.substr(colon + 1));
+  const size_t suffix = strlen(kColumnKeySuffix);
+  if (key == kKeySeparator) {
+    std::optional<char> separator = SEPARATOR_NAMED(value);
+    if (!separator) {
+      fault = LINE_FAULT(r.line, FMT(kFaultSeparatorHeader, value.c_str()));
+      return false;
+    }
+    r.header_separator = separator;
+  } else if (key == kKeyHtml) {
+    const std::string v = LOWER(value);
+    if (v != "true" && v != "false") {
+      fault = LINE_FAULT(r.line, FMT(kFaultHtmlHeader, value.c_str()));
+      return false;
+    }
+    r.html = v == "true";
+  } else if (key == kKeyColumns) {
+    r.column_names = value;
+  } else if (key.size() > suffix && key.compare(key.size() - suffix, suffix, kColumnKeySuffix) == 0) {
+    char* end = nullptr;
+    const long n = strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || n < 1 || n > static_cast<long>(kMaxRowBytes)) {
+      fault = LINE_FAULT(r.line, FMT(kFaultColumnHeader, key.c_str(), value.c_str()));
+      return false;
+    }
+    if (key == kKeyTagsColumn) {
+      r.tags_column = static_cast<int>(n - 1);
+    } else {
+      r.other_columns.push_back(static_cast<int>(n - 1));
+    }
+  } else {
+    return true;  // "# note: ..." is a comment
+  }
+  r.exporter = true;
+  return true;
+}
+
+void RESOLVE_DIALECT(Trf_list_reader& r, const std::string& first_line) {
+  r.quoted = r.format == List_format::csv || r.exporter;
+  r.strict = r.format == List_format::csv && !r.exporter;
+  if (r.options.separator) {
+    r.separator = *r.options.separator;
+  } else if (r.header_separator) {
+    r.separator = *r.header_separator;
+  } else if (r.format == List_format::csv) {
+    r.separator = DETECT_SEPARATOR(first_line);
+  } else {
+    r.separator = '\t';
+  }
+}
+
+Column_kind KIND_OF(const std::string& name) {
+  const std::string n = LOWER(name);
+  for (const Column_name& c : kColumnNames) {
+    if (n == c.name) return c.kind;
+  }
+  return Column_kind::none;
+}
+
+// The text of a field as one line: for a header row's names.
+std::string FIELD_LINE(const Trf_list_reader& r, const std::string& field) {
+  return ONE_LINE(r.html ? HTML_TO_TEXT(field) : field);
+}
+
+bool LOOKS_LIKE_HEADER(const Trf_list_reader& r, const std::vector<std::string>& fields) {
+  if (fields.size() < 2) return false;
+  const Column_kind first = KIND_OF(FIELD_LINE(r, fields[0]));
+  const Column_kind second = KIND_OF(FIELD_LINE(r, fields[1]));
+  return (first == Column_kind::question && second == Column_kind::response) ||
+         (first == Column_kind::response && second == Column_kind::question);
+}
+
+bool CLAIMED(const Trf_list_reader& r, int column, int tags) {
+  if (column == tags) return true;
+  for (int c : r.other_columns) {
+    if (c == column) return true;
   }
   return false;
 }
 
-// Reads the CSV field at bytes[i] into `field`, `i` ending at the "," or
-// line break that ends it. Blanks before it are passed over; a quoted field
-// gives its text and may be followed by blanks only; a field that is not
-// quoted gives its bytes as they stand and may hold no quote. The first
-// such fault of the row goes to `fault`. False when a quote is not closed.
-bool READ_CSV_FIELD(const std::string& bytes, size_t& i, int& line, std::string& field, std::string& fault) {
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t')) i++;
-  const bool quoted = i < bytes.size() && bytes[i] == '"';
-  if (quoted) {
-    if (!READ_QUOTED_FIELD(bytes, i, line, field)) return false;
-    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r')) i++;
+// Decides the columns from the header lines and the first row's `fields`.
+// True when that row is a header row.
+bool RESOLVE_COLUMNS(Trf_list_reader& r, const std::vector<std::string>& fields) {
+  const bool header = r.options.header == Header_choice::yes ||
+                      (r.options.header == Header_choice::guess && LOOKS_LIKE_HEADER(r, fields));
+  std::vector<std::string> names;
+  if (header) {
+    for (const std::string& f : fields) names.push_back(FIELD_LINE(r, f));
+  } else if (!r.column_names.empty()) {
+    for (const std::string& n : SPLIT_ON(r.column_names, r.separator)) names.push_back(ONE_LINE(n));
   }
-  const size_t end = FIELD_END(bytes, i);
-  if (!quoted) field = bytes.substr(i, end - i);
-  if (fault.empty() && quoted && end != i) fault = "text after the closing quote of a field";
-  if (fault.empty() && !quoted && field.find('"') != std::string::npos) {
-    fault = "a quote inside a field that is not quoted";
+  int question = -1;
+  int response = -1;
+  int tags = -1;
+  for (size_t i = 0; i < names.size(); i++) {
+    const Column_kind kind = KIND_OF(names[i]);
+    const int column = static_cast<int>(i);
+    if (kind == Column_kind::question && question < 0) question = column;
+    if (kind == Column_kind::response && response < 0) response = column;
+    if (kind == Column_kind::tags && tags < 0) tags = column;
   }
-  i = end;
-  return true;
+  if (r.tags_column >= 0) tags = r.tags_column;
+  if (question < 0 || response < 0) {
+    question = -1;
+    response = -1;
+    for (int column = 0; response < 0; column++) {
+      if (CLAIMED(r, column, tags)) continue;
+      (question < 0 ? question : response) = column;
+    }
+  }
+  r.question_column = question;
+  r.response_column = response;
+  r.named_tags_column = tags;
+  r.columns_declared = !names.empty() || r.tags_column >= 0 || !r.other_columns.empty();
+  return header;
 }
 
-// RFC 4180 records: fields separated by ",", a quoted field may hold
-// commas, line breaks and doubled quotes.
-std::vector<Raw_row> SPLIT_CSV(const std::string& bytes, size_t start) {
-  std::vector<Raw_row> rows;
-  int line = 1;
-  size_t i = start;
-  while (i < bytes.size()) {
-    size_t end = LINE_END(bytes, i);
-    if (PASSED_OVER(bytes, i, end)) {
-      i = end + 1;
-      line++;
-      continue;
-    }
-    Raw_row row{line, {}, {}};
-    for (bool more = true; more;) {
-      std::string field;
-      if (!READ_CSV_FIELD(bytes, i, line, field, row.fault)) {
-        row.fault = "a quoted field is not closed";
-        rows.push_back(row);
-        return rows;
-      }
-      row.fields.push_back(field);
-      more = i < bytes.size() && bytes[i] == ',';
-      if (i < bytes.size()) i++;  // past the "," or the line break
-    }
-    line++;
-    rows.push_back(row);
+// Takes every "[sound:name]" out of `text` (leaving a blank), adding the
+// names to `sounds` (each once).
+void TAKE_SOUNDS(std::string& text, std::vector<std::string>& sounds) {
+  const size_t open = strlen(kSoundOpen);
+  for (size_t at = text.find(kSoundOpen); at != std::string::npos; at = text.find(kSoundOpen, at)) {
+    const size_t close = text.find(kSoundClose, at + open);
+    if (close == std::string::npos) break;
+    std::string name = TRIM(text.substr(at + open, close - at - open));
+    text.replace(at, close + 1 - at, " ");
+    if (name.empty()) continue;
+    if (strchr(kSoundNameStops, name[0]) != nullptr) name = kSoundNameGuard + name;
+    bool known = false;
+    for (const std::string& s : sounds) known = known || s == name;
+    if (!known) sounds.push_back(name);
   }
-  return rows;
 }
 
-std::string FIELD_MARKER(const std::string& field) {
-  for (const char* marker : kLessonMarkers) {
-    if (field.find(marker) != std::string::npos) return marker;
+// A side of an entry: its lines, trimmed, empty ones left out, joined by
+// "\n". A line after the first that a lesson would read as a head,
+// reference or comment ("#", "!") joins the line before it; one that it
+// could take for a sound line ("?", "<") gets a blank in front, which the
+// card does not show.
+std::string SIDE_TEXT(const Trf_list_reader& r, const std::string& field, std::vector<std::string>& sounds) {
+  std::string text = r.html ? HTML_TO_TEXT(field) : field;
+  if (!r.html) {
+    for (char& c : text) {
+      if (c == '\n') c = ' ';
+    }
+  }
+  TAKE_SOUNDS(text, sounds);
+  std::string side;
+  for (const std::string& raw : SPLIT_ON(text, '\n')) {
+    std::string line = ONE_LINE(raw);
+    if (line.empty()) continue;
+    if (side.empty()) {
+      side = line;
+    } else if (line[0] == '#' || line[0] == '!') {
+      side += " " + line;
+    } else {
+      side += (line[0] == '?' || line[0] == '<') ? "\n " + line : "\n" + line;
+    }
+  }
+  return side;
+}
+
+// What is wrong with the entry `row`, or "" when nothing is.
+std::string ROW_FAULT(const Word_row& row) {
+  if (row.question.empty() && row.sounds.empty()) return kFaultNoQuestion;
+  if (row.response.empty()) return kFaultNoResponse;
+  if (ENTRY_NAME(row).empty()) return kFaultNoName;
+  std::string marker;
+  for (const std::string* text : {&row.question, &row.response}) {
+    if (marker.empty()) marker = FIELD_MARKER(*text);
+  }
+  for (const std::string& tag : row.tags) {
+    if (marker.empty()) marker = FIELD_MARKER(tag);
+    if (marker.empty() && tag.find('*') != std::string::npos) marker = "*";
+  }
+  for (const std::string& sound : row.sounds) {
+    if (marker.empty()) marker = FIELD_MARKER(sound);
+  }
+  if (!marker.empty()) return FMT(kFaultMarker, marker.c_str());
+  for (const std::string& sound : row.sounds) {
+    if (sound.find_first_of(" \t\r\n") != std::string::npos) return FMT(kFaultSoundName, sound.c_str());
   }
   return std::string();
 }
 
-// `text` cut to at most `max_chars` characters, never inside a UTF-8
-// sequence.
-std::string CUT_CHARS(const std::string& text, size_t max_chars) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); i++) {
-    bool starts_char = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts_char) {
-      if (chars == max_chars) return text.substr(0, i);
-      chars++;
-    }
+Row_result MAKE_ROW(const Trf_list_reader& r, const std::vector<std::string>& fields, int line, Word_row& row,
+                    std::string& fault) {
+  row = Word_row();
+  row.line = line;
+  const int count = static_cast<int>(fields.size());
+  auto field = [&](int column) { return column >= 0 && column < count ? fields[column] : std::string(); };
+  int tags = r.named_tags_column;
+  if (tags < 0 && !r.columns_declared && count == static_cast<int>(kMostFields)) tags = kMostFields - 1;
+  row.question = SIDE_TEXT(r, field(r.question_column), row.sounds);
+  row.response = SIDE_TEXT(r, field(r.response_column), row.sounds);
+  std::string tag_text = field(tags);
+  row.tags = SPLIT_BLANKS(r.html ? HTML_TO_TEXT(tag_text) : tag_text);
+  for (int column = 0; column < count; column++) {
+    if (column == r.question_column || column == r.response_column || column == tags) continue;
+    if (!ONE_LINE(fields[column]).empty()) row.extra_columns = true;
   }
-  return text;
+  const std::string what = ROW_FAULT(row);
+  if (what.empty()) return Row_result::entry;
+  fault = LINE_FAULT(line, what);
+  return Row_result::fault;
 }
 
-std::string ENTRY_NAME(const std::string& question) {
-  std::string name;
-  for (char c : question) {
-    if (c != '*') name += c;
-  }
-  name = ONE_LINE(name);
-  // A head's name may not begin with "#" (that makes a reference line) or
-  // "!" (a comment when read back).
-  while (!name.empty() && (name[0] == '#' || name[0] == '!' || name[0] == ' ')) name.erase(0, 1);
-  name = CUT_CHARS(name, kMaxEntryName);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  return name;
+Row_result STOP_AT(Trf_list_reader& r, int line, const std::string& what, std::string& fault) {
+  r.stopped = true;
+  fault = LINE_FAULT(line, what);
+  return Row_result::fault;
 }
+
+}  // namespace
+
+List_format LIST_FORMAT_OF(const std::string& list_path) {
+  const size_t slash = list_path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? list_path : list_path.substr(slash + 1);
+  if (base.size() < 4) return List_format::tsv;
+  return LOWER(base.substr(base.size() - 4)) == ".csv" ? List_format::csv : List_format::tsv;
+}
+
+std::optional<char> SEPARATOR_NAMED(const std::string& text) {
+  const std::string name = LOWER(text);
+  for (const Named_separator& s : kNamedSeparators) {
+    if (name == s.name) return s.separator;
+  }
+  if (text.size() == 1 && text[0] != '\n' && text[0] != '"') return text[0];
+  return std::nullopt;
+}
+
+void START_WORD_LIST(Trf_list_reader& reader, FILE* fp, List_format format, const List_options& options) {
+  reader = Trf_list_reader();
+  reader.fp = fp;
+  reader.format = format;
+  reader.options = options;
+  reader.block.resize(kListReadBlock);
+}
+
+Row_result NEXT_WORD_ROW(Trf_list_reader& r, Word_row& row, std::string& fault) {
+  std::string line;
+  for (;;) {
+    if (r.stopped) return Row_result::end;
+    const Line_read got = READ_LIST_LINE(r, line);
+    if (got == Line_read::end) return Row_result::end;
+    if (got == Line_read::too_long) return STOP_AT(r, r.line + 1, FMT(kFaultRowTooLong, kMaxRowBytes), fault);
+    if (r.line == 1 && line.compare(0, 3, kUtf8Bom) == 0) line.erase(0, 3);
+    if (PASSED_OVER(line)) {
+      if (!r.started && !READ_HEADER_LINE(r, line, fault)) return Row_result::fault;
+      continue;
+    }
+    const int first_line = r.line;
+    if (!r.started) RESOLVE_DIALECT(r, line);
+    std::vector<std::string> fields;
+    const char* record_fault = nullptr;
+    if (!r.quoted) {
+      fields = SPLIT_ON(line, r.separator);
+    } else {
+      Trf_record rec;
+      FEED_RECORD(rec, line, r.separator, r.strict);
+      size_t bytes = line.size();
+      while (RECORD_OPEN(rec)) {
+        const Line_read more = READ_LIST_LINE(r, line);
+        bytes += line.size() + 1;
+        if (more == Line_read::end) return STOP_AT(r, first_line, kFaultQuoteNotClosed, fault);
+        if (more == Line_read::too_long || bytes > kMaxRowBytes) {
+          return STOP_AT(r, first_line, FMT(kFaultRowTooLong, kMaxRowBytes), fault);
+        }
+        rec.field += '\n';
+        FEED_RECORD(rec, line, r.separator, r.strict);
+      }
+      rec.fields.push_back(rec.field);
+      fields.swap(rec.fields);
+      record_fault = rec.fault;
+    }
+    if (!r.started) {
+      r.started = true;
+      const bool header = RESOLVE_COLUMNS(r, fields);
+      if (header && record_fault == nullptr) continue;
+    }
+    if (record_fault != nullptr) {
+      fault = LINE_FAULT(first_line, record_fault);
+      return Row_result::fault;
+    }
+    return MAKE_ROW(r, fields, first_line, row, fault);
+  }
+}
+
+Word_list PARSE_WORD_LIST(const std::string& bytes, List_format format, const List_options& options) {
+  Word_list list;
+  if (bytes.empty()) return list;
+  FILE* fp = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+  if (fp == nullptr) return list;
+  Trf_list_reader reader;
+  START_WORD_LIST(reader, fp, format, options);
+  Word_row row;
+  std::string fault;
+  for (Row_result got; (got = NEXT_WORD_ROW(reader, row, fault)) != Row_result::end;) {
+    if (got == Row_result::entry) {
+      list.rows.push_back(row);
+    } else {
+      list.faults.push_back(fault);
+    }
+  }
+  fclose(fp);
+  return list;
+}
+
+namespace {
 
 std::string BASE_NAME(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -210,164 +587,45 @@ std::string STEM(const std::string& path) {
   return base;
 }
 
-bool READ_WHOLE(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  *bytes = all.str();
-  return !in.bad();
+bool IS_ALIAS_CHAR(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return (u < 0x80 && std::isalnum(u)) || c == '-' || c == '_';
+}
+
+// `text` with every character that `keep` refuses made "_", a UTF-8
+// character one "_".
+template <typename Keep>
+std::string SAFE_CHARS(const std::string& text, Keep keep) {
+  std::string out;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
+    out += keep(c) ? c : '_';
+  }
+  return out;
 }
 
 }  // namespace
 
-List_format LIST_FORMAT_OF(const std::string& list_path) {
-  std::string base = BASE_NAME(list_path);
-  if (base.size() < 4) return List_format::tsv;
-  std::string ext = base.substr(base.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".csv" ? List_format::csv : List_format::tsv;
-}
-
-Word_list PARSE_WORD_LIST(const std::string& bytes, List_format format) {
-  size_t start = bytes.compare(0, 3, kUtf8Bom) == 0 ? 3 : 0;
-  std::vector<Raw_row> raw = format == List_format::csv ? SPLIT_CSV(bytes, start) : SPLIT_TSV(bytes, start);
-  Word_list list;
-  for (const Raw_row& r : raw) {
-    auto fault = [&](const std::string& what) { list.faults.push_back("line " + std::to_string(r.line) + ": " + what); };
-    if (!r.fault.empty()) {
-      fault(r.fault);
-      continue;
-    }
-    Word_row row;
-    row.line = r.line;
-    row.question = ONE_LINE(r.fields[0]);
-    row.response = r.fields.size() > 1 ? ONE_LINE(r.fields[1]) : std::string();
-    if (r.fields.size() > 2) row.tags = SPLIT_BLANKS(r.fields[2]);
-    if (r.fields.size() > 3) {
-      fault("more than three columns");
-    } else if (row.question.empty()) {
-      fault("no question");
-    } else if (row.response.empty()) {
-      fault("no response");
-    } else if (ENTRY_NAME(row.question).empty()) {
-      fault("the question gives the entry no name");
-    } else {
-      std::string marker;
-      for (const std::string* field : {&row.question, &row.response}) {
-        if (marker.empty()) marker = FIELD_MARKER(*field);
-      }
-      for (const std::string& tag : row.tags) {
-        if (marker.empty()) marker = FIELD_MARKER(tag);
-        if (marker.empty() && tag.find('*') != std::string::npos) marker = "*";
-      }
-      if (!marker.empty()) {
-        fault("\"" + marker + "\" marks a line of a lesson and cannot stand in an entry");
-      } else {
-        list.rows.push_back(row);
-      }
-    }
-  }
-  return list;
-}
-
 std::string LESSON_ALIAS_OF(const std::string& list_path) {
-  std::string alias;
-  for (char c : STEM(list_path)) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if ((u & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character
-    alias += (std::isalnum(u) && u < 0x80) || c == '-' || c == '_' ? c : '_';
-  }
-  return alias.empty() ? "list" : alias;
+  std::string alias = SAFE_CHARS(STEM(list_path), IS_ALIAS_CHAR).substr(0, kMaxAlias);
+  if (alias.empty()) return "list";
+  bool digits = true;
+  for (char c : alias) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+  return digits ? ("list_" + alias).substr(0, kMaxAlias) : alias;
 }
 
-std::string DEFAULT_LESSON_PATH(const std::string& list_path) {
-  std::string name = STEM(list_path);
-  for (char& c : name) {
-    if (c == ' ' || c == '\t') c = '_';
-  }
-  return name + ".txt";
+std::string DEFAULT_LESSON_NAME(const std::string& list_path) {
+  constexpr const char* kExtension = ".txt";
+  std::string stem = SAFE_CHARS(STEM(list_path), [](char c) { return IS_ALIAS_CHAR(c) || c == '.'; });
+  stem = stem.substr(0, kMaxLessonName - strlen(kExtension));
+  if (!stem.empty() && (stem[0] == '.' || stem[0] == '-')) stem[0] = '_';
+  return (stem.empty() ? "list" : stem) + kExtension;
 }
 
-std::string LESSON_TEXT(const std::string& alias, const std::string& list_name, const std::vector<Word_row>& rows) {
-  std::string text = "!# " + alias + "\n";
-  text += "####### " + list_name + "\n";
-  text += "Imported from " + list_name + ": " + std::to_string(rows.size()) +
-          (rows.size() == 1 ? " entry.\n" : " entries.\n");
-  text += "#######\n";
-  std::set<std::string> names;
-  for (const Word_row& row : rows) {
-    std::string base = ENTRY_NAME(row.question);
-    std::string name = base;
-    for (int n = 2; names.count(name) != 0; n++) name = base + " (" + std::to_string(n) + ")";
-    names.insert(name);
-    text += "\n# " + name + " *";
-    for (const std::string& tag : row.tags) text += " " + tag;
-    text += "\nQ> " + row.question + "\nR> " + row.response + "\n";
+bool IS_LESSON_NAME(const std::string& name) {
+  if (name.empty() || name.size() > kMaxLessonName || name[0] == '.' || name[0] == '-') return false;
+  for (char c : name) {
+    if (!IS_ALIAS_CHAR(c) && c != '.') return false;
   }
-  return text;
-}
-
-int IMPORT_WORD_LIST(const std::string& list_path, const std::string& lesson_path, FILE* out, FILE* err) {
-  if (lesson_path.find_first_of(" \t") != std::string::npos) {
-    fprintf(err, "lomek-import: %s: the lesson list of lomek.conf cannot name a path with a blank\n",
-            lesson_path.c_str());
-    return 1;
-  }
-  if (access(lesson_path.c_str(), F_OK) == 0) {
-    fprintf(err, "lomek-import: %s exists already; it is not overwritten\n", lesson_path.c_str());
-    return 1;
-  }
-  std::string bytes;
-  if (!READ_WHOLE(list_path, &bytes)) {
-    fprintf(err, "lomek-import: %s cannot be read (%s)\n", list_path.c_str(), strerror(errno));
-    return 1;
-  }
-  Word_list list = PARSE_WORD_LIST(bytes, LIST_FORMAT_OF(list_path));
-  for (const std::string& fault : list.faults) fprintf(err, "lomek-import: %s: %s\n", list_path.c_str(), fault.c_str());
-  if (!list.faults.empty()) {
-    fprintf(err, "lomek-import: %zu bad rows; nothing was written\n", list.faults.size());
-    return 1;
-  }
-  if (list.rows.empty()) {
-    fprintf(err, "lomek-import: %s holds no entry; nothing was written\n", list_path.c_str());
-    return 1;
-  }
-  std::string text = LESSON_TEXT(LESSON_ALIAS_OF(list_path), BASE_NAME(list_path), list.rows);
-
-  // Written whole beside the lesson, then linked to its name: the link
-  // fails rather than replace a file made meanwhile, and no half-written
-  // lesson is ever seen under the name.
-  std::string temp = lesson_path + ".XXXXXX";
-  std::vector<char> temp_name(temp.begin(), temp.end());
-  temp_name.push_back('\0');
-  int fd = mkstemp(temp_name.data());
-  if (fd < 0) {
-    fprintf(err, "lomek-import: %s cannot be written (%s)\n", lesson_path.c_str(), strerror(errno));
-    return 1;
-  }
-  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  written = fsync(fd) == 0 && written;
-  written = close(fd) == 0 && written;
-  int link_errno = 0;
-  if (written && link(temp_name.data(), lesson_path.c_str()) != 0) link_errno = errno;
-  unlink(temp_name.data());
-  if (!written || link_errno != 0) {
-    if (link_errno == EEXIST) {
-      fprintf(err, "lomek-import: %s exists already; it is not overwritten\n", lesson_path.c_str());
-    } else {
-      fprintf(err, "lomek-import: %s cannot be written (%s)\n", lesson_path.c_str(),
-              strerror(link_errno != 0 ? link_errno : EIO));
-    }
-    return 1;
-  }
-  // mkstemp gives 0600; a lesson is an ordinary file of the user.
-  mode_t mask = umask(0);
-  umask(mask);
-  chmod(lesson_path.c_str(), 0666 & ~mask);
-  fprintf(out, "lomek-import: %zu %s written to %s\n", list.rows.size(), list.rows.size() == 1 ? "entry" : "entries",
-          lesson_path.c_str());
-  fprintf(out, "Add this line to the Which_lesson list of lomek.conf:\n");
-  fprintf(out, "   %s\n", lesson_path.c_str());
-  return 0;
+  return true;
 }
