@@ -18,24 +18,6 @@ uint64_t NAME_HASH(const std::string& name) {
   return h;
 }
 
-bool IS_BLANK(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Runs of blanks, TABs and line breaks made one blank; ends trimmed.
-std::string ONE_LINE(const std::string& text) {
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    if (IS_BLANK(c)) {
-      blank = true;
-      continue;
-    }
-    if (blank && !out.empty()) out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
-
 // `text` cut to at most `max_chars` characters, never inside a UTF-8
 // sequence.
 std::string CUT_CHARS(const std::string& text, size_t max_chars) {
@@ -137,3 +119,21 @@ std::string LESSON_TEXT(const std::string& alias, const std::string& list_name, 
   for (const Word_row& row : rows) text += ENTRY_TEXT(UNIQUE_ENTRY_NAME(names, ENTRY_NAME(row)), row);
   return text;
 }
+
+bool IS_BLANK(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string ONE_LINE(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (IS_BLANK(c)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !out.empty()) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
+

@@ -94,4 +94,10 @@ std::string ENTRY_TEXT(const std::string& name, const Word_row& row);
 // The whole lesson of `rows`, with names made unique as above.
 std::string LESSON_TEXT(const std::string& alias, const std::string& list_name, const std::vector<Word_row>& rows);
 
+// A blank of a list's text: space, TAB, CR or LF.
+bool IS_BLANK(char c);
+
+// `text` with each run of blanks made one space and its ends trimmed.
+std::string ONE_LINE(const std::string& text);
+
 #endif  // LOMEK_IMPORT_LESSON_TEXT_H

@@ -53,8 +53,6 @@ constexpr Column_name kColumnNames[] = {
     {"r", Column_kind::response},        {"translation", Column_kind::response}, {"tags", Column_kind::tags},
 };
 
-bool IS_BLANK(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 std::string LOWER(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -66,22 +64,6 @@ std::string TRIM(const std::string& text) {
   while (from < to && IS_BLANK(text[from])) from++;
   while (to > from && IS_BLANK(text[to - 1])) to--;
   return text.substr(from, to - from);
-}
-
-// Runs of blanks, TABs and line breaks made one blank; ends trimmed.
-std::string ONE_LINE(const std::string& text) {
-  std::string out;
-  bool blank = false;
-  for (char c : text) {
-    if (IS_BLANK(c)) {
-      blank = true;
-      continue;
-    }
-    if (blank && !out.empty()) out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
 }
 
 std::vector<std::string> SPLIT_BLANKS(const std::string& text) {
