@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lomek_version.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -28,13 +29,13 @@ bool IS_GTK_OPTION(std::string_view arg) {
 }  // namespace
 
 std::string LOMEK_USAGE() {
-  return "Usage: lomek.x\n"
-         "       lomek.x --help | --version\n"
-         "\n"
-         "Starts the vocabulary trainer in the store of the current directory (the\n"
-         "directory holding lomek.conf), or, when that has none, in the directory of\n"
-         "the program's path. The launcher \"lomek [DIR]\" starts it in a store of\n"
-         "its own, by default ~/lomek. See lomek(1).\n";
+  return _("Usage: lomek.x\n"
+           "       lomek.x --help | --version\n"
+           "\n"
+           "Starts the vocabulary trainer in the store of the current directory (the\n"
+           "directory holding lomek.conf), or, when that has none, in the directory of\n"
+           "the program's path. The launcher \"lomek [DIR]\" starts it in a store of\n"
+           "its own, by default ~/lomek. See lomek(1).\n");
 }
 
 std::optional<Command_line_answer> COMMAND_LINE_ANSWER(int argc, char** argv) {
