@@ -6,7 +6,10 @@
 #                                  po/lomek.pot)
 #   sh scripts/make_pot.sh --check exits 1 when po/lomek.pot differs from
 #                                  what the sources give (its
-#                                  POT-Creation-Date aside)
+#                                  POT-Creation-Date aside), or when a
+#                                  catalogue of po/LINGUAS fails msgfmt
+#                                  --check or lacks a translation of a text
+#                                  of the template (msgcmp)
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -29,6 +32,13 @@ if [ "${1:-}" = "--check" ]; then
         exit 1
     fi
     echo "make_pot: po/lomek.pot is current"
-    exit 0
+    status=0
+    for lang in $(grep -v '^#' po/LINGUAS); do
+        msgfmt --check -o /dev/null "po/$lang.po" || status=1
+        # Every text of the template, translated and not fuzzy.
+        msgcmp "po/$lang.po" po/lomek.pot || status=1
+    done
+    [ "$status" -eq 0 ] && echo "make_pot: every catalogue translates every text"
+    exit "$status"
 fi
 make_pot "${1:-po/lomek.pot}"
