@@ -15,6 +15,9 @@
 #ifndef LOMEK_LOCALE_DIR
 #define LOMEK_LOCALE_DIR "/usr/local/share/locale"
 #endif
+#ifndef LOMEK_LOCALE_FROM_BIN
+#define LOMEK_LOCALE_FROM_BIN "../share/locale"
+#endif
 
 namespace {
 
@@ -48,8 +51,12 @@ std::string CP1252_TRANSLATION(const std::string& utf8) { return CP1252_FROM_UTF
 
 std::string FOR_TERMINAL(const std::string& utf8) {
   if (ASCII_ONLY(utf8)) return utf8;
+  // In a UTF-8 locale the text is right as it is; in the C locale (ASCII)
+  // nothing is translated, and the bytes go out as they always did.
   const char* codeset = nl_langinfo(CODESET);
-  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0) return utf8;
+  if (codeset == nullptr || std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0) {
+    return utf8;
+  }
   gchar* converted = g_convert_with_fallback(utf8.c_str(), static_cast<gssize>(utf8.size()), codeset, "UTF-8", "?",
                                              nullptr, nullptr, nullptr);
   if (converted == nullptr) return utf8;
@@ -58,13 +65,14 @@ std::string FOR_TERMINAL(const std::string& utf8) {
   return out;
 }
 
-std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed) {
+std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed, const std::string& from_bin) {
   const size_t slash = exe.rfind('/');
   if (slash != std::string::npos) {
     const std::string dir = exe.substr(0, slash);
     if (IS_FILE(dir + "/" + kBuildTreeMark) && IS_DIR(dir + "/" + kBuildTreeLocaleDir)) {
       return dir + "/" + kBuildTreeLocaleDir;
     }
+    if (!from_bin.empty() && IS_DIR(dir + "/" + from_bin)) return dir + "/" + from_bin;
   }
   return installed;
 }
@@ -73,7 +81,7 @@ std::string PROGRAM_LOCALE_DIR() {
   std::vector<char> path(kMaxExePath + 1, '\0');
   const ssize_t n = readlink("/proc/self/exe", path.data(), kMaxExePath);
   const std::string exe = n > 0 ? std::string(path.data(), static_cast<size_t>(n)) : std::string();
-  return LOCALE_DIR_FOR(exe, LOMEK_LOCALE_DIR);
+  return LOCALE_DIR_FOR(exe, LOMEK_LOCALE_DIR, LOMEK_LOCALE_FROM_BIN);
 }
 
 bool START_TRANSLATIONS(const std::string& dir) {

@@ -60,15 +60,19 @@ std::string CP1252_TRANSLATION(const char* utf8);
 std::string CP1252_TRANSLATION(const std::string& utf8);
 
 // A UTF-8 text for standard output or standard error: converted to the
-// codeset of the locale when that is not UTF-8 (characters it lacks become
-// "?"); pure ASCII text is given as it is.
+// codeset of the locale when that is an 8-bit one such as ISO-8859-1
+// (characters it lacks become "?"); in a UTF-8 locale, in the C locale
+// (ASCII: nothing is translated there) and for pure ASCII text, given as it
+// is.
 std::string FOR_TERMINAL(const std::string& utf8);
 
 // The folder of the catalogues for the program at `exe` (its path, as
 // /proc/self/exe gives it): <dir of exe>/locale when the program runs from
-// its build tree (the folder holds CMakeCache.txt and locale/), else the
-// installed `installed` folder.
-std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed);
+// its build tree (the folder holds CMakeCache.txt and locale/); else
+// <dir of exe>/`from_bin` when that folder is there (the install's
+// share/locale relative to its bin, wherever the prefix was moved); else
+// `installed`.
+std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed, const std::string& from_bin);
 
 // At start: the user's locale (setlocale LC_ALL ""), the domain bound to
 // `dir` with UTF-8 as its codeset, and made the default domain. Returns
@@ -77,7 +81,7 @@ std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed)
 bool START_TRANSLATIONS(const std::string& dir);
 
 // The catalogue folder of this program: LOCALE_DIR_FOR /proc/self/exe and
-// the installed folder compiled in.
+// the installed folders compiled in.
 std::string PROGRAM_LOCALE_DIR();
 
 #endif  // LOMEK_UTIL_I18N_H
