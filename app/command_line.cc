@@ -10,7 +10,7 @@
 namespace {
 
 // Printed before an unknown option and the usage.
-constexpr const char* kUnknownOption = "lomek.x: unknown option ";
+constexpr const char* kUnknownOption = N_("lomek.x: unknown option ");
 
 // The options that GTK 2 takes from every program's command line (with
 // their value after "=" or as the next argument); gtk_init reads them.
@@ -48,7 +48,7 @@ std::optional<Command_line_answer> COMMAND_LINE_ANSWER(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--") break;
     if (arg.empty() || arg[0] != '-' || arg == "--help" || arg == "--version" || IS_GTK_OPTION(arg)) continue;
-    return Command_line_answer{kUnknownOption + std::string(arg) + "\n" + LOMEK_USAGE(), true, kExitUsage};
+    return Command_line_answer{_(kUnknownOption) + std::string(arg) + "\n" + LOMEK_USAGE(), true, kExitUsage};
   }
   return std::nullopt;
 }
