@@ -8,7 +8,7 @@ std::string TIP_TEXT(const Trf_tip_line* lines, size_t count) {
   for (size_t i = 0; i < count; i++) {
     if (i > 0) text += "\n";
     text += _(lines[i].does);
-    if (*lines[i].keys != '\0') text += std::string(" (") + lines[i].keys + ")";
+    if (*lines[i].keys != '\0') text += std::string(" (") + _(lines[i].keys) + ")";
   }
   return text;
 }

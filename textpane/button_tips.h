@@ -14,7 +14,8 @@
 
 // One line of a tooltip: what the button does, and its keys, key names as
 // GDK names them (Space for space) with "Ctrl+" before a control key,
-// separated by ", " (empty when no key does it). TIP_TEXT shows it as "<does> (<keys>)".
+// separated by ", " (empty when no key does it). TIP_TEXT shows it as "<does> (<keys>)",
+// both translated (the keys' names as the user's keyboard names them).
 struct Trf_tip_line {
   const char* does;
   const char* keys;
@@ -24,9 +25,9 @@ struct Trf_tip_line {
 constexpr Trf_tip_line kQuitTip[] = {
     {N_("Quit lomek: asks whether to record a running drill, and keeps the lesson, the direction and the "
      "window for the next start"),
-     "Ctrl+Q"}};
-constexpr Trf_tip_line kPrevTip[] = {{N_("The previous lesson"), "Page_Up, Ctrl+P"}};
-constexpr Trf_tip_line kNextTip[] = {{N_("The next lesson"), "Page_Down, Ctrl+N"}};
+     N_("Ctrl+Q")}};
+constexpr Trf_tip_line kPrevTip[] = {{N_("The previous lesson"), N_("Page_Up, Ctrl+P")}};
+constexpr Trf_tip_line kNextTip[] = {{N_("The next lesson"), N_("Page_Down, Ctrl+N")}};
 constexpr Trf_tip_line kSoundTip[] = {{N_("Switches the sound of the cards: <))) while on, < XX while off"), "s"}};
 constexpr Trf_tip_line kDirectionTip[] = {
     {N_("Direction of the cards: Q->R shows the question and asks the response, R->Q the reverse; a change "
@@ -34,10 +35,10 @@ constexpr Trf_tip_line kDirectionTip[] = {
      "d"}};
 // The answer button: one line per mouse button, and the undo.
 constexpr Trf_tip_line kAnswerTip[] = {
-    {N_("Left click: go on at a page, show the response at a question, right at a response"), "Space, Return, 1"},
+    {N_("Left click: go on at a page, show the response at a question, right at a response"), N_("Space, Return, 1")},
     {N_("Middle click: skip at a response, undo at a question, the next lesson at a page"), "2"},
     {N_("Right click: wrong at a response"), "3"},
-    {N_("Undo the last marking, at a question"), "BackSpace, Ctrl+Z"}};
+    {N_("Undo the last marking, at a question"), N_("BackSpace, Ctrl+Z")}};
 // Under the text pane.
 constexpr Trf_tip_line kClrTip[] = {{N_("Empties the text pane"), ""}};
 constexpr Trf_tip_line kReDrTip[] = {{N_("Shows the lesson text again"), ""}};

@@ -2,7 +2,8 @@
 // build tree under en_US.UTF-8 and fr_FR.UTF-8, and every text as it always
 // was in the C locale or a locale without a catalogue; in the real window,
 // the record question (text and buttons), a message box, an error box, the
-// progress line, the card pane's pages, !help and the !stat picture.
+// progress line, the card pane's pages, the drill row's buttons and
+// tooltips, !help and the !stat picture.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
@@ -269,6 +270,16 @@ TEST_F(TranslatedWindow, NoEnglishUnderFrenchAndNoFrenchUnderEnglish) {
     std::string shown;
     StartLomek();
     shown += OwnPaneText() + Line() + "\n";
+    // The drill row's labels and tooltips.
+    GList* row = gtk_container_get_children(GTK_CONTAINER(gtk_widget_get_parent(book().Button1)));
+    for (GList* w = row; w != nullptr; w = w->next) {
+      if (!GTK_IS_BUTTON(w->data)) continue;
+      shown += ButtonLabel(GTK_WIDGET(w->data)) + "\n";
+      gchar* tip = gtk_widget_get_tooltip_text(GTK_WIDGET(w->data));
+      if (tip != nullptr) shown += std::string(tip) + "\n";
+      g_free(tip);
+    }
+    g_list_free(row);
     Press(1);
     shown += OwnPaneText() + Line() + "\n";
     // The drill: its cards' bookkeeping lines, questions and responses.
