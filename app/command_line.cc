@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "lomek_version.h"
+#include "util/i18n.h"
 
 namespace {
 
 // Printed before an unknown option and the usage.
-constexpr const char* kUnknownOption = "lomek.x: unknown option ";
+constexpr const char* kUnknownOption = N_("lomek.x: unknown option ");
 
 // The options that GTK 2 takes from every program's command line (with
 // their value after "=" or as the next argument); gtk_init reads them.
@@ -28,13 +29,13 @@ bool IS_GTK_OPTION(std::string_view arg) {
 }  // namespace
 
 std::string LOMEK_USAGE() {
-  return "Usage: lomek.x\n"
-         "       lomek.x --help | --version\n"
-         "\n"
-         "Starts the vocabulary trainer in the store of the current directory (the\n"
-         "directory holding lomek.conf), or, when that has none, in the directory of\n"
-         "the program's path. The launcher \"lomek [DIR]\" starts it in a store of\n"
-         "its own, by default ~/lomek. See lomek(1).\n";
+  return _("Usage: lomek.x\n"
+           "       lomek.x --help | --version\n"
+           "\n"
+           "Starts the vocabulary trainer in the store of the current directory (the\n"
+           "directory holding lomek.conf), or, when that has none, in the directory of\n"
+           "the program's path. The launcher \"lomek [DIR]\" starts it in a store of\n"
+           "its own, by default ~/lomek. See lomek(1).\n");
 }
 
 std::optional<Command_line_answer> COMMAND_LINE_ANSWER(int argc, char** argv) {
@@ -47,7 +48,7 @@ std::optional<Command_line_answer> COMMAND_LINE_ANSWER(int argc, char** argv) {
     std::string_view arg = argv[i];
     if (arg == "--") break;
     if (arg.empty() || arg[0] != '-' || arg == "--help" || arg == "--version" || IS_GTK_OPTION(arg)) continue;
-    return Command_line_answer{kUnknownOption + std::string(arg) + "\n" + LOMEK_USAGE(), true, kExitUsage};
+    return Command_line_answer{_(kUnknownOption) + std::string(arg) + "\n" + LOMEK_USAGE(), true, kExitUsage};
   }
   return std::nullopt;
 }

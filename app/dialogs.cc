@@ -5,6 +5,7 @@
 #include "util/encoding.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 #include <cstdio>
 
@@ -67,6 +68,9 @@ void REPORT_LINES_GUARD(FILE* fp_log, Trf_book* book, const std::string& path) {
   if (book != nullptr) {
     MESSAGE_BOX(book, Dialog_kind::message_warning, text);
   } else {
-    fputs(text.c_str(), stderr);
+    // Untranslated, the bytes the reader holds; a translation is UTF-8
+    // on the terminal.
+    const bool translated = _(kLinesGuardText) != kLinesGuardText;
+    fputs(translated ? FOR_TERMINAL(UTF8_FROM_CP1252(text)).c_str() : text.c_str(), stderr);
   }
 }

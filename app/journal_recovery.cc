@@ -15,6 +15,7 @@
 #include "store/record.h"
 #include "util/day_number.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -158,21 +159,35 @@ std::vector<std::string> FILES_ALREADY_WRITTEN(const Trf_open_drill& drill) {
 }  // namespace
 
 std::string RECOVERY_QUESTION_TEXT(const Trf_open_drill& drill) {
-  return "The drill of lesson " + drill.start.name + " of " + drill.start.date + " " + drill.start.time +
-         " ended without being recorded: " + std::to_string(drill.right + drill.wrong) + " answers (" +
-         std::to_string(drill.right) + " right, " + std::to_string(drill.wrong) + " wrong). Record them now?";
+  // The lesson's name is CP1252, and so is the translated text around it.
+  // Untranslated, one answer is said as the others are ("1 answers").
+  const int answers = drill.right + drill.wrong;
+  return FMT(CP_N("The drill of lesson %s of %s %s ended without being recorded: %d answers (%d right, %d wrong). "
+                  "Record them now?",
+                  "The drill of lesson %s of %s %s ended without being recorded: %d answers (%d right, %d wrong). "
+                  "Record them now?",
+                  answers)
+                 .c_str(),
+             drill.start.name.c_str(), drill.start.date.c_str(), drill.start.time.c_str(), answers, drill.right,
+             drill.wrong);
 }
 
 std::string RECOVERY_FINISH_TEXT(const Trf_open_drill& drill) {
-  return "The drill of lesson " + drill.start.name + " of " + drill.start.date + " " + drill.start.time +
-         " was being recorded when lomek stopped: its recording is finished now (" +
-         std::to_string(drill.right + drill.wrong) + " answers).";
+  const int answers = drill.right + drill.wrong;
+  return FMT(CP_N("The drill of lesson %s of %s %s was being recorded when lomek stopped: its recording is "
+                  "finished now (%d answers).",
+                  "The drill of lesson %s of %s %s was being recorded when lomek stopped: its recording is "
+                  "finished now (%d answers).",
+                  answers)
+                 .c_str(),
+             drill.start.name.c_str(), drill.start.date.c_str(), drill.start.time.c_str(), answers);
 }
 
 std::string RECOVERY_KEPT_TEXT(const Trf_open_drill& drill) {
-  return "The drill of lesson " + drill.start.name + " of " + drill.start.date + " " + drill.start.time +
-         " cannot be recorded: its lesson is no longer in lomek.conf. Its answers are kept and offered again "
-         "at the next start.";
+  return FMT(CP_("The drill of lesson %s of %s %s cannot be recorded: its lesson is no longer in lomek.conf. Its "
+                 "answers are kept and offered again at the next start.")
+                 .c_str(),
+             drill.start.name.c_str(), drill.start.date.c_str(), drill.start.time.c_str());
 }
 
 Replay_result REPLAY_OPEN_DRILL(Trf_book* book, const Trf_open_drill& drill) {

@@ -17,6 +17,7 @@
 #include "drill/lesson_flow.h"
 #include "textpane/button_tips.h"
 #include "textpane/text_pane.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   // The command row.
   GtkWidget* command_row = gtk_hbox_new(FALSE, 0);
   gtk_box_pack_start(GTK_BOX(vbox1), command_row, FALSE, FALSE, 0);
-  GtkWidget* command_label = gtk_label_new("Cmd : ");
+  GtkWidget* command_label = gtk_label_new(_("Cmd : "));
   g_object_unref(STYLE_WITH_FONT(command_label, kCommandLabelFont));
   gtk_box_pack_start(GTK_BOX(command_row), command_label, FALSE, FALSE, 0);
   GtkWidget* entry = gtk_entry_new();
@@ -171,11 +172,11 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
 
   // The drill row.
   GtkWidget* drill_row = gtk_hbox_new(FALSE, 0);
-  GtkWidget* quit = DRILL_BUTTON("Quit", kStyleQuit);
+  GtkWidget* quit = DRILL_BUTTON(_("Quit"), kStyleQuit);
   g_signal_connect(G_OBJECT(quit), "clicked", G_CALLBACK(ON_QUIT), book);
-  GtkWidget* prev = DRILL_BUTTON("Prev", kStyleDrillButton);
+  GtkWidget* prev = DRILL_BUTTON(_("Prev"), kStyleDrillButton);
   g_signal_connect(G_OBJECT(prev), "clicked", G_CALLBACK(cback_prev_less), book);
-  GtkWidget* next = DRILL_BUTTON("Next", kStyleDrillButton);
+  GtkWidget* next = DRILL_BUTTON(_("Next"), kStyleDrillButton);
   g_signal_connect(G_OBJECT(next), "clicked", G_CALLBACK(cback_next_less), book);
   if (book->sound != 1) book->sound = 0;
   book->button_sound = DRILL_BUTTON(book->sound == 1 ? kSoundOnLabel : kSoundOffLabel, kStyleDrillButton);
@@ -184,10 +185,7 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   book->button_qr =
       DRILL_BUTTON(book->sens_qr == kSensRQ ? kDirectionRQLabel : kDirectionQRLabel, kStyleDrillButton);
   g_signal_connect(G_OBJECT(book->button_qr), "button-press-event", G_CALLBACK(callback_togqr), book);
-  gchar* answer_label = g_locale_to_utf8(kAnswerLabelStart, -1, nullptr, nullptr, nullptr);
-  book->Button1 = DRILL_BUTTON(answer_label != nullptr ? answer_label : kAnswerLabelStart,
-                               kAnswerStyleQuestion);
-  g_free(answer_label);
+  book->Button1 = DRILL_BUTTON(ANSWER_BUTTON_LABEL(kAnswerLabelStart).c_str(), kAnswerStyleQuestion);
   g_signal_connect(G_OBJECT(book->Button1), "button-press-event", G_CALLBACK(callback_ok_nok), book);
   SET_BUTTON_TIP(quit, kQuitTip);
   SET_BUTTON_TIP(prev, kPrevTip);

@@ -16,6 +16,7 @@
 #include "util/replace_file.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -137,9 +138,10 @@ void QUIT_SESSION(Trf_book* book) {
       // Said over the window too: a start from the desktop has no terminal.
       gchar* cwd = g_get_current_dir();
       MESSAGE_BOX(book, Dialog_kind::message_warning,
-                  FMT("The session state file %s cannot be written in %s (%s).\n"
-                      "The next start will not come back to this lesson, direction and window "
-                      "size.",
+                  FMT(CP_("The session state file %s cannot be written in %s (%s).\n"
+                          "The next start will not come back to this lesson, direction and window "
+                          "size.")
+                          .c_str(),
                       kStateFile, cwd, std::strerror(err)));
       g_free(cwd);
     }

@@ -28,6 +28,7 @@
 #include "util/encoding.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -36,15 +37,15 @@ constexpr const char* kConfUnreachable = "file ./lomek.conf unreachable stop \n"
 // The lessons of the list whose file is missing: the line on standard
 // error and in the log (lomek.conf, the working directory, then the names,
 // each after a blank), and the warning box shown once the window is up.
-constexpr const char* kMissingLessonsLine =
+constexpr const char* kMissingLessonsLine = N_(
     "lomek: %s in %s names lessons whose file is missing; they are left out of the lesson "
-    "list:%s\n";
-constexpr const char* kMissingLessonsBoxHead =
+    "list:%s\n");
+constexpr const char* kMissingLessonsBoxHead = N_(
     "%s in %s names lessons whose file is missing; they are left out of the lesson list, and "
-    "the lessons after them are numbered without them:\n";
+    "the lessons after them are numbered without them:\n");
 constexpr const char* kMissingLessonsBoxName = " %s\n";
 constexpr const char* kMissingLessonsBoxTail =
-    "Correct the names in %s or put the files back, then start lomek again.";
+    N_("Correct the names in %s or put the files back, then start lomek again.");
 
 std::string CURRENT_DIR() {
   gchar* cwd = g_get_current_dir();
@@ -67,13 +68,19 @@ void SHOW_START_BOX(const std::string& text) {
   MESSAGE_BOX(nullptr, Dialog_kind::message_error, box);
 }
 
-// A start refused or impossible: the line on standard error, the same text
-// in a message box when there is a display (SHOW_START_BOX), then the end
-// of the process as every stop ends it.
+// A file name or directory of the system, usually UTF-8, as the CP1252 of
+// a message box; one that is no UTF-8 is taken as CP1252 already.
+std::string BOX_TEXT_OF_NAME(const std::string& name) {
+  return CP1252_FROM_UTF8_STRICT(name).value_or(name);
+}
+
+// A start refused or impossible: the line (UTF-8, translated) on standard
+// error, the same text in a message box when there is a display
+// (SHOW_START_BOX), then the end of the process as every stop ends it.
 [[noreturn]] void STOP_START(const std::string& text) {
-  fputs(text.c_str(), stderr);
+  fputs(FOR_TERMINAL(text).c_str(), stderr);
   fflush(stderr);
-  SHOW_START_BOX(text);
+  SHOW_START_BOX(BOX_TEXT_OF_NAME(text));
   STOP_PROCESS(kExitData, std::string());
 }
 
@@ -81,9 +88,9 @@ void SHOW_START_BOX(const std::string& text) {
 // standard output already; the box says which file it is about.
 void SHOW_CONF_STOP(int status, const std::string& text) {
   (void)status;
-  SHOW_START_BOX(FMT("lomek cannot start: its configuration file %s in %s cannot be read.\n"
-                     "Correct the file and start again; nothing was changed.\n\n",
-                     kConfFileName, CURRENT_DIR().c_str()) +
+  SHOW_START_BOX(BOX_TEXT_OF_NAME(FMT(_("lomek cannot start: its configuration file %s in %s cannot be read.\n"
+                                       "Correct the file and start again; nothing was changed.\n\n"),
+                                     kConfFileName, CURRENT_DIR().c_str())) +
                  text);
 }
 
@@ -95,9 +102,9 @@ FILE* OPEN_LOG() {
   struct stat st;
   const char* mode = "w";
   if (stat(kLogFile, &st) == 0 && S_ISREG(st.st_mode) && rename(kLogFile, kLogFileKept) != 0) {
-    fputs(FMT("lomek: the log of the previous run cannot be kept as %s (%s); this run's lines "
-              "follow it in %s\n",
-              kLogFileKept, strerror(errno), kLogFile)
+    fputs(FOR_TERMINAL(FMT(_("lomek: the log of the previous run cannot be kept as %s (%s); this run's lines "
+                             "follow it in %s\n"),
+                           kLogFileKept, strerror(errno), kLogFile))
               .c_str(),
           stderr);
     mode = "a";
@@ -118,16 +125,12 @@ bool IS_WORK_DIR_TARGET(const std::string& name) {
 // The transfer directory receives the statistics files "idx1_..." alone.
 bool IS_TRANSFER_TARGET(const std::string& name) { return name.rfind(kIdx1FilePrefix, 0) == 0; }
 
-std::string MISSING_LESSONS_LINE(const std::vector<std::string>& missing) {
+// The line of the missing lessons: `format` is kMissingLessonsLine for the
+// log, its translation for standard error.
+std::string MISSING_LESSONS_LINE(const char* format, const std::vector<std::string>& missing) {
   std::string names;
   for (const std::string& name : missing) names += " " + name;
-  return FMT(kMissingLessonsLine, kConfFileName, CURRENT_DIR().c_str(), names.c_str());
-}
-
-// A file name or directory of the system, usually UTF-8, as the CP1252 of
-// a message box; one that is no UTF-8 is taken as CP1252 already.
-std::string BOX_TEXT_OF_NAME(const std::string& name) {
-  return CP1252_FROM_UTF8_STRICT(name).value_or(name);
+  return FMT(format, kConfFileName, CURRENT_DIR().c_str(), names.c_str());
 }
 
 bool CAN_READ(const std::string& path) {
@@ -176,18 +179,18 @@ void WORK_DIR(const char* argv0) {
 int LOCK_WORK_DIR() {
   int fd = open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
-    STOP_START(FMT("lomek: cannot create the lock file %s in %s (%s); nothing was changed\n",
+    STOP_START(FMT(_("lomek: cannot create the lock file %s in %s (%s); nothing was changed\n"),
                    kLockFile, CURRENT_DIR().c_str(), strerror(errno)));
   }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     close(fd);
     if (err == EWOULDBLOCK) {
-      STOP_START(FMT("lomek is already running in %s; this second start is refused and "
-                     "nothing was changed\n",
+      STOP_START(FMT(_("lomek is already running in %s; this second start is refused and "
+                       "nothing was changed\n"),
                      CURRENT_DIR().c_str()));
     }
-    STOP_START(FMT("lomek: cannot lock %s in %s (%s); nothing was changed\n", kLockFile,
+    STOP_START(FMT(_("lomek: cannot lock %s in %s (%s); nothing was changed\n"), kLockFile,
                    CURRENT_DIR().c_str(), strerror(err)));
   }
   return fd;
@@ -202,11 +205,10 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
   }
   if (fd < 0) {
     int err = errno;
-    std::string line = FMT("lomek: the statistics directory %s cannot be opened in %s (%s); "
-                           "nothing was changed\n",
-                           spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err));
-    LOG_LINE(fp_log, line);
-    STOP_START(line);
+    const char* format = N_("lomek: the statistics directory %s cannot be opened in %s (%s); "
+                            "nothing was changed\n");
+    LOG_LINE(fp_log, FMT(format, spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err)));
+    STOP_START(FMT(_(format), spath_idx1.c_str(), CURRENT_DIR().c_str(), strerror(err)));
   }
   // The directory's own path, the same whichever relative path or link led
   // to it, names it in the message.
@@ -216,15 +218,15 @@ int LOCK_STATS_DIR(FILE* fp_log, const std::string& spath_idx1, bool* created) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
     close(fd);
-    std::string line =
-        err == EWOULDBLOCK
-            ? FMT("lomek is already running on the statistics directory %s; this second start is "
-                  "refused and nothing was changed\n",
-                  resolved.c_str())
-            : FMT("lomek: cannot lock the statistics directory %s (%s); nothing was changed\n",
-                  resolved.c_str(), strerror(err));
-    LOG_LINE(fp_log, line);
-    STOP_START(line);
+    if (err == EWOULDBLOCK) {
+      const char* format = N_("lomek is already running on the statistics directory %s; this second start is "
+                              "refused and nothing was changed\n");
+      LOG_LINE(fp_log, FMT(format, resolved.c_str()));
+      STOP_START(FMT(_(format), resolved.c_str()));
+    }
+    const char* format = N_("lomek: cannot lock the statistics directory %s (%s); nothing was changed\n");
+    LOG_LINE(fp_log, FMT(format, resolved.c_str(), strerror(err)));
+    STOP_START(FMT(_(format), resolved.c_str(), strerror(err)));
   }
   printf("statistics directory %s locked\n", resolved.c_str());
   return fd;
@@ -239,10 +241,10 @@ void RELEASE_LOCKS(Trf_start* start) {
 }
 
 std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_string* G_dico) {
-  std::string text = "These lesson copies could not be refreshed; their drill uses the old text:\n";
+  std::string text = CP_("These lesson copies could not be refreshed; their drill uses the old text:\n");
   for (int n : stale_copies) {
     std::string path = S_LESSON_FROM_NUM(n, G_dico).value_or(std::string());
-    text += FMT(" lesson %d: %s\n", n, path.c_str());
+    text += FMT(CP_(" lesson %d: %s\n").c_str(), n, path.c_str());
   }
   return text;
 }
@@ -250,11 +252,11 @@ std::string STALE_COPIES_TEXT(const std::vector<int>& stale_copies, const Trf_st
 void WARN_MISSING_LESSONS(Trf_book* book, const Trf_string* G_dico) {
   if (G_dico->missing_lessons.empty()) return;
   std::string text =
-      FMT(kMissingLessonsBoxHead, kConfFileName, BOX_TEXT_OF_NAME(CURRENT_DIR()).c_str());
+      FMT(CP_(kMissingLessonsBoxHead).c_str(), kConfFileName, BOX_TEXT_OF_NAME(CURRENT_DIR()).c_str());
   for (const std::string& name : G_dico->missing_lessons) {
     text += FMT(kMissingLessonsBoxName, BOX_TEXT_OF_NAME(name).c_str());
   }
-  text += FMT(kMissingLessonsBoxTail, kConfFileName);
+  text += FMT(CP_(kMissingLessonsBoxTail).c_str(), kConfFileName);
   MESSAGE_BOX(book, Dialog_kind::message_warning, text);
 }
 
@@ -292,15 +294,15 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   // Without a lesson no drill can start: said before the store or the log
   // is touched, instead of opening a window that cannot work.
   if (book.nbt_lesson < 1) {
-    STOP_START(FMT("lomek: %s in %s names no lesson: it has no Pages or Which_lesson list, or "
-                   "none of the lesson files of its list exists; nothing was changed\n",
+    STOP_START(FMT(_("lomek: %s in %s names no lesson: it has no Pages or Which_lesson list, or "
+                     "none of the lesson files of its list exists; nothing was changed\n"),
                    kConfFileName, CURRENT_DIR().c_str()));
   }
   book.sound = 1;
 
   FILE* fp_log = OPEN_LOG();
   if (fp_log == nullptr) {
-    STOP_START(FMT("lomek: the log file %s cannot be created in %s (%s); stop\n", kLogFile,
+    STOP_START(FMT(_("lomek: the log file %s cannot be created in %s (%s); stop\n"), kLogFile,
                    CURRENT_DIR().c_str(), strerror(errno)));
   }
   book.fp_log = fp_log;
@@ -316,9 +318,9 @@ void START_LOMEK(const char* argv0, Trf_start* start) {
   // A lesson name that lomek.conf gets wrong must not just make the
   // lessons after it move up unseen; the window shows it again in a box.
   if (!start->G_dozevo.missing_lessons.empty()) {
-    const std::string line = MISSING_LESSONS_LINE(start->G_dozevo.missing_lessons);
-    fputs(line.c_str(), stderr);
-    LOG_LINE(fp_log, line);
+    fputs(FOR_TERMINAL(MISSING_LESSONS_LINE(_(kMissingLessonsLine), start->G_dozevo.missing_lessons)).c_str(),
+          stderr);
+    LOG_LINE(fp_log, MISSING_LESSONS_LINE(kMissingLessonsLine, start->G_dozevo.missing_lessons));
   }
 
   // With both locks held no other writer is at work in these directories:

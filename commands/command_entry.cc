@@ -26,6 +26,7 @@
 #include "util/line_reader.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -336,7 +337,7 @@ bool SHOW_PAGE_AFTER_COMMAND(const Command_row& row, int n, int noted_lesson, Tr
       CONFIRM0_NEW_LESSON(kNewLessonUnknown, book);
       // Posted after the page has drawn the progress line, so that the
       // line drawn after the command says it.
-      POST_PROGRESS_NOTE(kUnknownCommandNote);
+      POST_PROGRESS_NOTE(_(kUnknownCommandNote));
       break;
   }
   return false;
@@ -374,7 +375,7 @@ void DISPLAY_HELP(Trf_book* book) {
 
   FILE* fp = fopen(kHelpFile, "r");
   if (fp == nullptr) {
-    for (const char* line : {"   ", "Cannot open file ./lomek_list.txt", "   "}) {
+    for (const std::string& line : {std::string("   "), CP_("Cannot open file ./lomek_list.txt"), std::string("   ")}) {
       std::string ss = line;
       DISPLAY_LINE(ss, nb_line, lblanc, book);
     }

@@ -6,6 +6,7 @@
 
 #include "app/lomek_0.h"
 #include "drill/answer_memory.h"  // the labels of the sound and direction buttons
+#include "util/i18n.h"
 
 #include <gtk/gtk.h>
 
@@ -31,7 +32,7 @@ enum class Command_match {
 
 // The note that the progress line adds to the page of a text that is no
 // command, lesson number or alias (UTF-8).
-constexpr const char* kUnknownCommandNote = "type !help for the commands";
+constexpr const char* kUnknownCommandNote = N_("type !help for the commands");
 
 // The base colour of the command entry while it has the keys, so that the
 // user sees where typing goes (a colour as gdk_color_parse reads it).

@@ -11,6 +11,7 @@
 #include "util/encoding.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ constexpr Colour kAnsweredColour = {0.25, 0.45, 0.80};
 constexpr Colour kErrorColour = {0.95, 0.56, 0.16};
 
 // What the legend of part (1) says of each band.
-constexpr const char* kBandMeanings[kStatBandCount] = {"known well", "", "", "often wrong"};
+constexpr const char* kBandMeanings[kStatBandCount] = {N_("known well"), "", "", N_("often wrong")};
 
 constexpr const char* kFigureKey = "lomek-stat-figures";
 constexpr const char* kBarsKey = "lomek-stat-bars";
@@ -224,20 +225,21 @@ void DRAW_TITLE(Painter& p, const Trf_stat_figures& f) {
   SET_COLOUR(cr, kInk);
   const double room = p.width - 2 * kMargin;
   SET_FONT(cr, kTitleFont, true);
-  FIT_TEXT(cr, kMargin, 26, "Progress of lesson " + UTF8_ALIAS(f.alias), room);
+  const std::string alias = f.ilesson == 0 ? _(kSpecialLessonTitle) : UTF8_ALIAS(f.alias);
+  FIT_TEXT(cr, kMargin, 26, FMT(_("Progress of lesson %s"), alias.c_str()), room);
   SET_FONT(cr, kTextFont);
-  FIT_TEXT(cr, kMargin, 45, "lomek, " + DATE_OF_DAY(f.today), room);
+  FIT_TEXT(cr, kMargin, 45, FMT(_("lomek, %s"), DATE_OF_DAY(f.today).c_str()), room);
 }
 
 void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
-  const std::string alias = UTF8_ALIAS(f.alias);
+  const std::string alias = f.ilesson == 0 ? _(kSpecialLessonTitle) : UTF8_ALIAS(f.alias);
   SET_COLOUR(cr, kInk);
   const double room = p.width - 2 * kMargin;
   SET_FONT(cr, kHeadFont, true);
-  FIT_TEXT(cr, kMargin, top + 14, "1. Entries of lesson " + alias + " by error score", room);
+  FIT_TEXT(cr, kMargin, top + 14, FMT(_("1. Entries of lesson %s by error score"), alias.c_str()), room);
   SET_FONT(cr, kSmallFont);
-  FIT_TEXT(cr, kMargin, top + 30, "The error score is lomek's own: the higher, the more often wrong or long unseen.",
+  FIT_TEXT(cr, kMargin, top + 30, _("The error score is lomek's own: the higher, the more often wrong or long unseen."),
            room);
 
   const double x0 = kMargin + kAxisLeft;
@@ -253,12 +255,12 @@ void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   }
   const double step = AXIS_STEP(most, 1);
   const double axis_top = std::max(step, step * std::ceil(most / step));
-  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, "entries");
+  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, _("entries"));
 
   if (!f.lesson_known) {
     SET_FONT(cr, kTextFont);
     SET_COLOUR(cr, kInk);
-    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no statistics for this lesson", x1 - x0, 0.5);
+    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, _("no statistics for this lesson"), x1 - x0, 0.5);
   }
 
   // Two groups of 1 + kStatBandCount bars, a gap between them.
@@ -266,7 +268,7 @@ void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   const double group_width = (x1 - x0) / 2;
   const double bar_width = group_width / (per_group + 1.5);
   const char* short_names[3] = {"", "Q->R", "R->Q"};
-  const char* meanings[3] = {"", "(question shown)", "(response shown)"};
+  const char* meanings[3] = {"", _("(question shown)"), _("(response shown)")};
   for (int sens : {kSensQR, kSensRQ}) {
     const Trf_direction_bands& d = f.directions[sens];
     const double gx = x0 + (sens - 1) * group_width + bar_width * 0.75;
@@ -300,28 +302,27 @@ void DRAW_LESSON_PART(Painter& p, const Trf_stat_figures& f, double top) {
   double ly = y_top + 4;
   SET_FONT(cr, kTextFont, true);
   SET_COLOUR(cr, kInk);
-  FIT_TEXT(cr, lx, ly, "error score", lroom);
+  FIT_TEXT(cr, lx, ly, _("error score"), lroom);
   SET_FONT(cr, kTextFont);
   ly += 20;
-  LEGEND(cr, lx, ly, kNeverColour, kSeriesNever, lroom);
+  LEGEND(cr, lx, ly, kNeverColour, _(kSeriesNever), lroom);
   for (int b = 0; b < kStatBandCount; b++) {
     ly += 20;
     std::string text = kStatErrorBands[b].label;
-    if (*kBandMeanings[b] != '\0') text += std::string("  ") + kBandMeanings[b];
+    if (*kBandMeanings[b] != '\0') text += std::string("  ") + _(kBandMeanings[b]);
     LEGEND(cr, lx, ly, kBandColours[b], text, lroom);
   }
   ly += 26;
   SET_FONT(cr, kSmallFont);
-  FIT_TEXT(cr, lx, ly, "each entry counts once", lroom);
-  FIT_TEXT(cr, lx, ly + 13, "in each direction", lroom);
+  FIT_TEXT(cr, lx, ly, _("each entry counts once"), lroom);
+  FIT_TEXT(cr, lx, ly + 13, _("in each direction"), lroom);
 }
 
 void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
   SET_COLOUR(cr, kInk);
   SET_FONT(cr, kHeadFont, true);
-  FIT_TEXT(cr, kMargin, top + 14, "2. Answers per day, the last " + std::to_string(kStatDays) + " days",
-           p.width - 2 * kMargin);
+  FIT_TEXT(cr, kMargin, top + 14, FMT(_("2. Answers per day, the last %d days"), kStatDays), p.width - 2 * kMargin);
 
   const double x0 = kMargin + kAxisLeft;
   // Room at the right for the "today" label under the last day.
@@ -333,7 +334,7 @@ void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
   for (const Trf_day_count& d : f.days) most = std::max(most, d.right + d.wrong);
   const double step = AXIS_STEP(most, 1);
   const double axis_top = std::max(step, step * std::ceil(most / step));
-  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, "answers");
+  Y_AXIS(cr, x0, x1, y_bottom, y_top, axis_top, step, _("answers"));
 
   const double slot = (x1 - x0) / kStatDays;
   for (const Trf_day_count& d : f.days) {
@@ -357,29 +358,29 @@ void DRAW_DAYS_PART(Painter& p, const Trf_stat_figures& f, double top) {
     const double x = x0 + (i + 0.5) * slot;
     LINE(cr, x, y_bottom, x, y_bottom + 4);
     const std::string date = DATE_OF_DAY(f.first_day + i);
-    TEXT(cr, x, y_bottom + 15, i == kStatDays - 1 ? "today" : date.substr(5), 0.5);
+    TEXT(cr, x, y_bottom + 15, i == kStatDays - 1 ? std::string(_("today")) : date.substr(5), 0.5);
   }
-  TEXT(cr, (x0 + x1) / 2, y_bottom + 28, "day (month-day)", 0.5);
+  TEXT(cr, (x0 + x1) / 2, y_bottom + 28, _("day (month-day)"), 0.5);
 
   if (f.days.empty()) {
     SET_FONT(cr, kTextFont);
-    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, "no answers recorded yet", x1 - x0, 0.5);
+    FIT_TEXT(cr, (x0 + x1) / 2, (y_top + y_bottom) / 2, _("no answers recorded yet"), x1 - x0, 0.5);
   }
 
   const double room = p.width - kMargin - x0;
   SET_FONT(cr, kTextFont);
-  LEGEND(cr, x0, y_bottom + 42, kRightColour, kSeriesRight, kDaysLegendStep);
-  LEGEND(cr, x0 + kDaysLegendStep, y_bottom + 42, kWrongColour, kSeriesWrong, kDaysLegendStep);
+  LEGEND(cr, x0, y_bottom + 42, kRightColour, _(kSeriesRight), kDaysLegendStep);
+  LEGEND(cr, x0 + kDaysLegendStep, y_bottom + 42, kWrongColour, _(kSeriesWrong), kDaysLegendStep);
   SET_FONT(cr, kSmallFont);
   SET_COLOUR(cr, kInk);
-  FIT_TEXT(cr, x0, y_bottom + 56, "stacked: the whole bar is the day's answers; skips not counted", room);
+  FIT_TEXT(cr, x0, y_bottom + 56, _("stacked: the whole bar is the day's answers; skips not counted"), room);
 }
 
 void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
   cairo_t* cr = p.cr;
   SET_COLOUR(cr, kInk);
   SET_FONT(cr, kHeadFont, true);
-  FIT_TEXT(cr, kMargin, top + 14, "3. Every lesson of the store", p.width - 2 * kMargin);
+  FIT_TEXT(cr, kMargin, top + 14, _("3. Every lesson of the store"), p.width - 2 * kMargin);
 
   // The two columns share what the alias column and the gaps leave.
   const double column =
@@ -394,9 +395,9 @@ void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
   const double etop = estep * std::ceil(std::max(worst, kMinErrorAxis) / estep);
 
   SET_FONT(cr, kTextFont);
-  FIT_TEXT(cr, kMargin, top + 34, "lesson", kStoreAliasWidth - 4);
-  LEGEND(cr, ax0, top + 34, kAnsweredColour, kSeriesAnswered, ex0 - ax0 - 6);
-  LEGEND(cr, ex0, top + 34, kErrorColour, std::string(kSeriesMeanError) + " (answered)", p.width - kMargin - ex0);
+  FIT_TEXT(cr, kMargin, top + 34, _("lesson"), kStoreAliasWidth - 4);
+  LEGEND(cr, ax0, top + 34, kAnsweredColour, _(kSeriesAnswered), ex0 - ax0 - 6);
+  LEGEND(cr, ex0, top + 34, kErrorColour, _("mean error score (answered)"), p.width - kMargin - ex0);
 
   const double y0 = top + kStoreHeadHeight;
   const double y1 = y0 + kStoreRowHeight * static_cast<double>(f.lessons.size());
@@ -436,7 +437,7 @@ void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
     SET_COLOUR(cr, kInk);
     SET_FONT(cr, kSmallFont);
     std::string answered_text = l.readable ? std::to_string(l.answered) + "/" + std::to_string(l.entries)
-                                           : "no statistics";
+                                           : _("no statistics");
     TEXT(cr, ax0 + (ax1 - ax0) * share / 100.0 + 4, y + 13, answered_text);
     if (l.scores > 0) TEXT(cr, ex0 + (ex1 - ex0) * mean / etop + 4, y + 13, NUMBER_TEXT(mean, 1));
   }
@@ -444,7 +445,7 @@ void DRAW_STORE_PART(Painter& p, const Trf_stat_figures& f, double top) {
   LINE(cr, ax0, y0, ax0, y1);
   LINE(cr, ex0, y0, ex0, y1);
   SET_FONT(cr, kSmallFont);
-  FIT_TEXT(cr, kMargin, y1 + 12, "answered: in at least one direction; the mean is over the directions answered",
+  FIT_TEXT(cr, kMargin, y1 + 12, _("answered: in at least one direction; the mean is over the directions answered"),
            p.width - 2 * kMargin);
 }
 
@@ -540,7 +541,7 @@ std::vector<Trf_drawn_bar> WRITE_STAT_PICTURE(const Trf_stat_figures& f, const s
       error = err != 0 ? g_strerror(err) : cairo_status_to_string(status);
     } else {
       errno = 0;
-      if (!COMMIT_REPLACE(rep)) error = errno != 0 ? g_strerror(errno) : "the file cannot be written";
+      if (!COMMIT_REPLACE(rep)) error = errno != 0 ? g_strerror(errno) : _("the file cannot be written");
     }
   }
   cairo_surface_destroy(surface);
@@ -625,6 +626,6 @@ void STAT_COMMAND(Trf_book* book) {
 }
 
 std::string STAT_NOT_WRITTEN_NOTE(const std::string& error) {
-  return std::string("The picture could not be written to ") + kStatPictureFile + " (" + error +
-         "): it is only shown here.";
+  return FMT(_("The picture could not be written to %s (%s): it is only shown here."), kStatPictureFile,
+             error.c_str());
 }

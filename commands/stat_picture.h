@@ -11,6 +11,7 @@
 
 #include "app/lomek_0.h"
 #include "schedule/store_stats.h"
+#include "util/i18n.h"
 
 #include <cairo.h>
 #include <gtk/gtk.h>
@@ -33,10 +34,11 @@ constexpr int kStatPartDays = 2;
 constexpr int kStatPartStore = 3;
 
 // Series names of the bars, as the legends show them.
-constexpr const char* kSeriesNever = "never answered";
-constexpr const char* kSeriesRight = "right";
-constexpr const char* kSeriesWrong = "wrong";
-constexpr const char* kSeriesAnswered = "entries answered (%)";
+constexpr const char* kSeriesNever = N_("never answered");
+constexpr const char* kSeriesRight = N_("right");
+constexpr const char* kSeriesWrong = N_("wrong");
+// xgettext:no-c-format
+constexpr const char* kSeriesAnswered = N_("entries answered (%)");
 constexpr const char* kSeriesMeanError = "mean error score";
 
 // One bar as drawn: its part, the label under or beside it (a direction

@@ -17,6 +17,7 @@
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
 #include "textpane/text_pane.h"
+#include "util/i18n.h"
 
 double g_release_pause_seconds = 1.0 / 3.0;
 
@@ -261,10 +262,10 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
       if (UNDO_LAST_MARKING(book)) {
         JOURNAL_UNDO(book);
         int lblanc = 0;
-        SHOW_CARD_LINE("Record of preceding Q/R erased ", lblanc, book);
+        SHOW_CARD_LINE(CP_("Record of preceding Q/R erased "), lblanc, book);
       } else {
         // The card pane stays as it was; the progress line says why.
-        POST_PROGRESS_NOTE(kNothingToUndoNote);
+        POST_PROGRESS_NOTE(_(kNothingToUndoNote));
       }
       SHOW_DRILL_PROGRESS(book);
       END_PRESS_WITHOUT_PAUSE(book);
@@ -291,7 +292,7 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
   }
   if (button == kButtonSkip) {
     int lblanc = 0;
-    SHOW_CARD_LINE("Recording of previous Q/R skipped ", lblanc, book);
+    SHOW_CARD_LINE(CP_("Recording of previous Q/R skipped "), lblanc, book);
   }
   DISPLAY_ARTICLE(book);
   SHOW_DRILL_PROGRESS(book);

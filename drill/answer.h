@@ -12,6 +12,7 @@
 
 #include "app/lomek_0.h"
 #include "drill/answer_memory.h"
+#include "util/i18n.h"
 
 #include <gtk/gtk.h>
 
@@ -69,6 +70,6 @@ bool IN_RELEASE_PAUSE();
 void HOLD_UNTIL_PAUSE_ENDS(std::function<void()> action);
 
 // What the progress line says when an undo finds nothing to undo.
-constexpr const char* kNothingToUndoNote = "nothing to undo";
+constexpr const char* kNothingToUndoNote = N_("nothing to undo");
 
 #endif  // LOMEK_DRILL_ANSWER_H

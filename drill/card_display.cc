@@ -17,6 +17,7 @@
 #include "store/posit_slots.h"
 #include "util/encoding.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kHeaderEndLine = "  ";
 
 // What the progress line says before the reason why a card has no sound.
-constexpr const char* kNoSoundNote = "no sound: ";
+constexpr const char* kNoSoundNote = N_("no sound: %s");
 
 // A card's sound that cannot be played: the log names it, and the
 // progress line says why, once for each reason in a row.
@@ -33,7 +34,7 @@ void NOTE_NO_SOUND(Trf_book* book, const Trf_card_line& line, const std::string&
   Trf_card_memory& mem = CARD_MEMORY();
   if (why == mem.no_sound_said) return;
   mem.no_sound_said = why;
-  POST_PROGRESS_NOTE(kNoSoundNote + UTF8_FROM_CP1252(why));
+  POST_PROGRESS_NOTE(FMT(_(kNoSoundNote), UTF8_FROM_CP1252(why).c_str()));
 }
 
 // Whether the sound of `line` can be played now (without playing it); the
@@ -96,7 +97,7 @@ void SHOW_QUESTION(Trf_book* book, Trf_card_lines& lines) {
   Trf_posit* p = book->t_posit;
   if (book->sound != mem.sound_mem) {
     mem.sound_mem = book->sound;
-    lines.show(book->sound == 1 ? "Sound is ON now " : "Sound is OFF now ");
+    lines.show(book->sound == 1 ? CP_("Sound is ON now ") : CP_("Sound is OFF now "));
     lines.show(kHeaderEndLine);
   }
   bool first_run = true;
@@ -108,16 +109,18 @@ void SHOW_QUESTION(Trf_book* book, Trf_card_lines& lines) {
   const Trf_direction_view v = DIRECTION_ARRAYS(p, book->sens_qr);
   const long err_j = static_cast<long>(v.err[j]);
   if (book->start_lesson == kStageSecondPage) {
-    lines.show(FMT("  %d  words in lesson  %d mn=%ld mx=%ld ", p->nb_posit, book->ilesson,
-                   static_cast<long>(v.err[v.ord[p->nb_posit]]), static_cast<long>(errmx)));
+    lines.show(CP1252_TRANSLATION(FMT(_("  %d  words in lesson  %d mn=%ld mx=%ld "), p->nb_posit, book->ilesson,
+                                      static_cast<long>(v.err[v.ord[p->nb_posit]]), static_cast<long>(errmx))));
   }
-  const char* asked = book->sens_qr == kSensQR ? "Question" : "Response";
-  lines.show(FMT("%s  %d   lesson=%s   err=%ld   mx=%ld ", asked, j, alias.c_str(), err_j,
-                 static_cast<long>(errmx)));
+  // The alias is CP1252: the translated format is made CP1252 first.
+  const std::string asked = book->sens_qr == kSensQR ? CP_("Question  %d   lesson=%s   err=%ld   mx=%ld ")
+                                                     : CP_("Response  %d   lesson=%s   err=%ld   mx=%ld ");
+  lines.show(FMT(asked.c_str(), j, alias.c_str(), err_j, static_cast<long>(errmx)));
   if (err_j > errmx) VERIF_CLASSMENT(book);
   const int d_ok = static_cast<int>(v.nb[j] - v.nb0[j]);
   const int d_nok = static_cast<int>(v.nok[j] - v.nok0[j]);
-  lines.show(FMT(" %s run, d_ok=%d   d_nok=%d ", first_run ? "first" : "second", d_ok, d_nok));
+  lines.show(CP1252_TRANSLATION(first_run ? FMT(_(" first run, d_ok=%d   d_nok=%d "), d_ok, d_nok)
+                                           : FMT(_(" second run, d_ok=%d   d_nok=%d "), d_ok, d_nok)));
   lines.show(kHeaderEndLine);
   book->sens_qrm = book->sens_qr;
   DISPLAY_QR(book->fp, ASKED_SIDE(book->sens_qr), lines.nb_line, mem.add, book);
@@ -125,8 +128,8 @@ void SHOW_QUESTION(Trf_book* book, Trf_card_lines& lines) {
 }
 
 void SHOW_RESPONSE(Trf_book* book, Trf_card_lines& lines) {
-  const char* answer = book->sens_qrm == kSensQR ? "Response" : "Question";
-  lines.show(FMT("%s  %d ", answer, book->QR_no));
+  lines.show(CP1252_TRANSLATION(book->sens_qrm == kSensQR ? FMT(_("Response  %d "), book->QR_no)
+                                                           : FMT(_("Question  %d "), book->QR_no)));
   lines.show(kHeaderEndLine);
   // The copy opened for the question, unless something released it since.
   if (book->exfp == 0 || book->fp == nullptr) OPEN_CARD_COPY(book, book->QR_no);

@@ -15,6 +15,7 @@
 #include "util/line_reader.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ std::vector<Trf_card_line> READ_CARD_SIDE(FILE* fp, int istate, int64_t add, Trf
 
   if (!found) {
     LOG_LINE(book->fp_log, "DISPLAY_QR error 3 lecture \n");
-    out.push_back(CARD_LINE(question_side ? kNoQuestionLine : kNoResponseLine));
+    out.push_back(CARD_LINE(question_side ? CP_(kNoQuestionLine) : CP_(kNoResponseLine)));
     // The response then shows its own side, whatever the question played.
     if (question) mem.wq = 1;
     return out;

@@ -5,6 +5,7 @@
 #define LOMEK_DRILL_CARD_SIDE_H
 
 #include "app/lomek_0.h"
+#include "util/i18n.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,8 +33,8 @@ constexpr const char* kSideEndLine = "   ";
 
 // The one line shown for a side that its entry does not hold (no "Q>" or
 // no "R>" line before the next head line or the end of the file).
-constexpr const char* kNoQuestionLine = "(no question in this entry)";
-constexpr const char* kNoResponseLine = "(no response in this entry)";
+constexpr const char* kNoQuestionLine = N_("(no question in this entry)");
+constexpr const char* kNoResponseLine = N_("(no response in this entry)");
 
 // The sides of an entry, as READ_CARD_SIDE's `istate`: the "Q>" side and
 // the "R>" side.

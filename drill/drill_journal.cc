@@ -14,6 +14,7 @@
 #include "util/encoding.h"
 #include "util/line_reader.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 #include <ctime>
 #include <map>
@@ -194,9 +195,11 @@ void JOURNAL_TAKE_UP(Trf_book* book, const Trf_journal_event& start) {
 }
 
 std::string JOURNAL_FAILURE_TEXT(const std::string& failure) {
-  return "Answers are not protected: " + failure +
-         ".\nThe drill goes on, and Yes at the record question still records it; "
-         "a crash before then would lose its answers.";
+  // `failure` is CP1252, and so is the translated text around it.
+  return FMT(CP_("Answers are not protected: %s.\nThe drill goes on, and Yes at the record question still "
+                 "records it; a crash before then would lose its answers.")
+                 .c_str(),
+             failure.c_str());
 }
 
 void TELL_JOURNAL_FAILURE(Trf_book* book) {
@@ -204,6 +207,6 @@ void TELL_JOURNAL_FAILURE(Trf_book* book) {
   if (!failure) return;
   LOG_LINE(book->fp_log, "JOURNAL " + *failure + " \n");
   // The progress line, drawn after every press, says it too.
-  POST_PROGRESS_NOTE("answers not protected: " + UTF8_FROM_CP1252(*failure));
+  POST_PROGRESS_NOTE(FMT(_("answers not protected: %s"), UTF8_FROM_CP1252(*failure).c_str()));
   MESSAGE_BOX(book, Dialog_kind::message_warning, JOURNAL_FAILURE_TEXT(*failure));
 }

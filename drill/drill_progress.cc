@@ -13,6 +13,7 @@
 #include "store/stat_walk.h"
 #include "util/encoding.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -51,8 +52,10 @@ std::string DRILL_PROGRESS_TEXT(const Trf_book* book, const Trf_drill_tally& tal
     for (int i = 1; i <= p->nb_posit; i++) {
       if (asked.err[i] < 0) never++;
     }
-    return FMT("this drill: %d answered, %d right, %d wrong ", tally.answered, tally.right, tally.wrong) +
-           kMiddleDot + FMT(" %d never answered", never);
+    return _("this drill: ") + FMT(P_("%d answered", "%d answered", tally.answered), tally.answered) +
+           FMT(P_(", %d right", ", %d right", tally.right), tally.right) +
+           FMT(P_(", %d wrong", ", %d wrong", tally.wrong), tally.wrong) + " " + kMiddleDot +
+           FMT(P_(" %d never answered", " %d never answered", never), never);
   }
   const std::string name = UTF8_FROM_CP1252(SHOWN_LESSON_NAME(book));
   int entries = -1;
@@ -62,13 +65,13 @@ std::string DRILL_PROGRESS_TEXT(const Trf_book* book, const Trf_drill_tally& tal
     entries = COUNT_LESSON_ENTRIES(book->ilesson, book->G_dozevo, book->fp_log);
   }
   if (entries < 0) return name;
-  return name + FMT(": %d %s", entries, entries == 1 ? "entry" : "entries");
+  return name + FMT(P_(": %d entry", ": %d entries", entries), entries);
 }
 
 const char* KEY_HINT_TEXT(const Trf_book* book, const Trf_drill_tally& tally) {
-  if (book->start_lesson < kStageDrill) return kPageKeyHint;
+  if (book->start_lesson < kStageDrill) return _(kPageKeyHint);
   if (tally.marked >= kKeyHintMarkings) return nullptr;
-  return book->state == kCardResponse ? kResponseKeyHint : kQuestionKeyHint;
+  return book->state == kCardResponse ? _(kResponseKeyHint) : _(kQuestionKeyHint);
 }
 
 bool EVERY_ENTRY_ANSWERED(const Trf_book* book) {
@@ -84,7 +87,7 @@ bool EVERY_ENTRY_ANSWERED(const Trf_book* book) {
 std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tally,
                                const std::vector<std::string>& notes) {
   // The line that says every entry was answered gives the counts instead.
-  const bool every_entry = std::find(notes.begin(), notes.end(), kEveryEntryAnsweredNote) != notes.end();
+  const bool every_entry = std::find(notes.begin(), notes.end(), _(kEveryEntryAnsweredNote)) != notes.end();
   const char* hint = every_entry ? nullptr : KEY_HINT_TEXT(book, tally);
   std::vector<std::string> parts;
   // In the drill the hint stands for the counts of its first answers.
@@ -95,10 +98,12 @@ std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tall
   return WITH_PROGRESS_NOTES(parts.front(), std::vector<std::string>(parts.begin() + 1, parts.end()));
 }
 
-std::string ANSWERS_TEXT(int answers) { return FMT("%d %s", answers, answers == 1 ? "answer" : "answers"); }
+std::string ANSWERS_TEXT(int answers) { return FMT(P_("%d answer", "%d answers", answers), answers); }
 
 std::string RECORD_TALLY_TEXT(const Trf_drill_tally& tally) {
-  return FMT("%d answered: %d right, %d wrong", tally.answered, tally.right, tally.wrong);
+  return CP1252_TRANSLATION(FMT(P_("%d answered", "%d answered", tally.answered), tally.answered) +
+                            FMT(P_(": %d right", ": %d right", tally.right), tally.right) +
+                            FMT(P_(", %d wrong", ", %d wrong", tally.wrong), tally.wrong));
 }
 
 std::string WINDOW_TITLE_TEXT(const Trf_book* book) {
@@ -115,7 +120,7 @@ void SHOW_DRILL_PROGRESS(Trf_book* book) {
   Trf_drill_tally& tally = ANSWER_MEMORY().tally;
   if (!tally.every_entry_told && EVERY_ENTRY_ANSWERED(book)) {
     tally.every_entry_told = true;
-    POST_PROGRESS_NOTE(kEveryEntryAnsweredNote);
+    POST_PROGRESS_NOTE(_(kEveryEntryAnsweredNote));
   }
   // The notes are said until the page or the drill changes, drawn or not:
   // without a window nobody waits for them.

@@ -6,6 +6,7 @@
 #include "app/dialogs.h"
 #include "app/lomek_0.h"
 #include "drill/answer_memory.h"
+#include "util/i18n.h"
 
 #include <cstdio>
 #include <string>
@@ -39,16 +40,15 @@ constexpr int kKeyHintMarkings = 3;
 // The keys that act where the book now is, as the progress line names
 // them (UTF-8): at a confirmation page (every stage before the drill), at a
 // question, at a response. At a response Space marks it right, as 1 does.
-constexpr const char* kPageKeyHint = "Space: go on \xC2\xB7 PgDn next lesson \xC2\xB7 Ctrl+L command";
+constexpr const char* kPageKeyHint = N_("Space: go on · PgDn next lesson · Ctrl+L command");
 constexpr const char* kQuestionKeyHint =
-    "Space: go on \xC2\xB7 1 right \xC2\xB7 3 wrong \xC2\xB7 2 skip \xC2\xB7 BackSpace undo \xC2\xB7 "
-    "PgDn next lesson \xC2\xB7 Ctrl+L command";
+    N_("Space: go on · 1 right · 3 wrong · 2 skip · BackSpace undo · PgDn next lesson · Ctrl+L command");
 constexpr const char* kResponseKeyHint =
-    "Space or 1 right \xC2\xB7 3 wrong \xC2\xB7 2 skip \xC2\xB7 PgDn next lesson \xC2\xB7 Ctrl+L command";
+    N_("Space or 1 right · 3 wrong · 2 skip · PgDn next lesson · Ctrl+L command");
 
 // What the progress line adds, once, when every entry of the lesson has
 // been answered in the drill (the drill goes on).
-constexpr const char* kEveryEntryAnsweredNote = "every entry answered \xC2\xB7 PgDn: next lesson";
+constexpr const char* kEveryEntryAnsweredNote = N_("every entry answered · PgDn: next lesson");
 
 // The key hint for the book as it now is: kPageKeyHint before the drill;
 // during it, until kKeyHintMarkings responses have been marked,
@@ -67,7 +67,7 @@ bool EVERY_ENTRY_ANSWERED(const Trf_book* book);
 std::string PROGRESS_LINE_TEXT(const Trf_book* book, const Trf_drill_tally& tally,
                                const std::vector<std::string>& notes);
 
-// "1 answer", "N answers" (N 0 or more than 1).
+// "1 answer", "N answers" (N 0 or more than 1), UTF-8.
 std::string ANSWERS_TEXT(int answers);
 
 // The secondary text of the record question (CP1252):

@@ -19,14 +19,15 @@
 #include "textpane/text_pane.h"
 #include "util/encoding.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
 constexpr const char* kBlankLine = "  ";
 // What the progress line says after the record question's Yes: the drill's
 // answers and the lesson's shown name; or why nothing was recorded.
-constexpr const char* kRecordedNote = "recorded %s into %s";
-constexpr const char* kNotRecordedNote = "not recorded: %s";
+constexpr const char* kRecordedNote = N_("recorded %s into %s");
+constexpr const char* kNotRecordedNote = N_("not recorded: %s");
 // The journal's outcome of a drill whose answers went into the statistics.
 constexpr const char* kOutcomeRecorded = "recorded";
 // `lessons` grows to the name's length plus this when it does not fit.
@@ -46,7 +47,7 @@ void RESET_LESSON_FILES(Trf_book* book) {
 
 // "Confirm display of lesson %d  " and the lesson's alias.
 void SHOW_LESSON_AND_ALIAS(Trf_book* book, int& lblanc) {
-  SHOW_CARD_LINE(FMT("Confirm display of lesson %d  ", book->ilesson), lblanc, book);
+  SHOW_CARD_LINE(CP1252_TRANSLATION(FMT(_("Confirm display of lesson %d  "), book->ilesson)), lblanc, book);
   if (book->ilesson > 0) {
     std::optional<std::string> alias = S_ALIAS_FROM_NUM(book->ilesson, book->G_dozevo);
     if (alias && !alias->empty()) SHOW_CARD_LINE(*alias, lblanc, book);
@@ -58,7 +59,8 @@ void SHOW_LESSON_AND_ALIAS(Trf_book* book, int& lblanc) {
 void SHOW_SECOND_PAGE(Trf_book* book, bool with_separator) {
   int lblanc = 0;
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
-  SHOW_CARD_LINE(FMT("Confirm learning vocabulary of lesson %d  ", book->ilesson), lblanc, book);
+  SHOW_CARD_LINE(CP1252_TRANSLATION(FMT(_("Confirm learning vocabulary of lesson %d  "), book->ilesson)), lblanc,
+                 book);
   if (book->ilesson > 0) {
     std::string name;
     LESSON_FROM_ORDER(book->fp_log, book->G_dozevo, book->ilesson, name);
@@ -124,6 +126,17 @@ void FINISH_FIRST_PAGE(Trf_book* book, int& lblanc) {
 
 }  // namespace
 
+std::string ANSWER_BUTTON_LABEL(const char* label) {
+  // A translation is UTF-8; the label itself is taken in the locale's
+  // codeset, as it always was.
+  const char* translated = _(label);
+  if (translated != label) return translated;
+  gchar* utf8 = g_locale_to_utf8(label, -1, nullptr, nullptr, nullptr);
+  std::string shown = utf8 != nullptr ? utf8 : label;
+  g_free(utf8);
+  return shown;
+}
+
 int NEXT_LESSON_NUMBER(int ilesson, int nbt_lesson) {
   int n = ilesson <= 0 ? 1 - ilesson : ilesson + 1;
   return n > nbt_lesson ? 1 : n;
@@ -143,9 +156,7 @@ void SHOW_DIRECTION_LABEL(Trf_book* book) {
 void SET_ANSWER_BUTTON(Trf_book* book, const char* style, const char* label) {
   if (book->Button1 == nullptr) return;
   gtk_widget_set_name(book->Button1, style);
-  gchar* utf8 = g_locale_to_utf8(label, -1, nullptr, nullptr, nullptr);
-  gtk_button_set_label(GTK_BUTTON(book->Button1), utf8 != nullptr ? utf8 : label);
-  g_free(utf8);
+  gtk_button_set_label(GTK_BUTTON(book->Button1), ANSWER_BUTTON_LABEL(label).c_str());
 }
 
 void CONFIRM0_LESSON(Trf_book* book) {
@@ -172,13 +183,13 @@ void CONFIRM0_NEW_LESSON(int code, Trf_book* book) {
   int lblanc = 0;
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
   switch (code) {
-    case kNewLessonEmpty: SHOW_CARD_LINE("Aucun mot dans la le\xE7on,  ", lblanc, book); break;
-    case kNewLessonChecked: SHOW_CARD_LINE("Check and correct data base : DONE,  ", lblanc, book); break;
-    case kNewLessonDictionary: SHOW_CARD_LINE("Dictionary file ./lomek_dico : DONE,  ", lblanc, book); break;
-    case kNewLessonNotDone: SHOW_CARD_LINE("Not done: see the message box,  ", lblanc, book); break;
-    default: SHOW_CARD_LINE("code is unknown,  ", lblanc, book); break;
+    case kNewLessonEmpty: SHOW_CARD_LINE(CP_("Aucun mot dans la leçon,  "), lblanc, book); break;
+    case kNewLessonChecked: SHOW_CARD_LINE(CP_("Check and correct data base : DONE,  "), lblanc, book); break;
+    case kNewLessonDictionary: SHOW_CARD_LINE(CP_("Dictionary file ./lomek_dico : DONE,  "), lblanc, book); break;
+    case kNewLessonNotDone: SHOW_CARD_LINE(CP_("Not done: see the message box,  "), lblanc, book); break;
+    default: SHOW_CARD_LINE(CP_("code is unknown,  "), lblanc, book); break;
   }
-  SHOW_CARD_LINE("retour ancienne le\xE7on :  ", lblanc, book);
+  SHOW_CARD_LINE(CP_("retour ancienne leçon :  "), lblanc, book);
   SHOW_CARD_LINE(kBlankLine, lblanc, book);
   FINISH_FIRST_PAGE(book, lblanc);
 }
@@ -229,8 +240,8 @@ void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
     book->start_lesson = kStageNothing;
     int lblanc = 0;
     SHOW_CARD_LINE(kBlankLine, lblanc, book);
-    SHOW_CARD_LINE(FMT("No word in lesson %d  ", n), lblanc, book);
-    SHOW_CARD_LINE(FMT("Trying next lesson %d  ", book->ilesson), lblanc, book);
+    SHOW_CARD_LINE(CP1252_TRANSLATION(FMT(_("No word in lesson %d  "), n)), lblanc, book);
+    SHOW_CARD_LINE(CP1252_TRANSLATION(FMT(_("Trying next lesson %d  "), book->ilesson)), lblanc, book);
     SHOW_CARD_PANE(book);
     return;
   }
@@ -241,7 +252,7 @@ void CONFIRM_LESSON(GdkEventButton* event, Trf_book* book) {
 }
 
 std::string RECORD_QUESTION_TEXT(int ilesson) {
-  return FMT("Voulez-vous enregistrer la le\xE7on %d ?", ilesson);
+  return CP1252_TRANSLATION(FMT(_("Voulez-vous enregistrer la leçon %d ?"), ilesson));
 }
 
 Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
@@ -261,13 +272,13 @@ Record_offer OFFER_RECORD_LESSON(Trf_book* book, bool check_range) {
   }
   if (!failure.empty()) {
     // The drill stays with its answers: nothing else draws the line now.
-    POST_PROGRESS_NOTE(FMT(kNotRecordedNote, UTF8_FROM_CP1252(failure).c_str()));
+    POST_PROGRESS_NOTE(FMT(_(kNotRecordedNote), UTF8_FROM_CP1252(failure).c_str()));
     SHOW_DRILL_PROGRESS(book);
   }
   if (outcome == nullptr) return Record_offer::stay;
   if (std::string_view(outcome) == kOutcomeRecorded) {
     // Said by the page shown next.
-    POST_PROGRESS_NOTE(FMT(kRecordedNote, ANSWERS_TEXT(tally.answered).c_str(),
+    POST_PROGRESS_NOTE(FMT(_(kRecordedNote), ANSWERS_TEXT(tally.answered).c_str(),
                            UTF8_FROM_CP1252(SHOWN_LESSON_NAME(book)).c_str()));
   }
   JOURNAL_OUTCOME(book, outcome);

@@ -6,6 +6,7 @@
 #define LOMEK_DRILL_LESSON_FLOW_H
 
 #include "app/lomek_0.h"
+#include "util/i18n.h"
 
 #include <gtk/gtk.h>
 
@@ -19,9 +20,9 @@ constexpr int kNewLessonUnknown = 4;
 constexpr int kNewLessonNotDone = 5;   // a maintenance command failed and said why
 
 // Labels and widget names of the answer button.
-constexpr const char* kAnswerLabelStart = "  Question / Response  ";  // when the window is built
-constexpr const char* kAnswerLabelQuestion = "  Question / Response ";
-constexpr const char* kAnswerLabelVerif = "        Verif: Yes/No       ";
+constexpr const char* kAnswerLabelStart = N_("  Question / Response  ");  // when the window is built
+constexpr const char* kAnswerLabelQuestion = N_("  Question / Response ");
+constexpr const char* kAnswerLabelVerif = N_("        Verif: Yes/No       ");
 constexpr const char* kAnswerStyleQuestion = "buttonyellow";
 constexpr const char* kAnswerStyleVerif = "buttonorange";
 
@@ -79,7 +80,12 @@ void cback_prev_less(GtkWidget* widget, gpointer data);
 // Sets the direction button's label to the direction sens_qr names.
 void SHOW_DIRECTION_LABEL(Trf_book* book);
 
-// Gives the answer button its widget name and label.
+// Gives the answer button its widget name and label (one of the
+// kAnswerLabel texts, translated).
 void SET_ANSWER_BUTTON(Trf_book* book, const char* style, const char* label);
+
+// The answer button's label `label` as GTK shows it (UTF-8): its
+// translation, or the label converted from the locale's codeset.
+std::string ANSWER_BUTTON_LABEL(const char* label);
 
 #endif  // LOMEK_DRILL_LESSON_FLOW_H

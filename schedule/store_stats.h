@@ -7,6 +7,7 @@
 
 #include "app/lomek_0.h"
 #include "store/journal.h"
+#include "util/i18n.h"
 
 #include <array>
 #include <cstdint>
@@ -75,7 +76,7 @@ struct Trf_stat_figures {
 };
 
 // The name the picture gives a special lesson (lesson number 0).
-constexpr const char* kSpecialLessonTitle = "special lesson";
+constexpr const char* kSpecialLessonTitle = N_("special lesson");
 
 // The band of kStatErrorBands that holds `err` (0 to kStatBandCount - 1),
 // or -1 for an error below the first band (kNeverAnswered).

@@ -14,6 +14,7 @@
 #include "util/replace_file.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 #include <sys/stat.h>
 #include <dirent.h>
@@ -35,8 +36,10 @@ void correct_lesson(Trf_book* book, int num) {
     LOG_LINE(book->fp_log, FMT("CHECK_CORR lesson %d: no backup of %s, the file is left as it was \n", num,
                                idx1.c_str()));
     MESSAGE_BOX(book, Dialog_kind::message_warning,
-                "Check and correct data base. \nThe backup " + BACKUP_PATH(idx1).value_or("") + "\nof " +
-                    idx1 + " could not be written:\nthis file has been left as it was.\n");
+                FMT(CP_("Check and correct data base. \nThe backup %s\nof %s could not be written:\nthis file has "
+                        "been left as it was.\n")
+                        .c_str(),
+                    BACKUP_PATH(idx1).value_or("").c_str(), idx1.c_str()));
     return;
   }
   UPDATE_IDX1_FILE(book->fp_log, copy, idx1, book);
@@ -50,19 +53,12 @@ bool all_digits(const std::string& word) {
   return true;
 }
 
-std::string text_lines(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* l : lines) out += l;
-  return out;
-}
-
 }  // namespace
 
 void CHECK_CORR_ALL_DBASE(Trf_book* book) {
   MESSAGE_BOX(book, Dialog_kind::message_warning,
-              text_lines({"Check and correct whole data base. \n", "Look at file lomek_log for details.\n",
-                          "Compare in directory IDX1 the present \n",
-                          "idx1_files to the previous cpy_idx1_files !\n"}));
+              CP_("Check and correct whole data base. \nLook at file lomek_log for details.\n"
+                  "Compare in directory IDX1 the present \nidx1_files to the previous cpy_idx1_files !\n"));
   for (int n = 1; n <= book->nbt_lesson; ++n) correct_lesson(book, n);
 }
 
@@ -97,8 +93,10 @@ void CHECK_CORR_SNG_DBASE(std::string ss, Trf_book* book) {
     if (num < 1) {
       LOG_LINE(book->fp_log, FMT("  \n CHECK_CORR_SNG_DBASE alias %s is unknown\n", word.c_str()));
       MESSAGE_BOX(book, Dialog_kind::message_warning,
-                  "Check and correct single lesson data base. \nalias " + word + " is unknown.\n" +
-                      "Look at file lomek_log for details.\n");
+                  FMT(CP_("Check and correct single lesson data base. \nalias %s is unknown.\nLook at file "
+                          "lomek_log for details.\n")
+                          .c_str(),
+                      word.c_str()));
       return;
     }
   }
@@ -112,9 +110,10 @@ void CHECK_CORR_SNG_DBASE(std::string ss, Trf_book* book) {
 
   const std::string idx1 = S_IDX1_FROM_NUM(num, book->G_dozevo).value_or("");
   MESSAGE_BOX(book, Dialog_kind::message_warning,
-              "Check and correct single lesson data base. \nLook at file lomek_log for details.\n"
-              "Compare in directory IDX1 the present file\n" +
-                  idx1 + "\n to the previous cpy_idx1_file !\n");
+              FMT(CP_("Check and correct single lesson data base. \nLook at file lomek_log for details.\n"
+                      "Compare in directory IDX1 the present file\n%s\n to the previous cpy_idx1_file !\n")
+                      .c_str(),
+                  idx1.c_str()));
 }
 
 void TRF_ALL_DBASE(Trf_book* book) {

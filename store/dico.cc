@@ -18,6 +18,7 @@
 #include "util/line_reader.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ bool IS_BLANK_KEY(std::string_view key) { return key.find_first_not_of(' ') == s
 void WARN_NOT_WRITTEN(Trf_book* book, const char* path) {
   LOG_LINE(book->fp_log, FMT("LOMEK_DICO %s cannot be written \n", path));
   MESSAGE_BOX(book, Dialog_kind::message_warning,
-              FMT("Dictionary export. \nThe file %s cannot be written.\nLook at file lomek_log for details.\n",
+              FMT(CP_("Dictionary export. \nThe file %s cannot be written.\nLook at file lomek_log for details.\n")
+                      .c_str(),
                   path));
 }
 

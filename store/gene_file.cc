@@ -6,6 +6,7 @@
 #include "util/line_reader.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,11 +125,11 @@ bool GENE_WRITTEN_SO_FAR(FILE* fp_gene, int& error) {
 }
 
 void REPORT_GENE_NOT_WRITTEN(const char* path, int error, Trf_book* book) {
-  const std::string text =
-      FMT("Cannot write %s (%s): the lesson cannot be drilled.", path, std::strerror(error));
+  const char* format = N_("Cannot write %s (%s): the lesson cannot be drilled.");
+  const std::string text = FMT(format, path, std::strerror(error));
   LOG_LINE(book->fp_log, text + " \n");
   fputs((text + "\n").c_str(), stdout);
-  MESSAGE_BOX(book, Dialog_kind::message_error, text);
+  MESSAGE_BOX(book, Dialog_kind::message_error, FMT(CP_(format).c_str(), path, std::strerror(error)));
 }
 
 bool CLOSE_GENE_FILE(FILE* fp_gene, const char* path, Trf_book* book) {

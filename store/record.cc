@@ -21,6 +21,7 @@
 #include "util/replace_file.h"
 #include "util/stop.h"
 #include "util/strings.h"
+#include "util/i18n.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,9 +39,9 @@
 namespace {
 
 // Why a recording failed, in the few words of RECORD_LESSON's `failure`.
-constexpr const char* kCannotReadReason = "cannot read %s";
-constexpr const char* kCannotWriteReason = "cannot write %s";
-constexpr const char* kMoreNotWrittenReason = ", and %d more";
+// CP1252, translated.
+constexpr const char* kCannotReadReason = N_("cannot read %s");
+constexpr const char* kCannotWriteReason = N_("cannot write %s");
 
 // One line of a statistics file that a recording or a reset rewrites: its
 // offset, its new text (in the file's text store, already brought to the
@@ -285,9 +286,9 @@ std::vector<std::string> write_pending_store(Pending_store& store, Trf_book* boo
 
 // One message box that names every statistics file left unwritten.
 void report_not_written(Trf_book* book, const std::string& what, const std::vector<std::string>& not_written) {
-  std::string text = what + "These statistics files could not be written: \n";
+  std::string text = what + CP_("These statistics files could not be written: \n");
   for (const std::string& path : not_written) text += "  " + path + "\n";
-  text += "Look at file lomek_log for details.\n";
+  text += CP_("Look at file lomek_log for details.\n");
   MESSAGE_BOX(book, Dialog_kind::message_error, text);
 }
 
@@ -505,7 +506,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   FILE* fp_gene = fopen(gene_path, "rb");
   if (fp_gene == nullptr) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
-    if (failure != nullptr) *failure = FMT(kCannotReadReason, gene_path);
+    if (failure != nullptr) *failure = FMT(CP_(kCannotReadReason).c_str(), gene_path);
     return false;
   }
   book->fp_gene = fp_gene;
@@ -555,7 +556,7 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   book->fp_gene = nullptr;
   if (!gene_read) {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON cannot open %s : nothing recorded \n", gene_path));
-    if (failure != nullptr) *failure = FMT(kCannotReadReason, gene_path);
+    if (failure != nullptr) *failure = FMT(CP_(kCannotReadReason).c_str(), gene_path);
     return false;
   }
 
@@ -567,18 +568,18 @@ bool RECORD_LESSON(Trf_book* book, const std::vector<std::string>& already_writt
   } else {
     LOG_LINE(book->fp_log, FMT("RECORD_LESSON %d NOT DONE : %d statistics files could not be written\n",
                                book->ilesson, static_cast<int>(not_written.size())));
-    report_not_written(book, "Lesson not recorded. \n", not_written);
+    report_not_written(book, CP_("Lesson not recorded. \n"), not_written);
     if (failure != nullptr) {
-      *failure = FMT(kCannotWriteReason, not_written.front().c_str());
-      if (not_written.size() > 1) *failure += FMT(kMoreNotWrittenReason, static_cast<int>(not_written.size()) - 1);
+      *failure = FMT(CP_(kCannotWriteReason).c_str(), not_written.front().c_str());
+      const int more = static_cast<int>(not_written.size()) - 1;
+      if (more > 0) *failure += FMT(CP_N(", and %d more", ", and %d more", more).c_str(), more);
     }
   }
 
   if (nb_errors > 0) {
     MESSAGE_BOX(book, Dialog_kind::message_error,
-                std::string("Errors found in data base. \n") + "Look at file lomek_log for details.\n" +
-                    "Compare in directory IDX1 the present \n" +
-                    "idx1_files to the previous cpy_idx1_files !\n");
+                CP_("Errors found in data base. \nLook at file lomek_log for details.\n"
+                    "Compare in directory IDX1 the present \nidx1_files to the previous cpy_idx1_files !\n"));
     LOG_LINE(book->fp_log, "    \n");
     LOG_LINE(book->fp_log, "Please compare corrected idx1 files \n");
     LOG_LINE(book->fp_log, "with the original (and faulty) cpy_idx1 files \n");
@@ -593,7 +594,7 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   if (book->ilesson < 1) return Raz_result::nothing;
   const std::string lesson = S_LESSON_FROM_NUM(book->ilesson, book->G_dozevo).value_or("");
   Dialog_answer answer = QUESTION_BOX(book, LESSON_NAME_FROM_NUM(book->ilesson, book->G_dozevo),
-                                     FMT("Really forget history of lesson : \n \n %s ?", lesson.c_str()));
+                                     FMT(CP_("Really forget history of lesson : \n \n %s ?").c_str(), lesson.c_str()));
   if (answer == Dialog_answer::no) return RECORD_LESSON(book) ? Raz_result::recorded : Raz_result::failed;
   if (answer != Dialog_answer::yes) return Raz_result::nothing;
 
@@ -651,7 +652,7 @@ Raz_result RAZ_LESSON(Trf_book* book) {
   const std::vector<std::string> not_written =
       write_pending_store(pending, book, "RAZ_LESSON", "the history of its entries is not reset");
   if (!not_written.empty()) {
-    report_not_written(book, "History not reset. \n", not_written);
+    report_not_written(book, CP_("History not reset. \n"), not_written);
     return Raz_result::failed;
   }
   return Raz_result::reset;

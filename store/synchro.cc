@@ -28,6 +28,7 @@
 #include "util/line_reader.h"
 #include "util/replace_file.h"
 #include "util/stop.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -36,17 +37,18 @@ using Trf_values = std::array<int64_t, kSynchroValues>;
 // The four log lines that open each lesson's report in the log.
 constexpr const char* kLogStarBanner = " \n \n              ************\n \n";
 
-constexpr const char* kSynchroWarning =
+// The texts of the message boxes (CP_ gives them translated, CP1252).
+constexpr const char* kSynchroWarning = N_(
     "Synchronize whole data base. \n"
     "Look at file lomek_log for details.\n"
     "Compare in directory IDX1 the present \n"
-    "idx1_files to the previous cpy_idx1_files !\n";
+    "idx1_files to the previous cpy_idx1_files !\n");
 
 // A statistics file is named this and the lesson file's name.
 constexpr const char* kIdx1Prefix = "idx1_";
 
-constexpr const char* kSynchroTitle = "Synchronize whole data base. \n";
-constexpr const char* kSynchroUnchanged = "Every statistics file and lesson copy is as it was.\n";
+constexpr const char* kSynchroTitle = N_("Synchronize whole data base. \n");
+constexpr const char* kSynchroUnchanged = N_("Every statistics file and lesson copy is as it was.\n");
 
 // A message box names at most this many files of each kind, so that it
 // still fits the screen; the log names them all.
@@ -194,17 +196,14 @@ bool COPY_INTO_BATCH(FILE* fp_log, const std::string& lesson, const std::string&
   return false;
 }
 
-// "1 entry", "2 entries": a count and its noun.
-std::string COUNT_TEXT(size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 // Up to kSynchroDamagedShown lines of `lines`, then how many more.
 std::string SHOWN_LINES(const std::vector<std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < lines.size() && i < kSynchroDamagedShown; i++) text += lines[i];
   if (lines.size() > kSynchroDamagedShown) {
-    text += FMT("and %zu more (see lomek_log)\n", lines.size() - kSynchroDamagedShown);
+    const size_t more = lines.size() - kSynchroDamagedShown;
+    text += FMT(CP_N("and %zu more (see lomek_log)\n", "and %zu more (see lomek_log)\n", more).c_str(), more);
   }
   return text;
 }
@@ -313,8 +312,10 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
                                "refused \n",
                                other_dir->c_str(), G_dico->spath_idx1.c_str()));
     MESSAGE_BOX(book, Dialog_kind::message_warning,
-                std::string(kSynchroTitle) + "The directory " + *other_dir +
-                    "\nis the statistics directory itself.\nNothing has been changed.\n");
+                CP_(kSynchroTitle) + FMT(CP_("The directory %s\nis the statistics directory itself.\nNothing has "
+                                             "been changed.\n")
+                                             .c_str(),
+                                         other_dir->c_str()));
     return false;
   }
   printf("SYNCHRO_ALL_DBASE with directory %s\n", other_dir->c_str());
@@ -322,7 +323,7 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
   // Every file of the other store is checked before any lesson is touched;
   // the lessons of the damaged ones are left exactly as they are.
   const Trf_synchro_survey survey = SURVEY_OTHER_DIR(*other_dir, book);
-  if (survey.mergeable > 0) MESSAGE_BOX(book, Dialog_kind::message_warning, kSynchroWarning);
+  if (survey.mergeable > 0) MESSAGE_BOX(book, Dialog_kind::message_warning, CP_(kSynchroWarning));
 
   // Copies, backups and merged files wait in one batch and replace their
   // files together at the end, so that a file that cannot be written
@@ -362,14 +363,14 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
   }
   if (fault) {
     LOG_LINE(book->fp_log, "SYNCHRO_ALL_DBASE " + fault->text + " : nothing has been changed \n");
-    std::string text = kSynchroTitle;
+    std::string text = CP_(kSynchroTitle);
     if (failure.not_restored.empty()) {
-      text += "Nothing has been merged: " + fault->text + ".\n" + kSynchroUnchanged;
+      text += FMT(CP_("Nothing has been merged: %s.\n").c_str(), fault->text.c_str()) + CP_(kSynchroUnchanged);
     } else {
-      text += "The merge could not be completed: " + fault->text + ".\n" +
-              "These files could not be put back as they were\nand hold their new contents:\n";
+      text += FMT(CP_("The merge could not be completed: %s.\n").c_str(), fault->text.c_str()) +
+              CP_("These files could not be put back as they were\nand hold their new contents:\n");
       for (const std::string& path : failure.not_restored) text += "  " + path + "\n";
-      text += "Every other statistics file and lesson copy is as it was.\n";
+      text += CP_("Every other statistics file and lesson copy is as it was.\n");
     }
     MESSAGE_BOX(book, Dialog_kind::message_error, text);
     return false;
@@ -381,7 +382,8 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
     switch (w.result.outcome) {
       case Synchro_outcome::merged:
         MERGED_LOG_LINES(book->fp_log, w.idx1, w.other);
-        merged.push_back("  " + w.idx1 + " : " + COUNT_TEXT(w.result.entries, "entry", "entries") + "\n");
+        merged.push_back("  " + w.idx1 + " : " +
+                         FMT(CP_N("%d entry", "%d entries", w.result.entries).c_str(), w.result.entries) + "\n");
         entries += w.result.entries;
         break;
       case Synchro_outcome::no_other: no_other.push_back("  " + w.idx1 + "\n"); break;
@@ -389,29 +391,32 @@ bool SYNCHRO_ALL_DBASE(const std::string& path_synchro, Trf_book* book) {
       default: break;
     }
   }
-  std::string text = kSynchroTitle;
+  std::string text = CP_(kSynchroTitle);
   if (!merged.empty()) {
-    text += COUNT_TEXT(merged.size(), "statistics file", "statistics files") + " merged with those of " +
-            *other_dir + " (" + COUNT_TEXT(static_cast<size_t>(entries), "entry", "entries") + "):\n";
+    // Two counts: the files' sentence, then the entries' count in it.
+    text += FMT(CP_N("%zu statistics file merged with those of %s (%s):\n",
+                     "%zu statistics files merged with those of %s (%s):\n", merged.size())
+                    .c_str(),
+                merged.size(), other_dir->c_str(), FMT(CP_N("%d entry", "%d entries", entries).c_str(), entries).c_str());
     text += SHOWN_LINES(merged);
     LOG_LINE(book->fp_log, FMT("SYNCHRO_ALL_DBASE %zu files merged with %s : %d entries \n", merged.size(),
                                other_dir->c_str(), entries));
   } else if (survey.mergeable > 0) {
     // The lessons left, listed below, say why.
-    text += "Nothing has been merged.\n";
+    text += CP_("Nothing has been merged.\n");
     LOG_LINE(book->fp_log, "SYNCHRO_ALL_DBASE nothing has been merged \n");
   } else {
     const std::string reason = NOTHING_TO_MERGE_REASON(*other_dir, survey);
-    text += "Nothing has been merged: " + reason + "\n";
+    text += FMT(CP_("Nothing has been merged: %s\n").c_str(), reason.c_str());
     LOG_LINE(book->fp_log, "SYNCHRO_ALL_DBASE nothing has been merged : " + reason + " \n");
   }
   if (survey.mergeable > 0 && !no_other.empty()) {
-    text += "Left as they were, without a file in " + *other_dir + ":\n" + SHOWN_LINES(no_other);
+    text += FMT(CP_("Left as they were, without a file in %s:\n").c_str(), other_dir->c_str()) + SHOWN_LINES(no_other);
   }
-  if (!at_guard.empty()) text += "Left as they were, too long to be read whole:\n" + SHOWN_LINES(at_guard);
+  if (!at_guard.empty()) text += CP_("Left as they were, too long to be read whole:\n") + SHOWN_LINES(at_guard);
   if (!survey.damaged.empty()) {
-    text += "These files of " + *other_dir + " are damaged\nand have been passed over:\n" +
-            SHOWN_LINES(survey.damaged) + "Their lessons are left as they were.\n";
+    text += FMT(CP_("These files of %s are damaged\nand have been passed over:\n").c_str(), other_dir->c_str()) +
+            SHOWN_LINES(survey.damaged) + CP_("Their lessons are left as they were.\n");
   }
   // A lesson left for a fault of its files is worth a warning; one without
   // a file in the other directory is not.

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "util/i18n.h"
+
 // One line of a tooltip: what the button does, and its keys, key names as
 // GDK names them (Space for space) with "Ctrl+" before a control key,
-// separated by ", " (empty when no key does it). TIP_TEXT shows it as "<does> (<keys>)".
+// separated by ", " (empty when no key does it). TIP_TEXT shows it as "<does> (<keys>)",
+// both translated (the keys' names as the user's keyboard names them).
 struct Trf_tip_line {
   const char* does;
   const char* keys;
@@ -20,33 +23,33 @@ struct Trf_tip_line {
 
 // The drill row.
 constexpr Trf_tip_line kQuitTip[] = {
-    {"Quit lomek: asks whether to record a running drill, and keeps the lesson, the direction and the "
-     "window for the next start",
-     "Ctrl+Q"}};
-constexpr Trf_tip_line kPrevTip[] = {{"The previous lesson", "Page_Up, Ctrl+P"}};
-constexpr Trf_tip_line kNextTip[] = {{"The next lesson", "Page_Down, Ctrl+N"}};
-constexpr Trf_tip_line kSoundTip[] = {{"Switches the sound of the cards: <))) while on, < XX while off", "s"}};
+    {N_("Quit lomek: asks whether to record a running drill, and keeps the lesson, the direction and the "
+     "window for the next start"),
+     N_("Ctrl+Q")}};
+constexpr Trf_tip_line kPrevTip[] = {{N_("The previous lesson"), N_("Page_Up, Ctrl+P")}};
+constexpr Trf_tip_line kNextTip[] = {{N_("The next lesson"), N_("Page_Down, Ctrl+N")}};
+constexpr Trf_tip_line kSoundTip[] = {{N_("Switches the sound of the cards: <))) while on, < XX while off"), "s"}};
 constexpr Trf_tip_line kDirectionTip[] = {
-    {"Direction of the cards: Q->R shows the question and asks the response, R->Q the reverse; a change "
-     "at a question applies from the next card",
+    {N_("Direction of the cards: Q->R shows the question and asks the response, R->Q the reverse; a change "
+     "at a question applies from the next card"),
      "d"}};
 // The answer button: one line per mouse button, and the undo.
 constexpr Trf_tip_line kAnswerTip[] = {
-    {"Left click: go on at a page, show the response at a question, right at a response", "Space, Return, 1"},
-    {"Middle click: skip at a response, undo at a question, the next lesson at a page", "2"},
-    {"Right click: wrong at a response", "3"},
-    {"Undo the last marking, at a question", "BackSpace, Ctrl+Z"}};
+    {N_("Left click: go on at a page, show the response at a question, right at a response"), N_("Space, Return, 1")},
+    {N_("Middle click: skip at a response, undo at a question, the next lesson at a page"), "2"},
+    {N_("Right click: wrong at a response"), "3"},
+    {N_("Undo the last marking, at a question"), N_("BackSpace, Ctrl+Z")}};
 // Under the text pane.
-constexpr Trf_tip_line kClrTip[] = {{"Empties the text pane", ""}};
-constexpr Trf_tip_line kReDrTip[] = {{"Shows the lesson text again", ""}};
+constexpr Trf_tip_line kClrTip[] = {{N_("Empties the text pane"), ""}};
+constexpr Trf_tip_line kReDrTip[] = {{N_("Shows the lesson text again"), ""}};
 
 // A sound button of the text pane: "Plays <file>" for a whole file,
 // "Plays <file> (frames N to M)" for a range, several ranges joined by
 // ", then "; a label without a sound says kSoundButtonNoneTip.
-constexpr const char* kSoundButtonPlaysTip = "Plays ";
-constexpr const char* kSoundButtonRangeTip = " (frames %lld to %lld)";
-constexpr const char* kSoundButtonThenTip = ", then ";
-constexpr const char* kSoundButtonNoneTip = "No sound is defined for this label";
+constexpr const char* kSoundButtonPlaysTip = N_("Plays ");
+constexpr const char* kSoundButtonRangeTip = N_(" (frames %lld to %lld)");
+constexpr const char* kSoundButtonThenTip = N_(", then ");
+constexpr const char* kSoundButtonNoneTip = N_("No sound is defined for this label");
 
 // The text of a tooltip of `count` lines, one line each.
 std::string TIP_TEXT(const Trf_tip_line* lines, size_t count);

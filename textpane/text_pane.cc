@@ -10,6 +10,7 @@
 #include "textpane/label_table.h"
 #include "textpane/lesson_text.h"
 #include "util/encoding.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -74,11 +75,11 @@ void MAKE_TEXT_PANE(Trf_book* book, const std::string& ss_font_lesson) {
 
 GtkWidget* MAKE_TEXT_PANE_BUTTONS(Trf_book* book) {
   GtkWidget* row = gtk_hbox_new(FALSE, 0);
-  GtkWidget* clr = gtk_button_new_with_label("Clr");
+  GtkWidget* clr = gtk_button_new_with_label(_("Clr"));
   gtk_widget_set_name(clr, kPaneButtonStyle);
   SET_BUTTON_TIP(clr, kClrTip);
   g_signal_connect(G_OBJECT(clr), "clicked", G_CALLBACK(cback_clr_butt), book);
-  GtkWidget* redr = gtk_button_new_with_label("ReDr");
+  GtkWidget* redr = gtk_button_new_with_label(_("ReDr"));
   gtk_widget_set_name(redr, kPaneButtonStyle);
   SET_BUTTON_TIP(redr, kReDrTip);
   g_signal_connect(G_OBJECT(redr), "clicked", G_CALLBACK(cback_redr_butt), book);

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "util/encoding.h"
+#include "util/i18n.h"
+#include "util/stop.h"
 
 namespace {
 
@@ -68,8 +70,8 @@ int LINES_GUARD() { return lines_guard; }
 void SET_LINES_GUARD_FOR_TESTS(int lines) { lines_guard = lines > 0 ? lines : kMaxLinesGuard; }
 
 std::string LINES_GUARD_TEXT(const std::string& path) {
-  return "Reading of " + path + " stopped after " + std::to_string(lines_guard) +
-         " lines: the lines after them are not read.\n";
+  // The path is CP1252 in a box, as the reader holds it.
+  return FMT(CP_(kLinesGuardText).c_str(), path.c_str(), lines_guard);
 }
 
 Trf_line_at LINE_AT(std::string_view bytes, int64_t nc, std::string& changed) {

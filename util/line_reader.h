@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "util/encoding.h"  // the conversion of lines written in UTF-8
+#include "util/i18n.h"
 
 // Results of aln_getline besides a line length.
 constexpr int64_t kGetlineBadSeek = -1;  // the stream cannot be positioned at nc
@@ -24,7 +25,10 @@ constexpr int kMaxLinesGuard = 10'000'000;
 int LINES_GUARD();
 // Lets a test reach the guard with a small file; 0 restores kMaxLinesGuard.
 void SET_LINES_GUARD_FOR_TESTS(int lines);
-// The one text that tells that reading of `path` stopped at the guard.
+// The one text that tells that reading of `path` stopped at the guard
+// (CP1252, translated): kLinesGuardText with the path and the guard.
+constexpr const char* kLinesGuardText =
+    N_("Reading of %s stopped after %d lines: the lines after them are not read.\n");
 std::string LINES_GUARD_TEXT(const std::string& path);
 
 // A TAB is stored as this many blanks.

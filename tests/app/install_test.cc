@@ -109,6 +109,18 @@ TEST_F(Installed, TheLauncherNamesAWrongArgumentBeforeTheUsage) {
   EXPECT_FALSE(FileExists(home.file("words")));
 }
 
+TEST_F(Installed, TheCataloguesAreInstalledAndTheProgramFindsThem) {
+  for (const char* lang : {"en", "fr"}) {
+    EXPECT_TRUE(FileExists(prefix.file(std::string("share/locale/") + lang + "/LC_MESSAGES/lomek.mo"))) << lang;
+  }
+  if (Shell("locale -a | grep -qx fr_FR.utf8").status != 0) {
+    GTEST_SKIP() << "the locale fr_FR.UTF-8 is not generated (sh scripts/install_deps.sh --test generates it)";
+  }
+  Shell_run help = Shell("LC_ALL=fr_FR.UTF-8 '" + prefix.path() + "/bin/lomek.x' --help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("Utilisation : lomek.x\n")) << help.out;
+}
+
 TEST_F(Installed, TheLauncherLaysOutAStarterStoreAndStartsLomekInIt) {
   Shell_run first = Launch("");
   const std::string store = home.file("lomek");

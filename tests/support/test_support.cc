@@ -16,9 +16,19 @@ namespace {
 
 // Gives every test program the build and source directories, unless the
 // caller's environment already names them.
+// The texts that the tests compare are the untranslated ones, whatever
+// language the caller's environment asks for: messages in the C locale,
+// every other category as the environment has it (LC_ALL, which would
+// override LC_MESSAGES, is handed on through LANG). A test of the
+// translations asks for its language itself (support/translation_support.h).
 const bool kDirsSet = [] {
   setenv("LOMEK_BINARY_DIR", LOMEK_BUILT_BINARY_DIR, 0);
   setenv("LOMEK_SOURCE_DIR", LOMEK_BUILT_SOURCE_DIR, 0);
+  const char* all = getenv("LC_ALL");
+  if (all != nullptr && *all != '\0') setenv("LANG", all, 1);
+  unsetenv("LC_ALL");
+  unsetenv("LANGUAGE");
+  setenv("LC_MESSAGES", "C", 1);
   return true;
 }();
 
