@@ -2,10 +2,10 @@
 # Starts lomek on the demo store: installs what is missing, builds lomek.x,
 # lays out a working directory from demo/ (default $HOME/lomek-demo, or the
 # directory given as the only argument), makes the sound files with
-# espeak-ng, puts lomek.x there and starts it.
+# espeak-ng, puts lomek.x there with its catalogues (locale/) and starts it.
 #
 # A working directory that already holds a lomek.conf is reused as it is,
-# with its lessons and statistics; only lomek.x and missing sound files are
+# with its lessons and statistics; only lomek.x, its catalogues and missing sound files are
 # put in. Delete the directory to start the demo afresh.
 set -e
 
@@ -19,7 +19,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Only the program: the tests and benchmarks need packages that the demo
 # does not install.
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOMEK_TESTS=OFF -DLOMEK_BENCH=OFF -DLOMEK_WERROR=OFF >/dev/null
-cmake --build "$build" --target lomek.x -j "$jobs"
+cmake --build "$build" --target lomek.x translations -j "$jobs"
 
 inside_source() {
     case "$1/" in
@@ -64,6 +64,10 @@ sh "$src/scripts/make_sounds.sh" "$target" "$manifest" run_demo
 # touched.
 cp "$build/lomek.x" "$target/lomek.x.new"
 mv -f "$target/lomek.x.new" "$target/lomek.x"
+# The compiled catalogues beside it, where lomek.x looks for its texts in
+# the user's language.
+rm -rf "$target/locale"
+cp -R "$build/locale" "$target/locale"
 
 if [ -z "$DISPLAY" ]; then
     echo "run_demo: no display (DISPLAY is not set); start it later from a desktop with:" >&2

@@ -23,17 +23,10 @@ namespace {
 
 // The longest program path read from /proc/self/exe.
 constexpr size_t kMaxExePath = 4096;
-// The file that marks a CMake build tree.
-constexpr const char* kBuildTreeMark = "CMakeCache.txt";
 
 bool IS_DIR(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool IS_FILE(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool ASCII_ONLY(const std::string& text) {
@@ -69,7 +62,7 @@ std::string LOCALE_DIR_FOR(const std::string& exe, const std::string& installed,
   const size_t slash = exe.rfind('/');
   if (slash != std::string::npos) {
     const std::string dir = exe.substr(0, slash);
-    if (IS_FILE(dir + "/" + kBuildTreeMark) && IS_DIR(dir + "/" + kBuildTreeLocaleDir)) {
+    if (IS_DIR(dir + "/" + kBuildTreeLocaleDir)) {
       return dir + "/" + kBuildTreeLocaleDir;
     }
     if (!from_bin.empty() && IS_DIR(dir + "/" + from_bin)) return dir + "/" + from_bin;

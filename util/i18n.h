@@ -30,8 +30,9 @@
 
 // The text domain: the catalogues are <dir>/<lang>/LC_MESSAGES/lomek.mo.
 constexpr const char* kTextDomain = "lomek";
-// The folder of the compiled catalogues in the build tree, beside the
-// programs: <build>/locale.
+// The folder of the compiled catalogues beside the programs: <build>/locale
+// in the build tree, and beside a copy of lomek.x that carries them (the
+// demo store).
 constexpr const char* kBuildTreeLocaleDir = "locale";
 
 // The translation (UTF-8) of the UTF-8 text `msgid`; `msgid` itself when
@@ -67,8 +68,8 @@ std::string CP1252_TRANSLATION(const std::string& utf8);
 std::string FOR_TERMINAL(const std::string& utf8);
 
 // The folder of the catalogues for the program at `exe` (its path, as
-// /proc/self/exe gives it): <dir of exe>/locale when the program runs from
-// its build tree (the folder holds CMakeCache.txt and locale/); else
+// /proc/self/exe gives it): <dir of exe>/locale when that folder is there
+// (the build tree, or a copy of the program with its catalogues); else
 // <dir of exe>/`from_bin` when that folder is there (the install's
 // share/locale relative to its bin, wherever the prefix was moved); else
 // `installed`.

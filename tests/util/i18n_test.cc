@@ -14,7 +14,7 @@ TEST(I18n, TheCataloguesOfTheBuildTreeOfAMovedInstallOrTheInstalledFolder) {
   TempDir dir;
   const std::string root = dir.path();
   for (const char* sub : {"/build", "/build/locale", "/bare", "/prefix", "/prefix/bin", "/prefix/share",
-                          "/prefix/share/locale", "/marked"}) {
+                          "/prefix/share/locale", "/marked", "/copy", "/copy/locale"}) {
     ASSERT_EQ(0, mkdir((root + sub).c_str(), 0755)) << sub;
   }
   WriteFileBytes(root + "/build/CMakeCache.txt", "");
@@ -29,6 +29,8 @@ TEST(I18n, TheCataloguesOfTheBuildTreeOfAMovedInstallOrTheInstalledFolder) {
       {root + "/prefix/bin/lomek.x", root + "/prefix/bin/../share/locale"},
       {root + "/bare/lomek.x", "/usr/share/locale"},
       {root + "/marked/lomek.x", "/usr/share/locale"},
+      // A copy of the program with its catalogues beside it, as in the demo.
+      {root + "/copy/lomek.x", root + "/copy/locale"},
       {"", "/usr/share/locale"},
   };
   for (const Case& c : cases) {
