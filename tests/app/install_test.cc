@@ -252,4 +252,34 @@ TEST_F(Installed, TheLauncherSaysWhereTheStarterStoreWasLookedFor) {
   EXPECT_EQ(plain.err, with_gettext.err);
 }
 
+// Under a French locale the launcher and make_sounds.sh speak French
+// through the installed catalogue; the values in the messages are as typed.
+TEST_F(Installed, TheLauncherSpeaksFrenchInAFrenchLocale) {
+  if (Shell("locale -a | grep -qix 'fr_FR.utf-\\?8'").status != 0) GTEST_SKIP() << "fr_FR.UTF-8 is not generated";
+  ASSERT_TRUE(FileExists(prefix.file("share/locale/fr/LC_MESSAGES/lomek.mo")));
+  if (!AddGettextTools()) GTEST_SKIP() << "gettext-base is not installed";
+  const std::string french = "LANG=fr_FR.UTF-8";
+  Shell_run help = Launch("--help", Streams::kApart, french);
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("Utilisation : lomek [RÉP]\n              lomek --help | --version\n\nLance lomek "))
+      << help.out;
+  EXPECT_EQ('\n', help.out.back());
+  Shell_run wrong = Launch("'--fr %s $HOME'", Streams::kApart, french);
+  EXPECT_EQ(2, wrong.status);
+  EXPECT_EQ("lomek : option inconnue --fr %s $HOME\n" + help.out, wrong.err);
+  Shell_run many = Launch("a b", Streams::kApart, french);
+  EXPECT_EQ("lomek : trop d'arguments : a b\n" + help.out, many.err);
+  const std::string store = home.file("magasin $HOME");
+  Shell_run made = Launch("'" + store + "'", Streams::kApart, french);
+  EXPECT_EQ(0u, made.out.find("lomek : dossier de départ mis en place dans " + store +
+                              " : lomek.conf lomek.rc lomek_list.txt lessons sounds.txt\n"
+                              "lomek : espeak-ng est absent ; les leçons fonctionnent sans fichiers son\n"))
+      << made.out;
+  ASSERT_EQ(0, Shell("rm -rf '" + prefix.file("share/lomek/demo") + "'").status);
+  Shell_run missing = Launch("'" + home.file("other") + "'", Streams::kApart, french);
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ("lomek : le dossier de départ est introuvable (cherché dans " + prefix.file("share/lomek/demo") + ")\n",
+            missing.err);
+}
+
 }  // namespace
