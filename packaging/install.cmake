@@ -84,5 +84,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Makes the sound of the starter store; without it the store is silent.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS espeak-ng)
+# gettext.sh puts the launcher's messages into the user's language; without
+# it they are in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gettext-base)
 set(CPACK_GENERATOR DEB)
 include(CPack)

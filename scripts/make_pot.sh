@@ -13,14 +13,27 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# The sources of po/POTFILES: the shell scripts (*.sh, and the launcher's
+# *.in), whose texts go through gettext.sh's gettext and eval_gettext, with
+# SHELL; the C++ sources without it.
+sources() {
+    grep -v '^#' po/POTFILES | grep -v '^$' | {
+        if [ "$1" = SHELL ]; then grep -E '[.](sh|in)$'; else grep -v -E '[.](sh|in)$'; fi
+    } || true
+}
+
 make_pot() {
-    grep -v '^#' po/POTFILES | grep -v '^$' |
+    sources CXX |
         xgettext --language=C++ --from-code=UTF-8 \
             --keyword=_ --keyword=N_ --keyword=P_:1,2 --keyword=CP_ --keyword=CP_N:1,2 \
             --add-comments=TRANSLATORS: --add-location=file --package-name=lomek \
             --msgid-bugs-address="lomek@localhost" --files-from=- --output="$1"
     # The charset of the header: the message ids are UTF-8.
     sed -i 's/charset=CHARSET/charset=UTF-8/' "$1"
+    sources SHELL |
+        xgettext --language=Shell --from-code=UTF-8 --add-comments=TRANSLATORS: --add-location=file \
+            --package-name=lomek --msgid-bugs-address="lomek@localhost" \
+            --join-existing --files-from=- --output="$1"
 }
 
 if [ "${1:-}" = "--check" ]; then

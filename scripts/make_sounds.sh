@@ -6,8 +6,22 @@
 #
 #   sh make_sounds.sh DIR MANIFEST PREFIX
 #
-# PREFIX starts every line printed (the calling script's name).
+# PREFIX starts every line printed (the calling script's name). The lines
+# are in the user's language through gettext-base's gettext.sh, in the text
+# domain and directory that the caller exports (TEXTDOMAIN, TEXTDOMAINDIR);
+# without gettext.sh they are shown as they are written here.
 set -e
+: "${TEXTDOMAIN:=lomek}"
+export TEXTDOMAIN
+if command -v gettext.sh >/dev/null 2>&1; then
+    . gettext.sh
+else
+    # The message's $NAME references replaced by the variables' values;
+    # only the message, written in this script, is evaluated, never a value.
+    eval_gettext() {
+        eval "printf '%s' \"$1\""
+    }
+fi
 target=$1
 manifest=$2
 prefix=$3
@@ -26,7 +40,9 @@ if command -v espeak-ng >/dev/null 2>&1; then
             failed=$((failed + 1))
         fi
     done < "$manifest"
-    echo "$prefix: sound files made: $made, failed: $failed"
+    eval_gettext '$prefix: sound files made: $made, failed: $failed'
+    echo
 else
-    echo "$prefix: espeak-ng is missing; the lessons run without sound files"
+    eval_gettext '$prefix: espeak-ng is missing; the lessons run without sound files'
+    echo
 fi

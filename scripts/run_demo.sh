@@ -53,6 +53,12 @@ elif [ -n "$(ls -A "$target")" ]; then
 else
     echo "run_demo: laying out the demo store in $target"
     cp -R "$src/demo/." "$target/"
+    # The translated starter files (demo/<lang>/) are the launcher's; the
+    # demo store is the English one.
+    for translation in "$src"/demo/*/; do
+        case "$translation" in */lessons/) continue ;; esac
+        rm -rf "$target/$(basename "$translation")"
+    done
 fi
 
 # Sound files: made by the script that the installed launcher uses too.

@@ -42,17 +42,28 @@ class Installed : public ::testing::Test {
     Shell_run install = Shell("cmake --install '" + std::string(bin) + "' --prefix '" + prefix.path() + "'");
     ASSERT_EQ(0, install.status) << install.out;
     // The tools the launcher uses, and no espeak-ng: the starter store is
-    // laid out silent, quickly.
+    // laid out silent, quickly. Without gettext.sh, too: the launcher then
+    // shows its messages as they are written.
     Shell_run tools = Shell("mkdir -p '" + home.file("tools") + "' && for t in sh readlink dirname mkdir cp cat; do ln -s \"$(command -v $t)\" '" +
                       home.file("tools") + "'/$t; done");
     ASSERT_EQ(0, tools.status) << tools.out;
   }
 
+  // Adds gettext-base's tools to those the launcher finds; false when the
+  // machine lacks them.
+  bool AddGettextTools() {
+    return Shell("for t in gettext.sh gettext envsubst; do ln -s \"$(command -v $t)\" '" + home.file("tools") +
+                 "'/$t || exit 1; done")
+               .status == 0;
+  }
+
   // The installed launcher with `args`, without a display (lomek.x then
-  // stops once the store is up to date, where the window would open).
-  Shell_run Launch(const std::string& args, Streams streams = Streams::kMerged) {
-    return Shell("env -u DISPLAY HOME='" + home.path() + "' PATH='" + home.file("tools") + "' '" + prefix.path() +
-                     "/bin/lomek' " + args,
+  // stops once the store is up to date, where the window would open), in
+  // the locale that `locale` sets (by default the C locale: no language
+  // variable but LANG=C).
+  Shell_run Launch(const std::string& args, Streams streams = Streams::kMerged, const std::string& locale = "LANG=C") {
+    return Shell("env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + locale + " HOME='" + home.path() +
+                     "' PATH='" + home.file("tools") + "' '" + prefix.path() + "/bin/lomek' " + args,
                  streams);
   }
 
@@ -159,6 +170,116 @@ TEST_F(Installed, WhatADirectoryHoldsIsNotReplaced) {
   EXPECT_EQ("my styles\n", ReadFileBytes(store + "/lomek.rc"));
   EXPECT_EQ("!# mine\n", ReadFileBytes(store + "/lessons/mine.txt"));
   EXPECT_FALSE(FileExists(store + "/lessons/german.txt"));
+}
+
+// The help list and the lessons come in the language that gettext would
+// choose for the launcher's messages, where the starter store has it
+// (demo/fr), else in English; the other files are the same in every
+// language.
+TEST_F(Installed, TheStarterStoreIsLaidOutInTheUsersLanguage) {
+  ASSERT_TRUE(FileExists(prefix.file("share/lomek/demo/fr/lomek_list.txt")));
+  struct Case {
+    std::string locale;
+    std::string from;  // the directory under demo/ of the help list and lessons
+  };
+  const std::vector<Case> cases = {
+      {"LANG=fr_FR.UTF-8", "fr/"},
+      {"LANG=fr_CA", "fr/"},
+      {"LANG=fr", "fr/"},
+      {"LANG=fr_BE@euro", "fr/"},
+      {"LANG=C.UTF-8 LANGUAGE=fr", "fr/"},
+      {"LANG=de_DE.UTF-8 LANGUAGE=de:fr_FR:en", "fr/"},
+      {"LANG=C LC_MESSAGES=fr_FR.UTF-8", "fr/"},
+      {"LANG=en_US.UTF-8 LC_ALL=fr_FR.UTF-8", "fr/"},
+      {"LANG=C", ""},
+      {"", ""},
+      {"LANG=POSIX LANGUAGE=fr", ""},
+      {"LANG=fr_FR.UTF-8 LC_ALL=C", ""},
+      {"LANG=en_US.UTF-8", ""},
+      {"LANG=fr_FR.UTF-8 LANGUAGE=en:fr", ""},
+      {"LANG=de_DE.UTF-8", ""},
+      {"LANG=fr_FR.UTF-8 LANGUAGE=de", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string store = home.file("store" + std::to_string(++n));
+    Shell_run run = Launch("'" + store + "'", Streams::kMerged, c.locale);
+    ASSERT_TRUE(FileExists(store + "/lomek.conf")) << c.locale << "\n" << run.out;
+    for (const char* file : {"lomek_list.txt", "lessons/german.txt", "lessons/spanish.txt", "lessons/french.txt"}) {
+      EXPECT_TRUE(SameBytes(ReadFileBytes(source + "/demo/" + c.from + file), ReadFileBytes(store + "/" + file)))
+          << c.locale << ": " << file;
+    }
+    for (const char* file : {"lomek.conf", "lomek.rc", "sounds.txt"}) {
+      EXPECT_TRUE(SameBytes(ReadFileBytes(source + "/demo/" + file), ReadFileBytes(store + "/" + file)))
+          << c.locale << ": " << file;
+    }
+  }
+}
+
+// In the C locale the launcher's messages are the same bytes with
+// gettext.sh as without it; a value in a message (the store's path, the
+// option typed) is shown as it is, never evaluated by the shell.
+TEST_F(Installed, TheLauncherMessagesAreTheSameBytesWithAndWithoutGettext) {
+  const std::string store = home.file("st $HOME `id` $(id) %s \\n");
+  auto messages = [&]() {
+    std::vector<std::string> texts;
+    texts.push_back(Launch("--help").out);
+    texts.push_back(Launch("'-$(id) `id` %s'", Streams::kApart).err);
+    texts.push_back(Launch("'" + store + "' extra", Streams::kApart).err);
+    texts.push_back(Launch("'" + store + "'", Streams::kApart).out);
+    EXPECT_EQ(0, Shell("rm -rf '" + store + "'").status);
+    return texts;
+  };
+  const std::vector<std::string> plain = messages();
+  EXPECT_EQ(0u, plain[1].find("lomek: unknown option -$(id) `id` %s\nUsage: lomek [DIR]\n")) << plain[1];
+  EXPECT_EQ(0u, plain[2].find("lomek: too many arguments: " + store + " extra\nUsage: lomek [DIR]\n")) << plain[2];
+  EXPECT_EQ(0u, plain[3].find("lomek: made a starter store in " + store +
+                              ": lomek.conf lomek.rc lomek_list.txt lessons sounds.txt\n"))
+      << plain[3];
+  if (!AddGettextTools()) GTEST_SKIP() << "gettext-base is not installed";
+  EXPECT_EQ(plain, messages());
+}
+
+// Without its starter store the launcher says where it looked, and stops.
+TEST_F(Installed, TheLauncherSaysWhereTheStarterStoreWasLookedFor) {
+  ASSERT_EQ(0, Shell("rm -rf '" + prefix.file("share/lomek/demo") + "'").status);
+  Shell_run plain = Launch("", Streams::kApart);
+  EXPECT_EQ(1, plain.status);
+  EXPECT_EQ("lomek: the starter store is missing (looked in " + prefix.file("share/lomek/demo") + ")\n", plain.err);
+  if (!AddGettextTools()) GTEST_SKIP() << "gettext-base is not installed";
+  Shell_run with_gettext = Launch("", Streams::kApart);
+  EXPECT_EQ(1, with_gettext.status);
+  EXPECT_EQ(plain.err, with_gettext.err);
+}
+
+// Under a French locale the launcher and make_sounds.sh speak French
+// through the installed catalogue; the values in the messages are as typed.
+TEST_F(Installed, TheLauncherSpeaksFrenchInAFrenchLocale) {
+  if (Shell("locale -a | grep -qix 'fr_FR.utf-\\?8'").status != 0) GTEST_SKIP() << "fr_FR.UTF-8 is not generated";
+  ASSERT_TRUE(FileExists(prefix.file("share/locale/fr/LC_MESSAGES/lomek.mo")));
+  if (!AddGettextTools()) GTEST_SKIP() << "gettext-base is not installed";
+  const std::string french = "LANG=fr_FR.UTF-8";
+  Shell_run help = Launch("--help", Streams::kApart, french);
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ(0u, help.out.find("Utilisation : lomek [RÉP]\n              lomek --help | --version\n\nLance lomek "))
+      << help.out;
+  EXPECT_EQ('\n', help.out.back());
+  Shell_run wrong = Launch("'--fr %s $HOME'", Streams::kApart, french);
+  EXPECT_EQ(2, wrong.status);
+  EXPECT_EQ("lomek : option inconnue --fr %s $HOME\n" + help.out, wrong.err);
+  Shell_run many = Launch("a b", Streams::kApart, french);
+  EXPECT_EQ("lomek : trop d'arguments : a b\n" + help.out, many.err);
+  const std::string store = home.file("magasin $HOME");
+  Shell_run made = Launch("'" + store + "'", Streams::kApart, french);
+  EXPECT_EQ(0u, made.out.find("lomek : dossier de départ mis en place dans " + store +
+                              " : lomek.conf lomek.rc lomek_list.txt lessons sounds.txt\n"
+                              "lomek : espeak-ng est absent ; les leçons fonctionnent sans fichiers son\n"))
+      << made.out;
+  ASSERT_EQ(0, Shell("rm -rf '" + prefix.file("share/lomek/demo") + "'").status);
+  Shell_run missing = Launch("'" + home.file("other") + "'", Streams::kApart, french);
+  EXPECT_EQ(1, missing.status);
+  EXPECT_EQ("lomek : le dossier de départ est introuvable (cherché dans " + prefix.file("share/lomek/demo") + ")\n",
+            missing.err);
 }
 
 }  // namespace
