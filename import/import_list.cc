@@ -65,7 +65,8 @@ List_pass CHECK_LIST(FILE* fp, const Import_request& request, Trf_entry_names& n
   std::string fault;
   for (Row_result got; (got = NEXT_WORD_ROW(reader, row, fault)) != Row_result::end;) {
     if (got == Row_result::fault) {
-      if (++pass.faults <= kMaxFaultsShown) fprintf(err, TERMINAL_TEXT(_(kTextRowFault)), request.list.c_str(), fault.c_str());
+      if (++pass.faults <= kMaxFaultsShown)
+        fprintf(err, TERMINAL_TEXT(_(kTextRowFault)), request.list.c_str(), fault.c_str());
       continue;
     }
     pass.entries++;
@@ -206,7 +207,8 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
     }
     for (size_t i = 0; i < before.lessons.size(); i++) {
       if (BASE_NAME(before.lessons[i].path) == name) {
-        fprintf(err, TERMINAL_TEXT(_(kTextFileNameTaken)), static_cast<int>(i + 1), before.lessons[i].path.c_str(), name.c_str());
+        fprintf(err, TERMINAL_TEXT(_(kTextFileNameTaken)), static_cast<int>(i + 1), before.lessons[i].path.c_str(),
+                name.c_str());
         return 1;
       }
     }

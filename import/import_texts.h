@@ -56,18 +56,18 @@ constexpr const char* kTextUnknownOption = N_("lomek-import: unknown option %s\n
 constexpr const char* kTextOptionNeedsValue = N_("lomek-import: %s needs a value\n");
 constexpr const char* kTextBadSeparatorOption =
     N_("lomek-import: %s is no separator: give one character, or tab, comma, semicolon, space or "
-    "pipe\n");
+       "pipe\n");
 constexpr const char* kTextNoHome = N_("lomek-import: no home folder is known; name the store with --store DIR\n");
 
 // The store and the lesson's file.
 constexpr const char* kTextNoStore = N_("lomek-import: the store %s is not a folder; nothing was written\n");
 constexpr const char* kTextNoConf =
     N_("lomek-import: %s holds no lomek.conf: start lomek there once to lay out a store, or name "
-    "a store with --store DIR; nothing was written\n");
+       "a store with --store DIR; nothing was written\n");
 constexpr const char* kTextBadLessonName =
     N_("lomek-import: %s cannot name a lesson: its name is made of letters, digits, \".\", \"-\" and "
-    "\"_\" (not first: \".\" or \"-\"), at most %zu of them, and is written in the store's "
-    "lessons/ folder\n");
+       "\"_\" (not first: \".\" or \"-\"), at most %zu of them, and is written in the store's "
+       "lessons/ folder\n");
 constexpr const char* kTextLessonExists = N_("lomek-import: %s exists already; it is not overwritten\n");
 constexpr const char* kTextCannotRead = N_("lomek-import: %s cannot be read (%s)\n");
 constexpr const char* kTextCannotWrite = N_("lomek-import: %s cannot be written (%s)\n");
@@ -78,8 +78,7 @@ constexpr const char* kTextListChanged = N_("lomek-import: %s changed while it w
 constexpr const char* kTextRowFault = N_("lomek-import: %s: %s\n");
 // The line after the bad rows shown: how many there were.
 inline const char* BAD_ROWS_TEXT(size_t n) {
-  return P_("lomek-import: %zu bad row; nothing was written\n", "lomek-import: %zu bad rows; nothing was written\n",
-            n);
+  return P_("lomek-import: %zu bad row; nothing was written\n", "lomek-import: %zu bad rows; nothing was written\n", n);
 }
 // The bad rows beyond those shown: the list's name, then their count.
 inline const char* MORE_BAD_ROWS_TEXT(size_t n) {
@@ -87,7 +86,7 @@ inline const char* MORE_BAD_ROWS_TEXT(size_t n) {
 }
 constexpr const char* kTextNoEntry = N_("lomek-import: %s holds no entry; nothing was written\n");
 
-// What is wrong with a row ("line N: ..."). 
+// What is wrong with a row ("line N: ...").
 constexpr const char* kFaultLine = N_("line %d: %s");
 constexpr const char* kFaultNoQuestion = N_("no question");
 constexpr const char* kFaultNoResponse = N_("no response");
@@ -96,7 +95,8 @@ constexpr const char* kFaultMarker = N_("\"%s\" marks a line of a lesson and can
 constexpr const char* kFaultQuoteNotClosed = N_("a quoted field is not closed");
 constexpr const char* kFaultTextAfterQuote = N_("text after the closing quote of a field");
 constexpr const char* kFaultQuoteInField = N_("a quote inside a field that is not quoted");
-constexpr const char* kFaultRowTooLong = N_("the row is longer than %zu bytes (a quote not closed?); the list is read no further");
+constexpr const char* kFaultRowTooLong =
+    N_("the row is longer than %zu bytes (a quote not closed?); the list is read no further");
 constexpr const char* kFaultSoundName = N_("the sound file name \"%s\" holds a blank, which a lesson cannot name");
 constexpr const char* kFaultSeparatorHeader =
     N_("#separator: %s is no separator (one character, or tab, comma, semicolon, space or pipe)");
@@ -130,17 +130,17 @@ constexpr const char* kTextConfNoListEnd =
     N_("lomek-import: the end of the lesson list cannot be found in %s; nothing was written\n");
 constexpr const char* kTextFileNameTaken =
     N_("lomek-import: lesson %d (%s) has the file name %s already, and two lessons of one file name "
-    "would share their statistics: name the new lesson (lomek-import LIST LESSON); nothing was "
-    "written\n");
+       "would share their statistics: name the new lesson (lomek-import LIST LESSON); nothing was "
+       "written\n");
 constexpr const char* kTextConfChanged =
     N_("lomek-import: %s changed while the list was imported; nothing was written: run lomek-import "
-    "again\n");
+       "again\n");
 constexpr const char* kTextNotListed =
     N_("lomek-import: lomek would stop on the changed %s, so it is left as it was and nothing was "
-    "written; lomek says:\n%s\n");
+       "written; lomek says:\n%s\n");
 constexpr const char* kTextNotInList =
     N_("lomek-import: lomek would not list the new lesson with the changed %s, so it is left as it "
-    "was and nothing was written\n");
+       "was and nothing was written\n");
 constexpr const char* kTextNotRestored =
     N_("lomek-import: %s could not be put back as it was (%s): add the lesson's line to it by hand\n");
 

@@ -284,7 +284,8 @@ Trf_store_list READ_STORE_LIST(const std::string& store) {
     }
     // TRANSLATORS: what lomek says when its reading of lomek.conf ended
     // without a word: the exit status of that reading.
-    if (result.stop_text.empty()) result.stop_text = FMT(TERMINAL_TEXT(_("status %d")), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (result.stop_text.empty())
+      result.stop_text = FMT(TERMINAL_TEXT(_("status %d")), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return result;
   }
   for (size_t at = 1; at < bytes.size();) {

@@ -82,7 +82,9 @@ std::vector<std::string> SPLIT_BLANKS(const std::string& text) {
   return words;
 }
 
-std::string LINE_FAULT(int line, const std::string& what) { return FMT(TERMINAL_TEXT(_(kFaultLine)), line, what.c_str()); }
+std::string LINE_FAULT(int line, const std::string& what) {
+  return FMT(TERMINAL_TEXT(_(kFaultLine)), line, what.c_str());
+}
 
 // True when the line is blank or its first non-blank character is "#".
 bool PASSED_OVER(const std::string& line) {
@@ -428,7 +430,8 @@ std::string ROW_FAULT(const Word_row& row) {
   }
   if (!marker.empty()) return FMT(TERMINAL_TEXT(_(kFaultMarker)), marker.c_str());
   for (const std::string& sound : row.sounds) {
-    if (sound.find_first_of(" \t\r\n") != std::string::npos) return FMT(TERMINAL_TEXT(_(kFaultSoundName)), sound.c_str());
+    if (sound.find_first_of(" \t\r\n") != std::string::npos)
+      return FMT(TERMINAL_TEXT(_(kFaultSoundName)), sound.c_str());
   }
   return std::string();
 }
@@ -493,7 +496,8 @@ Row_result NEXT_WORD_ROW(Trf_list_reader& r, Word_row& row, std::string& fault) 
     if (r.stopped) return Row_result::end;
     const Line_read got = READ_LIST_LINE(r, line);
     if (got == Line_read::end) return Row_result::end;
-    if (got == Line_read::too_long) return STOP_AT(r, r.line + 1, FMT(TERMINAL_TEXT(_(kFaultRowTooLong)), kMaxRowBytes), fault);
+    if (got == Line_read::too_long)
+      return STOP_AT(r, r.line + 1, FMT(TERMINAL_TEXT(_(kFaultRowTooLong)), kMaxRowBytes), fault);
     if (r.line == 1 && line.compare(0, 3, kUtf8Bom) == 0) line.erase(0, 3);
     if (PASSED_OVER(line)) {
       if (!r.started && !READ_HEADER_LINE(r, line, fault)) return Row_result::fault;

@@ -65,8 +65,7 @@ class ImportTranslations : public ::testing::Test {
   Ran Import(const std::string& args) {
     const std::string out = root_ + "/run.out";
     const std::string err = root_ + "/run.err";
-    const std::string command =
-        "HOME=/nonexistent '" + program_ + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = "HOME=/nonexistent '" + program_ + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFileBytes(out), ReadFileBytes(err)};
   }
@@ -79,10 +78,10 @@ class ImportTranslations : public ::testing::Test {
 TEST_F(ImportTranslations, EachLocaleGetsItsLanguageAndTheSameLesson) {
   struct Case {
     const char* locale;
-    const char* added;       // @STORE@ for the store
+    const char* added;  // @STORE@ for the store
     const char* note;
-    const char* exists;      // @STORE@ for the store
-    const char* bad_rows;    // @LIST@ for the list
+    const char* exists;    // @STORE@ for the store
+    const char* bad_rows;  // @LIST@ for the list
     const char* help_start;
   };
   const char* kEnglishAdded = "added lesson 2 \"words\" (3 entries) to @STORE@: restart lomek, then type 2 or words\n";
@@ -97,14 +96,18 @@ TEST_F(ImportTranslations, EachLocaleGetsItsLanguageAndTheSameLesson) {
       {"C", kEnglishAdded, kEnglishNote, kEnglishExists, kEnglishBadRows, kEnglishHelp},
       {"en_US.UTF-8", kEnglishAdded, kEnglishNote, kEnglishExists, kEnglishBadRows, kEnglishHelp},
       {"fr_FR.UTF-8",
-       "le\xC3\xA7on 2 \xC2\xAB words \xC2\xBB (3 entr\xC3\xA9" "es) ajout\xC3\xA9" "e \xC3\xA0 @STORE@ : relancez lomek, "
+       "le\xC3\xA7on 2 \xC2\xAB words \xC2\xBB (3 entr\xC3\xA9"
+       "es) ajout\xC3\xA9"
+       "e \xC3\xA0 @STORE@ : relancez lomek, "
        "puis tapez 2 ou words\n",
        "2 lignes ont plus de colonnes que question, r\xC3\xA9ponse et \xC3\xA9tiquettes : seules celles-ci ont "
        "\xC3\xA9t\xC3\xA9 prises\n",
-       "lomek-import : @STORE@/lessons/words.txt existe d\xC3\xA9j\xC3\xA0 ; il n'est pas \xC3\xA9" "cras\xC3\xA9\n",
+       "lomek-import : @STORE@/lessons/words.txt existe d\xC3\xA9j\xC3\xA0 ; il n'est pas \xC3\xA9"
+       "cras\xC3\xA9\n",
        "lomek-import : @LIST@ : ligne 2 : pas de r\xC3\xA9ponse\n"
        "lomek-import : @LIST@ : ligne 3 : pas de question\n"
-       "lomek-import : 2 lignes incorrectes ; rien n'a \xC3\xA9t\xC3\xA9 \xC3\xA9" "crit\n",
+       "lomek-import : 2 lignes incorrectes ; rien n'a \xC3\xA9t\xC3\xA9 \xC3\xA9"
+       "crit\n",
        "Utilisation : lomek-import [OPTION]... LISTE [LE\xC3\x87ON]\n              lomek-import --help | --version\n"},
   };
   std::string lesson_in_c;
@@ -178,8 +181,10 @@ TEST_F(ImportTranslations, FrenchCountsOneBadRowInTheSingular) {
   WriteFileBytes(root_ + "/one.tsv", "question\tresponse\nchien\t\n");
   const Ran run = Import("--store '" + store + "' '" + root_ + "/one.tsv'");
   EXPECT_EQ(1, run.status);
-  EXPECT_EQ("lomek-import : " + root_ + "/one.tsv : ligne 2 : pas de r\xC3\xA9ponse\n"
-            "lomek-import : 1 ligne incorrecte ; rien n'a \xC3\xA9t\xC3\xA9 \xC3\xA9" "crit\n",
+  EXPECT_EQ("lomek-import : " + root_ +
+                "/one.tsv : ligne 2 : pas de r\xC3\xA9ponse\n"
+                "lomek-import : 1 ligne incorrecte ; rien n'a \xC3\xA9t\xC3\xA9 \xC3\xA9"
+                "crit\n",
             run.err);
 }
 
