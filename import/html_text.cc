@@ -52,6 +52,12 @@ constexpr Coded_entity kOtherEntities[] = {
 constexpr const char* kBlockTags[] = {"div", "p", "li", "tr", "h1", "h2", "h3", "h4", "h5", "h6"};
 constexpr const char* kLineBreakTag = "br";
 
+// The letters and digits of a tag name are ASCII ones, whatever the
+// user's locale: the bytes of UTF-8 text never count as letters, so that
+// the lesson comes out the same in every locale.
+bool IS_ASCII_LETTER(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IS_ASCII_ALNUM(unsigned char c) { return IS_ASCII_LETTER(c) || (c >= '0' && c <= '9'); }
+
 void APPEND_UTF8(uint32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -132,7 +138,7 @@ size_t DECODE_ENTITY_AT(const std::string& text, size_t i, std::string& out) {
 bool STARTS_TAG(const std::string& html, size_t i) {
   if (i + 1 >= html.size()) return false;
   const unsigned char c = static_cast<unsigned char>(html[i + 1]);
-  return std::isalpha(c) || c == '/' || c == '!' || c == '?';
+  return IS_ASCII_LETTER(c) || c == '/' || c == '!' || c == '?';
 }
 
 // The position of the ">" that closes the tag opened at html[i], passing
@@ -158,7 +164,7 @@ std::string TAG_NAME(const std::string& html, size_t from, size_t to) {
   size_t k = from + 1;
   if (k < to && html[k] == '/') k++;
   std::string name;
-  for (; k < to && std::isalnum(static_cast<unsigned char>(html[k])); k++) {
+  for (; k < to && IS_ASCII_ALNUM(static_cast<unsigned char>(html[k])); k++) {
     name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[k])));
   }
   return name;

@@ -65,7 +65,8 @@ List_pass CHECK_LIST(FILE* fp, const Import_request& request, Trf_entry_names& n
   std::string fault;
   for (Row_result got; (got = NEXT_WORD_ROW(reader, row, fault)) != Row_result::end;) {
     if (got == Row_result::fault) {
-      if (++pass.faults <= kMaxFaultsShown) fprintf(err, kTextRowFault, request.list.c_str(), fault.c_str());
+      if (++pass.faults <= kMaxFaultsShown)
+        fprintf(err, TERMINAL_TEXT(_(kTextRowFault)), request.list.c_str(), fault.c_str());
       continue;
     }
     pass.entries++;
@@ -75,7 +76,7 @@ List_pass CHECK_LIST(FILE* fp, const Import_request& request, Trf_entry_names& n
   }
   if (pass.faults > kMaxFaultsShown) {
     const size_t more = pass.faults - kMaxFaultsShown;
-    fprintf(err, PLURAL(kTextMoreBadRows, more), request.list.c_str(), more);
+    fprintf(err, TERMINAL_TEXT(MORE_BAD_ROWS_TEXT(more)), request.list.c_str(), more);
   }
   return pass;
 }
@@ -146,8 +147,8 @@ bool SAME_FILE(const std::string& a, const std::string& b) {
 }
 
 void PRINT_NOTES(const List_pass& pass, const std::string& shown_store, FILE* out) {
-  if (pass.extra > 0) fprintf(out, PLURAL(kTextExtraColumns, pass.extra), pass.extra);
-  if (pass.sounds > 0) fprintf(out, PLURAL(kTextSounds, pass.sounds), pass.sounds, shown_store.c_str());
+  if (pass.extra > 0) fprintf(out, TERMINAL_TEXT(EXTRA_COLUMNS_TEXT(pass.extra)), pass.extra);
+  if (pass.sounds > 0) fprintf(out, TERMINAL_TEXT(SOUNDS_TEXT(pass.sounds)), pass.sounds, shown_store.c_str());
 }
 
 }  // namespace
@@ -169,14 +170,14 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   char real[PATH_MAX];
   struct stat st;
   if (realpath(request.store.c_str(), real) == nullptr || stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) {
-    fprintf(err, kTextNoStore, SHOWN(request.store).c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextNoStore)), SHOWN(request.store).c_str());
     return 1;
   }
   const std::string store = real;
   const std::string shown_store = SHOWN(store);
   const std::string name = request.lesson.empty() ? DEFAULT_LESSON_NAME(request.list) : request.lesson;
   if (!IS_LESSON_NAME(name)) {
-    fprintf(err, kTextBadLessonName, name.c_str(), kMaxLessonName);
+    fprintf(err, TERMINAL_TEXT(_(kTextBadLessonName)), name.c_str(), kMaxLessonName);
     return 1;
   }
   const std::string word = std::string(kStoreLessons) + "/" + name;
@@ -184,7 +185,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   const std::string lesson_path = store + "/" + word;
   const std::string shown_lesson = shown_store + "/" + word;
   if (lstat(lesson_path.c_str(), &st) == 0) {
-    fprintf(err, kTextLessonExists, shown_lesson.c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextLessonExists)), shown_lesson.c_str());
     return 1;
   }
 
@@ -196,34 +197,35 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   std::string new_conf;
   if (!request.no_conf) {
     if (lstat(conf_path.c_str(), &st) != 0) {
-      fprintf(err, kTextNoConf, shown_store.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextNoConf)), shown_store.c_str());
       return 1;
     }
     const Trf_store_list before = READ_STORE_LIST(store);
     if (!before.read) {
-      fprintf(err, kTextConfUnreadable, shown_conf.c_str(), before.stop_text.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextConfUnreadable)), shown_conf.c_str(), before.stop_text.c_str());
       return 1;
     }
     for (size_t i = 0; i < before.lessons.size(); i++) {
       if (BASE_NAME(before.lessons[i].path) == name) {
-        fprintf(err, kTextFileNameTaken, static_cast<int>(i + 1), before.lessons[i].path.c_str(), name.c_str());
+        fprintf(err, TERMINAL_TEXT(_(kTextFileNameTaken)), static_cast<int>(i + 1), before.lessons[i].path.c_str(),
+                name.c_str());
         return 1;
       }
     }
     alias = UNIQUE_ALIAS(alias, before.lessons);
     if (!READ_WHOLE(conf_path, conf)) {
-      fprintf(err, kTextCannotRead, shown_conf.c_str(), strerror(errno));
+      fprintf(err, TERMINAL_TEXT(_(kTextCannotRead)), shown_conf.c_str(), strerror(errno));
       return 1;
     }
     // A lomek.conf that the user made read-only is not changed behind
     // their back.
     if (access(conf_path.c_str(), W_OK) != 0) {
-      fprintf(err, kTextCannotWrite, shown_conf.c_str(), strerror(errno));
+      fprintf(err, TERMINAL_TEXT(_(kTextCannotWrite)), shown_conf.c_str(), strerror(errno));
       return 1;
     }
     std::optional<std::string> changed = CONF_WITH_LESSON(conf, word);
     if (!changed) {
-      fprintf(err, kTextConfNoListEnd, shown_conf.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextConfNoListEnd)), shown_conf.c_str());
       return 1;
     }
     new_conf = *changed;
@@ -232,31 +234,31 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   // The first reading: every row checked.
   FILE* list = fopen(request.list.c_str(), "rb");
   if (list == nullptr) {
-    fprintf(err, kTextCannotRead, request.list.c_str(), strerror(errno));
+    fprintf(err, TERMINAL_TEXT(_(kTextCannotRead)), request.list.c_str(), strerror(errno));
     return 1;
   }
   // The list is read twice: a folder or a pipe will not do.
   struct stat list_before;
   if (fstat(fileno(list), &list_before) != 0 || !S_ISREG(list_before.st_mode)) {
     fclose(list);
-    fprintf(err, kTextNotAFile, request.list.c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextNotAFile)), request.list.c_str());
     return 1;
   }
   Trf_entry_names names;
   const List_pass pass = CHECK_LIST(list, request, names, err);
   if (ferror(list) != 0) {
     fclose(list);
-    fprintf(err, kTextCannotRead, request.list.c_str(), strerror(EIO));
+    fprintf(err, TERMINAL_TEXT(_(kTextCannotRead)), request.list.c_str(), strerror(EIO));
     return 1;
   }
   if (pass.faults > 0) {
     fclose(list);
-    fprintf(err, PLURAL(kTextBadRows, pass.faults), pass.faults);
+    fprintf(err, TERMINAL_TEXT(BAD_ROWS_TEXT(pass.faults)), pass.faults);
     return 1;
   }
   if (pass.entries == 0) {
     fclose(list);
-    fprintf(err, kTextNoEntry, request.list.c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextNoEntry)), request.list.c_str());
     return 1;
   }
   SEAL_NAMES(names);
@@ -267,7 +269,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
     made_dir = true;
   } else if (errno != EEXIST) {
     fclose(list);
-    fprintf(err, kTextCannotWrite, (shown_store + "/" + kStoreLessons).c_str(), strerror(errno));
+    fprintf(err, TERMINAL_TEXT(_(kTextCannotWrite)), (shown_store + "/" + kStoreLessons).c_str(), strerror(errno));
     return 1;
   }
   auto undo_dir = [&]() {
@@ -278,7 +280,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
     const int e = errno;
     fclose(list);
     undo_dir();
-    fprintf(err, kTextCannotWrite, shown_lesson.c_str(), strerror(e));
+    fprintf(err, TERMINAL_TEXT(_(kTextCannotWrite)), shown_lesson.c_str(), strerror(e));
     return 1;
   }
   rewind(list);
@@ -291,23 +293,23 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   if (!same) {
     ABORT_REPLACE(rep);
     undo_dir();
-    fprintf(err, kTextListChanged, request.list.c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextListChanged)), request.list.c_str());
     return 1;
   }
   const int link_err = LINK_NEW_FILE(rep);
   if (link_err != 0) {
     undo_dir();
     if (link_err == EEXIST) {
-      fprintf(err, kTextLessonExists, shown_lesson.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextLessonExists)), shown_lesson.c_str());
     } else {
-      fprintf(err, kTextCannotWrite, shown_lesson.c_str(), strerror(link_err));
+      fprintf(err, TERMINAL_TEXT(_(kTextCannotWrite)), shown_lesson.c_str(), strerror(link_err));
     }
     return 1;
   }
-  const std::string entries = FMT(PLURAL(kTextEntries, pass.entries), pass.entries);
+  const std::string entries = FMT(TERMINAL_TEXT(ENTRIES_TEXT(pass.entries)), pass.entries);
   if (request.no_conf) {
-    fprintf(out, kTextWritten, entries.c_str(), shown_lesson.c_str());
-    fprintf(out, kTextAddLine, word.c_str());
+    fprintf(out, TERMINAL_TEXT(_(kTextWritten)), entries.c_str(), shown_lesson.c_str());
+    fprintf(out, TERMINAL_TEXT(_(kTextAddLine)), word.c_str());
     PRINT_NOTES(pass, shown_store, out);
     return 0;
   }
@@ -320,7 +322,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   std::string now;
   if (!READ_WHOLE(conf_path, now) || now != conf) {
     take_back();
-    fprintf(err, kTextConfChanged, shown_conf.c_str());
+    fprintf(err, TERMINAL_TEXT(_(kTextConfChanged)), shown_conf.c_str());
     return 1;
   }
   // A lomek.conf that is a link to the user's own file stays one.
@@ -329,7 +331,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   if (!REPLACE_WHOLE(conf_target, new_conf)) {
     const int e = errno;
     take_back();
-    fprintf(err, kTextCannotWrite, shown_conf.c_str(), strerror(e));
+    fprintf(err, TERMINAL_TEXT(_(kTextCannotWrite)), shown_conf.c_str(), strerror(e));
     return 1;
   }
   // The lesson's number as lomek will give it.
@@ -343,12 +345,12 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
     if (REPLACE_WHOLE(conf_target, conf)) {
       take_back();
     } else {
-      fprintf(err, kTextNotRestored, shown_conf.c_str(), strerror(errno));
+      fprintf(err, TERMINAL_TEXT(_(kTextNotRestored)), shown_conf.c_str(), strerror(errno));
     }
     if (after.read) {
-      fprintf(err, kTextNotInList, shown_conf.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextNotInList)), shown_conf.c_str());
     } else {
-      fprintf(err, kTextNotListed, shown_conf.c_str(), after.stop_text.c_str());
+      fprintf(err, TERMINAL_TEXT(_(kTextNotListed)), shown_conf.c_str(), after.stop_text.c_str());
     }
     return 1;
   }
@@ -357,7 +359,7 @@ int IMPORT_WORD_LIST(const Import_request& request, FILE* out, FILE* err) {
   if (places.size() > 1) REPLACE_WHOLE(conf_target, conf);
   const int number = static_cast<int>(places[0] + 1);
   const std::string& shown_alias = after.lessons[places[0]].alias;
-  fprintf(out, kTextAdded, number, shown_alias.c_str(), entries.c_str(), shown_store.c_str(), number,
+  fprintf(out, TERMINAL_TEXT(_(kTextAdded)), number, shown_alias.c_str(), entries.c_str(), shown_store.c_str(), number,
           shown_alias.c_str());
   PRINT_NOTES(pass, shown_store, out);
   return 0;

@@ -8,6 +8,7 @@
 #include "import/import_list.h"
 #include "import/import_texts.h"
 #include "lomek_version.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -33,15 +34,19 @@ bool IS_OPTION(const char* arg, const char* option) {
   return strncmp(arg, option, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
 }
 
+// `format` is a message id of import_texts.h with one %s.
 int USAGE_ERROR(const char* format, const char* what) {
-  fprintf(stderr, format, what);
-  fputs(kUsage, stderr);
+  fprintf(stderr, TERMINAL_TEXT(_(format)), what);
+  fputs(TERMINAL_TEXT(_(kUsage)), stderr);
   return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's language, from the catalogues of the build tree or of the
+  // install, as lomek.x finds them.
+  START_TRANSLATIONS(PROGRAM_LOCALE_DIR());
   Import_request request;
   std::string store;
   std::vector<std::string> names;
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     } else if (strcmp(arg, "--") == 0) {
       options_end = true;
     } else if (strcmp(arg, "--help") == 0) {
-      fputs(kUsage, stdout);
+      fputs(TERMINAL_TEXT(_(kUsage)), stdout);
       return 0;
     } else if (strcmp(arg, "--version") == 0) {
       printf(kTextVersion, kLomekVersion);
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
     }
   }
   if (names.empty() || names.size() > 2) {
-    fputs(kUsage, stderr);
+    fputs(TERMINAL_TEXT(_(kUsage)), stderr);
     return kExitUsage;
   }
   request.list = names[0];
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
   if (store.empty()) {
     std::optional<std::string> home_store = DEFAULT_STORE();
     if (!home_store) {
-      fputs(kTextNoHome, stderr);
+      fputs(TERMINAL_TEXT(_(kTextNoHome)), stderr);
       return kExitUsage;
     }
     store = *home_store;

@@ -12,6 +12,7 @@
 #include "app/lomek_0.h"
 #include "config/conf_line.h"
 #include "config/furch_set.h"
+#include "import/import_texts.h"
 #include "store/catalogue.h"
 #include "util/stop.h"
 #include "util/strings.h"
@@ -281,7 +282,12 @@ Trf_store_list READ_STORE_LIST(const std::string& store) {
     while (!result.stop_text.empty() && (result.stop_text.back() == '\n' || result.stop_text.back() == ' ')) {
       result.stop_text.pop_back();
     }
-    if (result.stop_text.empty()) result.stop_text = FMT("status %d", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    if (result.stop_text.empty()) {
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      // TRANSLATORS: what lomek says when its reading of lomek.conf ended
+      // without a word: the exit status of that reading.
+      result.stop_text = FMT(TERMINAL_TEXT(_("status %d")), code);
+    }
     return result;
   }
   for (size_t at = 1; at < bytes.size();) {

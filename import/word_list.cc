@@ -53,8 +53,9 @@ constexpr Column_name kColumnNames[] = {
     {"r", Column_kind::response},        {"translation", Column_kind::response}, {"tags", Column_kind::tags},
 };
 
+// `text` with its ASCII capitals made small, whatever the user's locale.
 std::string LOWER(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   return text;
 }
 
@@ -81,7 +82,9 @@ std::vector<std::string> SPLIT_BLANKS(const std::string& text) {
   return words;
 }
 
-std::string LINE_FAULT(int line, const std::string& what) { return FMT(kFaultLine, line, what.c_str()); }
+std::string LINE_FAULT(int line, const std::string& what) {
+  return FMT(TERMINAL_TEXT(_(kFaultLine)), line, what.c_str());
+}
 
 // True when the line is blank or its first non-blank character is "#".
 bool PASSED_OVER(const std::string& line) {
@@ -167,7 +170,7 @@ void FEED_RECORD(Trf_record& rec, const std::string& text, char separator, bool 
         if (c == separator) {
           end_field();
         } else {
-          if (c == '"' && strict && rec.fault == nullptr) rec.fault = kFaultQuoteInField;
+          if (c == '"' && strict && rec.fault == nullptr) rec.fault = TERMINAL_TEXT(_(kFaultQuoteInField));
           rec.field += c;
         }
         break;
@@ -187,14 +190,14 @@ void FEED_RECORD(Trf_record& rec, const std::string& text, char separator, bool 
         } else if (SKIPPED_BLANK(c, separator)) {
           rec.state = State::after_quotes;
         } else {
-          stray(kFaultTextAfterQuote, c);
+          stray(TERMINAL_TEXT(_(kFaultTextAfterQuote)), c);
         }
         break;
       case State::after_quotes:
         if (c == separator) {
           end_field();
         } else if (!SKIPPED_BLANK(c, separator)) {
-          stray(kFaultTextAfterQuote, c);
+          stray(TERMINAL_TEXT(_(kFaultTextAfterQuote)), c);
         }
         break;
     }
@@ -252,14 +255,14 @@ bool READ_HEADER_LINE(Trf_list_reader& r, const std::string& line, std::string& 
   if (key == kKeySeparator) {
     std::optional<char> separator = SEPARATOR_NAMED(value);
     if (!separator) {
-      fault = LINE_FAULT(r.line, FMT(kFaultSeparatorHeader, value.c_str()));
+      fault = LINE_FAULT(r.line, FMT(TERMINAL_TEXT(_(kFaultSeparatorHeader)), value.c_str()));
       return false;
     }
     r.header_separator = separator;
   } else if (key == kKeyHtml) {
     const std::string v = LOWER(value);
     if (v != "true" && v != "false") {
-      fault = LINE_FAULT(r.line, FMT(kFaultHtmlHeader, value.c_str()));
+      fault = LINE_FAULT(r.line, FMT(TERMINAL_TEXT(_(kFaultHtmlHeader)), value.c_str()));
       return false;
     }
     r.html = v == "true";
@@ -269,7 +272,7 @@ bool READ_HEADER_LINE(Trf_list_reader& r, const std::string& line, std::string& 
     char* end = nullptr;
     const long n = strtol(value.c_str(), &end, 10);
     if (value.empty() || *end != '\0' || n < 1 || n > static_cast<long>(kMaxRowBytes)) {
-      fault = LINE_FAULT(r.line, FMT(kFaultColumnHeader, key.c_str(), value.c_str()));
+      fault = LINE_FAULT(r.line, FMT(TERMINAL_TEXT(_(kFaultColumnHeader)), key.c_str(), value.c_str()));
       return false;
     }
     if (key == kKeyTagsColumn) {
@@ -411,9 +414,9 @@ std::string SIDE_TEXT(const Trf_list_reader& r, const std::string& field, std::v
 
 // What is wrong with the entry `row`, or "" when nothing is.
 std::string ROW_FAULT(const Word_row& row) {
-  if (row.question.empty() && row.sounds.empty()) return kFaultNoQuestion;
-  if (row.response.empty()) return kFaultNoResponse;
-  if (ENTRY_NAME(row).empty()) return kFaultNoName;
+  if (row.question.empty() && row.sounds.empty()) return TERMINAL_TEXT(_(kFaultNoQuestion));
+  if (row.response.empty()) return TERMINAL_TEXT(_(kFaultNoResponse));
+  if (ENTRY_NAME(row).empty()) return TERMINAL_TEXT(_(kFaultNoName));
   std::string marker;
   for (const std::string* text : {&row.question, &row.response}) {
     if (marker.empty()) marker = FIELD_MARKER(*text);
@@ -425,9 +428,10 @@ std::string ROW_FAULT(const Word_row& row) {
   for (const std::string& sound : row.sounds) {
     if (marker.empty()) marker = FIELD_MARKER(sound);
   }
-  if (!marker.empty()) return FMT(kFaultMarker, marker.c_str());
+  if (!marker.empty()) return FMT(TERMINAL_TEXT(_(kFaultMarker)), marker.c_str());
   for (const std::string& sound : row.sounds) {
-    if (sound.find_first_of(" \t\r\n") != std::string::npos) return FMT(kFaultSoundName, sound.c_str());
+    if (sound.find_first_of(" \t\r\n") != std::string::npos)
+      return FMT(TERMINAL_TEXT(_(kFaultSoundName)), sound.c_str());
   }
   return std::string();
 }
@@ -492,7 +496,8 @@ Row_result NEXT_WORD_ROW(Trf_list_reader& r, Word_row& row, std::string& fault) 
     if (r.stopped) return Row_result::end;
     const Line_read got = READ_LIST_LINE(r, line);
     if (got == Line_read::end) return Row_result::end;
-    if (got == Line_read::too_long) return STOP_AT(r, r.line + 1, FMT(kFaultRowTooLong, kMaxRowBytes), fault);
+    if (got == Line_read::too_long)
+      return STOP_AT(r, r.line + 1, FMT(TERMINAL_TEXT(_(kFaultRowTooLong)), kMaxRowBytes), fault);
     if (r.line == 1 && line.compare(0, 3, kUtf8Bom) == 0) line.erase(0, 3);
     if (PASSED_OVER(line)) {
       if (!r.started && !READ_HEADER_LINE(r, line, fault)) return Row_result::fault;
@@ -511,9 +516,9 @@ Row_result NEXT_WORD_ROW(Trf_list_reader& r, Word_row& row, std::string& fault) 
       while (RECORD_OPEN(rec)) {
         const Line_read more = READ_LIST_LINE(r, line);
         bytes += line.size() + 1;
-        if (more == Line_read::end) return STOP_AT(r, first_line, kFaultQuoteNotClosed, fault);
+        if (more == Line_read::end) return STOP_AT(r, first_line, TERMINAL_TEXT(_(kFaultQuoteNotClosed)), fault);
         if (more == Line_read::too_long || bytes > kMaxRowBytes) {
-          return STOP_AT(r, first_line, FMT(kFaultRowTooLong, kMaxRowBytes), fault);
+          return STOP_AT(r, first_line, FMT(TERMINAL_TEXT(_(kFaultRowTooLong)), kMaxRowBytes), fault);
         }
         rec.field += '\n';
         FEED_RECORD(rec, line, r.separator, r.strict);
