@@ -15,9 +15,9 @@
 constexpr int kTypedEntryMaxLength = 200;
 
 // The lines under the response that say how the typed text compared.
-constexpr const char* kTypedRightLine = N_("right");
+constexpr const char* kTypedRightLine = N_("match");
 constexpr const char* kTypedAccentLine = N_("accent");
-constexpr const char* kTypedWrongLine = N_("wrong");
+constexpr const char* kTypedWrongLine = N_("no match");
 // The answer button's label after a comparison: what Return marks.
 constexpr const char* kAnswerLabelTypedRight = N_("  Verif: Return = right  ");
 constexpr const char* kAnswerLabelTypedWrong = N_("  Verif: Return = wrong  ");
