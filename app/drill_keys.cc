@@ -7,6 +7,7 @@
 #include "app/session_state.h"
 #include "drill/answer.h"
 #include "drill/lesson_flow.h"
+#include "drill/typed_view.h"
 
 namespace {
 
@@ -49,7 +50,45 @@ void START_COMMAND(Trf_book* book, gunichar c) {
   gtk_editable_set_position(GTK_EDITABLE(book->entry_book), -1);
 }
 
+bool IS_RETURN_KEY(guint keyval) { return keyval == GDK_Return || keyval == GDK_KP_Enter; }
+
+// Return in the typed entry: the typed text is compared, and the response
+// revealed with the comparison under it. During the release pause it is
+// held, as a drill key is, and compares what the entry holds then.
+void RUN_TYPED_RETURN(Trf_book* book) {
+  if (IN_RELEASE_PAUSE()) {
+    HOLD_UNTIL_PAUSE_ENDS([book] { RUN_TYPED_RETURN(book); });
+    return;
+  }
+  if (NOTE_TYPED_ANSWER(book)) PRESS_ANSWER(book, 1);
+}
+
 }  // namespace
+
+Drill_key TYPED_DRILL_KEY_OF(guint keyval, guint state) {
+  if ((state & GDK_MOD1_MASK) != 0) return Drill_key::none;
+  const guint key = gdk_keyval_to_lower(keyval);
+  if ((state & GDK_CONTROL_MASK) != 0) {
+    switch (key) {
+      case GDK_Return:
+      case GDK_KP_Enter:
+      case GDK_1:
+      case GDK_KP_1: return Drill_key::answer1;
+      case GDK_2:
+      case GDK_KP_2: return Drill_key::answer2;
+      case GDK_3:
+      case GDK_KP_3: return Drill_key::answer3;
+      case GDK_s: return Drill_key::sound;
+      default: return DRILL_KEY_OF(keyval, state);
+    }
+  }
+  switch (key) {
+    case GDK_Page_Down: return Drill_key::next;
+    case GDK_Page_Up: return Drill_key::prev;
+    case GDK_Escape: return Drill_key::to_entry;
+    default: return Drill_key::none;
+  }
+}
 
 Drill_key DRILL_KEY_OF(guint keyval, guint state) {
   if ((state & GDK_MOD1_MASK) != 0) return Drill_key::none;
@@ -126,11 +165,21 @@ bool RUN_DRILL_KEY(Drill_key key, Trf_book* book) {
 gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data) {
   (void)widget;
   Trf_book* book = static_cast<Trf_book*>(data);
-  const Drill_key key = DRILL_KEY_OF(event->keyval, event->state);
+  const bool plain = (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0;
+  if (TYPED_ENTRY_HAS_FOCUS(book)) {
+    if (plain && IS_RETURN_KEY(event->keyval)) {
+      RUN_TYPED_RETURN(book);
+      return TRUE;
+    }
+    return RUN_DRILL_KEY(TYPED_DRILL_KEY_OF(event->keyval, event->state), book) ? TRUE : FALSE;
+  }
+  Drill_key key = DRILL_KEY_OF(event->keyval, event->state);
   if (ENTRY_HAS_FOCUS(book)) {
     if (event->keyval == GDK_Escape) {
-      if (book->Button1 == nullptr) return FALSE;
-      gtk_widget_grab_focus(book->Button1);
+      // Back to the drill: to the typed entry when it is shown.
+      GtkWidget* drill = TYPED_ENTRY_SHOWN(book) ? book->typed_entry : book->Button1;
+      if (drill == nullptr) return FALSE;
+      gtk_widget_grab_focus(drill);
       return TRUE;
     }
     if (!ACTS_FROM_ENTRY(key)) return FALSE;
@@ -139,6 +188,13 @@ gboolean callback_key_book(GtkWidget* widget, GdkEventKey* event, gpointer data)
     // keys, as after a lesson command.
     if (key != Drill_key::quit && book->Button1 != nullptr) gtk_widget_grab_focus(book->Button1);
     return TRUE;
+  }
+  // After a typed answer was compared, Return marks the response as the
+  // comparison suggests.
+  const int suggestion = TYPED_SUGGESTION();
+  if (plain && IS_RETURN_KEY(event->keyval) && suggestion != 0 && book->start_lesson >= kStageDrill &&
+      book->state == kCardResponse) {
+    key = suggestion == kButtonRight ? Drill_key::answer1 : Drill_key::answer3;
   }
   if (RUN_DRILL_KEY(key, book)) return TRUE;
   const gunichar c = COMMAND_START_CHAR(event->keyval, event->state);

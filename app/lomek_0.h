@@ -195,6 +195,8 @@ struct Trf_book {
   int quit_done = 0;       // 1 once the quit sequence has run (Quit or the window closed)
   GtkWidget* progress_label = nullptr;  // how the drill is going, under the drill row
   std::string special_command;  // the command that built the special lesson (CP1252)
+  int typed = 0;           // 1 = answers are typed (the entry under the card pane)
+  GtkWidget* typed_entry = nullptr;  // where an answer is typed, shown at a question
 };
 
 #endif  // LOMEK_APP_LOMEK_0_H

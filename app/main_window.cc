@@ -15,6 +15,8 @@
 #include "drill/card_pane.h"
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
+#include "drill/typed_prefs.h"
+#include "drill/typed_view.h"
 #include "textpane/button_tips.h"
 #include "textpane/text_pane.h"
 #include "util/i18n.h"
@@ -62,6 +64,8 @@ void SET_DRILL_DEFAULTS(Trf_book* book, const Start_State* s_state) {
   book->start_lesson = kStageNothing;
   book->interro_sound = 1;
   book->quit_done = 0;
+  // Typed answers as the user last chose them; off without the file.
+  book->typed = READ_TYPED_PREF(kPrefsFile) ? 1 : 0;
 }
 
 // "destroy" of the window: the end of the main loop, when one runs.
@@ -150,6 +154,15 @@ void BUILD_MAIN_WINDOW(Trf_book* book, const Prenestro* caract_win, const Start_
   gtk_box_pack_start(GTK_BOX(vbox1), scroll_page, TRUE, TRUE, 0);
   GtkWidget* v_page = gtk_vbox_new(FALSE, 0);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scroll_page), v_page);
+
+  // Where an answer is typed, under the card pane: shown at a question
+  // while typed answers are on (SYNC_TYPED_ENTRY), so never by show_all.
+  GtkWidget* typed_entry = gtk_entry_new();
+  gtk_entry_set_max_length(GTK_ENTRY(typed_entry), kTypedEntryMaxLength);
+  gtk_widget_set_style(typed_entry, vocab_style);
+  gtk_widget_set_no_show_all(typed_entry, TRUE);
+  gtk_box_pack_start(GTK_BOX(vbox1), typed_entry, FALSE, FALSE, 0);
+  book->typed_entry = typed_entry;
 
   // The text pane.
   MAKE_TEXT_PANE(book, ss_font_lesson);

@@ -1,7 +1,10 @@
 // Time from a press on the answer button to the first paint of the card it
 // brings, on a lesson of 5000 entries, in the real main window; compared
-// with setting a bare GTK label to the same text and painting it. Runs
+// with setting a bare GTK label to the same text and painting it; and,
+// with typed answers on, the time from Return in the typed entry to the
+// first paint of the comparison under the response. Runs
 // under the display of DISPLAY, or starts its own Xvfb when none is set.
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -17,6 +20,10 @@
 #include "bench/window_support.h"
 #include "drill/answer.h"
 #include "drill/card_display.h"
+#include "app/drill_keys.h"
+#include "drill/drill_progress.h"
+#include "drill/typed_view.h"
+#include "util/i18n.h"
 
 namespace {
 
@@ -96,6 +103,8 @@ int main(int argc, char** argv) {
 
   std::vector<double> press_ms;
   int missed = 0;
+  std::vector<double> typed_ms;
+  int typed_missed = 0;
   auto start = std::make_unique<Trf_start>();
   {
     QuietStdout quiet;
@@ -125,6 +134,33 @@ int main(int argc, char** argv) {
         press_ms.push_back(Seconds(from, g_watch.painted) * 1e3);
       }
     }
+
+    // Typed answers on: Return in the entry, as the key handler gets it,
+    // to the first paint of the comparison's verdict line.
+    book.typed = 1;
+    SHOW_DRILL_PROGRESS(&book);
+    for (int i = 0; i < kMarkings; i++) {
+      HANDLE_BENCH_EVENTS();
+      gtk_entry_set_text(GTK_ENTRY(book.typed_entry), "a typed answer");
+      GdkEventKey key = {};
+      key.type = GDK_KEY_PRESS;
+      key.window = gtk_widget_get_window(book.pWindow);
+      key.keyval = GDK_Return;
+      g_release_pause_seconds = kReleasePause;
+      g_watch.prefix = _(kTypedWrongLine);
+      g_watch.armed = true;
+      const Clock::time_point from = Clock::now();
+      callback_key_book(book.pWindow, &key, &book);
+      WAIT_FOR_PAINT();
+      if (g_watch.armed) {
+        typed_missed++;
+        g_watch.armed = false;
+      } else {
+        typed_ms.push_back(Seconds(from, g_watch.painted) * 1e3);
+      }
+      g_release_pause_seconds = 0;
+      PRESS(book.Button1, 3);  // wrong: the next card
+    }
     g_watch.pane = nullptr;
   }
   const std::vector<double> bare_ms = BASELINE(kMarkings);
@@ -140,5 +176,9 @@ int main(int argc, char** argv) {
 
   // lomek's own share: the press less what GTK needs to paint the text.
   printf("paint: %.3f ms (goal 5)\n", std::max(0.0, press - bare));
+  if (typed_missed > 0) printf("typed answers whose comparison was not painted: %d\n", typed_missed);
+  const double typed = Median(typed_ms);
+  printf("typed answers, Return to first paint of the comparison (median): %.3f ms\n", typed);
+  printf("typed paint: %.3f ms (goal 5)\n", std::max(0.0, typed - bare));
   return 0;
 }

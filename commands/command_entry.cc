@@ -15,6 +15,7 @@
 #include "drill/lesson_flow.h"
 #include "drill/progress_note.h"
 #include "drill/tag_list_pane.h"
+#include "drill/typed_view.h"
 #include "schedule/special_lessons.h"
 #include "schedule/worst_lessons.h"
 #include "store/catalogue.h"
@@ -71,6 +72,11 @@ std::vector<std::string> SPLIT_WORDS(const std::string& text) {
 
 int RUN_SOUND(const std::string& text, const Command_row&, Trf_book* book) {
   SOUND_COMMAND(text, book);
+  return 0;
+}
+
+int RUN_TYPE(const std::string& text, const Command_row&, Trf_book* book) {
+  TYPE_COMMAND(text, book);
   return 0;
 }
 
@@ -185,6 +191,7 @@ GtkStyle* ENTRY_STYLE(GtkWidget* entry, bool focused) {
 // The command table, in the order in which the rows are tried.
 const Command_row kCommandTable[] = {
     {"!sound", Command_match::prefix, RUN_SOUND, Command_page::sound_only, 0},
+    {"!type", Command_match::prefix, RUN_TYPE, Command_page::sound_only, 0},
     {"!new", Command_match::word_ends, RUN_NEW, Command_page::generated, 0},
     {"!bal", Command_match::word_ends, RUN_BAL, Command_page::generated, 0},
     {"!worst", Command_match::word_ends, RUN_WORST<kWorstScore>, Command_page::generated, 0},
@@ -245,6 +252,19 @@ void SOUND_COMMAND(const std::string& text, Trf_book* book) {
   }
   printf("SOUND_COMMAND sound=%d\n", book->sound);
   SET_BUTTON_LABEL(book->button_sound, book->sound == 1 ? kSoundOnLabel : kSoundOffLabel);
+}
+
+void TYPE_COMMAND(const std::string& text, Trf_book* book) {
+  std::string rest = WORDS_AFTER_COMMAND(text, std::string("!type").size());
+  int typed = book->typed == 1 ? 0 : 1;
+  if (rest.compare(0, 2, "on") == 0) {
+    typed = 1;
+  } else if (rest.compare(0, 3, "off") == 0) {
+    typed = 0;
+  }
+  printf("TYPE_COMMAND typed=%d\n", typed);
+  SET_TYPED_MODE(book, typed);
+  SHOW_DRILL_PROGRESS(book);
 }
 
 void APPLY_DIRECTION_WORD(const std::string& rest, Trf_book* book) {

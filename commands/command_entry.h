@@ -80,6 +80,12 @@ std::string WORDS_AFTER_COMMAND(const std::string& text, size_t word_length);
 // button (when built) shows kSoundOnLabel or kSoundOffLabel.
 void SOUND_COMMAND(const std::string& text, Trf_book* book);
 
+// "!type", "!type on", "!type off": after "!type" and any blanks, "on"
+// turns typed answers on, "off" off, anything else switches them
+// (SET_TYPED_MODE, which keeps the choice in kPrefsFile); the progress
+// line is drawn again.
+void TYPE_COMMAND(const std::string& text, Trf_book* book);
+
 // The direction word of the special-lesson commands: `rest` beginning with
 // "qr" sets sens_qr to 1, with "rq" to 2; any other text changes nothing.
 // When sens_qr changed, the direction button (when built) shows

@@ -13,6 +13,7 @@
 #include "drill/drill_progress.h"
 #include "drill/lesson_flow.h"
 #include "drill/progress_note.h"
+#include "drill/typed_view.h"
 #include "schedule/error_score.h"
 #include "store/posit_slots.h"
 #include "store/stat_line.h"
@@ -278,10 +279,18 @@ gboolean callback_ok_nok(GtkWidget* widget, GdkEventButton* event, gpointer data
     // notes that showing it posts stay.
     SHOW_DRILL_PROGRESS(book);
     DISPLAY_ARTICLE(book);
+    // A typed answer is compared under the response, in the same paint.
+    if (const char* typed_label = SHOW_TYPED_COMPARISON(book)) {
+      SET_ANSWER_BUTTON(book, kAnswerStyleVerif, typed_label);
+      SHOW_DRILL_PROGRESS(book);
+    } else {
+      FORGET_TYPED_ANSWER();
+    }
     RELEASE_PAUSE(book);
     return TRUE;
   }
 
+  FORGET_TYPED_ANSWER();
   MARK_RESPONSE(book, button);
   JOURNAL_MARKING(book, button);
   SET_ANSWER_BUTTON(book, kAnswerStyleQuestion, kAnswerLabelQuestion);

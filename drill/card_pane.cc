@@ -84,8 +84,20 @@ void DISPLAY_LINE(std::string& ss, int& tnb_line, int& tlblanc, Trf_book* book, 
   if (tnb_line < 0 || tnb_line >= kMaxCardLines) return;
 
   std::string utf8 = UTF8_FROM_CP1252(ss);
+  ADD_PANE_LABEL(gtk_label_new(utf8.c_str()), tnb_line, book, look);
+  tlblanc = lblanc;
+}
+
+void DISPLAY_MARKUP_LINE(const std::string& markup, int& tnb_line, Trf_book* book, Card_line_look look) {
+  if (book->v_page == nullptr) return;
+  if (tnb_line < 0 || tnb_line >= kMaxCardLines) return;
+  GtkWidget* label = gtk_label_new(nullptr);
+  gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
+  ADD_PANE_LABEL(label, tnb_line, book, look);
+}
+
+void ADD_PANE_LABEL(GtkWidget* label, int& tnb_line, Trf_book* book, Card_line_look look) {
   GtkWidget* box = gtk_hbox_new(FALSE, 0);
-  GtkWidget* label = gtk_label_new(utf8.c_str());
   gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
   if (PangoAttrList* attributes = LINE_ATTRIBUTES(look)) {
     gtk_label_set_attributes(GTK_LABEL(label), attributes);
@@ -101,7 +113,6 @@ void DISPLAY_LINE(std::string& ss, int& tnb_line, int& tlblanc, Trf_book* book, 
   book->lbox2[tnb_line] = box;
   book->wbutton[tnb_line] = label;
   tnb_line++;
-  tlblanc = lblanc;
 }
 
 void SHOW_CARD_LINE(const std::string& text, int& tlblanc, Trf_book* book) {

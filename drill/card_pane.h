@@ -5,6 +5,8 @@
 
 #include "app/lomek_0.h"
 
+#include <gtk/gtk.h>
+
 #include <string>
 
 // The line that closes every card and confirmation page.
@@ -41,6 +43,17 @@ enum class Card_line_look {
 // Without a card pane the text is prepared and nothing is added.
 void DISPLAY_LINE(std::string& ss, int& tnb_line, int& tlblanc, Trf_book* book,
                   Card_line_look look = Card_line_look::page);
+
+// Appends one line given as Pango markup (UTF-8, its data escaped by the
+// caller) to the card pane, with the look and wrapping of DISPLAY_LINE;
+// nothing beyond kMaxCardLines lines. `tnb_line` counts the line added.
+void DISPLAY_MARKUP_LINE(const std::string& markup, int& tnb_line, Trf_book* book,
+                         Card_line_look look = Card_line_look::side);
+
+// Packs `label` as line `tnb_line` of the pane (in a box kept in the
+// book's slots), with book->style, the attributes of `look` and the
+// pane's wrapping, shows it and counts it. Requires the pane and a slot.
+void ADD_PANE_LABEL(GtkWidget* label, int& tnb_line, Trf_book* book, Card_line_look look);
 
 // DISPLAY_LINE of a literal, with book->nb_line as the count.
 void SHOW_CARD_LINE(const std::string& text, int& tlblanc, Trf_book* book);

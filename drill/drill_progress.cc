@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "drill/progress_note.h"
+#include "drill/typed_view.h"
 #include "store/catalogue.h"
 #include "store/posit_slots.h"
 #include "store/stat_walk.h"
@@ -117,6 +118,9 @@ std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::
 }
 
 void SHOW_DRILL_PROGRESS(Trf_book* book) {
+  // Every change of the drill's page or card draws this line: the typed
+  // entry follows it here.
+  SYNC_TYPED_ENTRY(book);
   Trf_drill_tally& tally = ANSWER_MEMORY().tally;
   if (!tally.every_entry_told && EVERY_ENTRY_ANSWERED(book)) {
     tally.every_entry_told = true;

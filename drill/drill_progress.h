@@ -87,6 +87,7 @@ std::string WITH_PROGRESS_NOTES(const std::string& text, const std::vector<std::
 // page changes (NOTES_FOR: the lesson, the stage, the card shown and
 // turned, the drill's tally), and, once in a drill, the first time it is
 // drawn with every entry answered, that they are (kEveryEntryAnsweredNote).
+// The typed entry is shown or hidden first (SYNC_TYPED_ENTRY).
 void SHOW_DRILL_PROGRESS(Trf_book* book);
 
 #endif  // LOMEK_DRILL_DRILL_PROGRESS_H

@@ -15,6 +15,7 @@
 #include "drill/card_pane.h"
 #include "drill/card_side.h"
 #include "drill/progress_note.h"
+#include "drill/typed_view.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ void WindowTest::SetUp() {
   CARD_MEMORY() = Trf_card_memory();
   ANSWER_MEMORY() = Trf_answer_memory();
   TAKE_PROGRESS_NOTES();
+  FORGET_TYPED_ANSWER();
   g_release_pause_seconds = 0;
   g_card_random_seed = 7;
   SILENCE_SOUND();
