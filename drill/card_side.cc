@@ -66,6 +66,7 @@ void SOUND_REFERENCE(const std::string& ss, const char* skip, bool range, Trf_bo
     line.whole = true;
   }
   line.text = name;
+  line.sound_reference = true;
   // The file is looked up under the name as the card pane shows it.
   std::string shown = name;
   DECODE_ACCENTS(shown);

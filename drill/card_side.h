@@ -70,6 +70,7 @@ struct Trf_card_line {
   int64_t start = 0;          // range to play; whole file when `whole`
   int64_t stop = 0;
   bool whole = false;
+  bool sound_reference = false;  // the name of a sound reference, not a line of the side
 };
 
 // Tells whether the sound of a line found by READ_CARD_SIDE (`play` set)

@@ -2,6 +2,8 @@
 // response, and the comparison lines in the card pane.
 #include "drill/typed_view.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 
 #include "drill/answer_memory.h"
@@ -79,8 +81,12 @@ std::string EXPECTED_TYPED_TEXT(Trf_book* book) {
   const Trf_sound_check no_sound = [](const Trf_card_line&) { return false; };
   std::vector<Trf_card_line> lines = READ_CARD_SIDE(book->fp, side, mem.add, book, no_sound);
   mem.wq = wq;
-  if (lines.empty()) return std::string();
-  std::string text = lines.front().text;
+  // The names of the side's sound references, shown when their files are
+  // missing, come before its first line: they are not the word to write.
+  auto side_line = std::find_if(lines.begin(), lines.end(),
+                                [](const Trf_card_line& line) { return !line.sound_reference; });
+  if (side_line == lines.end()) return std::string();
+  std::string text = side_line->text;
   const size_t first = text.find_first_not_of(' ');
   text.erase(0, first == std::string::npos ? text.size() : first);
   DECODE_ACCENTS(text);

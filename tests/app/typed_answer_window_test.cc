@@ -296,4 +296,29 @@ TEST_F(TypedSoundAnswers, ASoundCardIsComparedWithItsWrittenQuestion) {
   EXPECT_TRUE(PaneHas("no match")) << PaneText();
 }
 
+// In R->Q the question side is the answer: its first line is the word
+// written after Q>, whether the sound reference before it names a file that
+// is there (played at the response) or one that is missing (its name shown).
+TEST_F(TypedSoundAnswers, InRQTheWrittenQuestionIsExpectedNotTheNameOfItsSound) {
+  for (const bool with_files : {false, true}) {
+    SCOPED_TRACE(with_files ? "sound files there" : "sound files missing");
+    WriteFileBytes(kPrefsFile, "type on\n");
+    StartLomek({kSoundLesson});
+    if (with_files) {
+      WriteWav("lessons/hund.wav");
+      WriteWav("lessons/katze.wav");
+    }
+    KEY(book().pWindow, GDK_d);
+    ASSERT_EQ(kSensRQ, book().sens_qr);
+    ToFirstQuestion();
+    ASSERT_TRUE(PaneHas("the dog") || PaneHas("the cat")) << PaneText();
+    Type(PaneHas("the dog") ? "der Hund" : "die Katze");
+    KEY(book().pWindow, GDK_Return);
+    ASSERT_EQ(kCardResponse, book().state);
+    EXPECT_TRUE(PaneHas("match")) << PaneText();
+    EXPECT_FALSE(PaneHas("no match")) << PaneText();
+    EndLomek();
+  }
+}
+
 }  // namespace
