@@ -70,15 +70,16 @@ Drill_key TYPED_DRILL_KEY_OF(guint keyval, guint state) {
   const guint key = gdk_keyval_to_lower(keyval);
   if ((state & GDK_CONTROL_MASK) != 0) {
     switch (key) {
+      // With Ctrl these stand for the drill's own key, which types here.
       case GDK_Return:
       case GDK_KP_Enter:
       case GDK_1:
-      case GDK_KP_1: return Drill_key::answer1;
+      case GDK_KP_1:
       case GDK_2:
-      case GDK_KP_2: return Drill_key::answer2;
+      case GDK_KP_2:
       case GDK_3:
-      case GDK_KP_3: return Drill_key::answer3;
-      case GDK_s: return Drill_key::sound;
+      case GDK_KP_3:
+      case GDK_s: return DRILL_KEY_OF(keyval, state & ~GDK_CONTROL_MASK);
       default: return DRILL_KEY_OF(keyval, state);
     }
   }
