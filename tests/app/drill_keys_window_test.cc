@@ -27,34 +27,6 @@ namespace {
 
 using DrillKeys = WindowTest;
 
-constexpr guint kNoModifier = 0;
-
-// A key press put into GDK's queue for `widget`'s window, then every
-// pending event handled: GTK hands it to the window, which hands it to its
-// focus widget unless a handler takes it.
-void KEY(GtkWidget* widget, guint keyval, guint state = kNoModifier) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  event->key.state = state;
-  gchar text[8] = {};
-  const gunichar c = gdk_keyval_to_unicode(keyval);
-  if (c >= 0x20) g_unichar_to_utf8(c, text);
-  event->key.string = g_strdup(text);
-  event->key.length = static_cast<gint>(strlen(text));
-  GdkKeymapKey* keys = nullptr;
-  gint n = 0;
-  if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &n) && n > 0) {
-    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-  }
-  g_free(keys);
-  gdk_event_put(event);
-  gdk_event_free(event);
-  HANDLE_PENDING_EVENTS();
-}
-
 // The visible message dialog, if one is shown.
 GtkWidget* SHOWN_DIALOG() {
   GtkWidget* found = nullptr;
@@ -263,18 +235,6 @@ void QUEUE_KEY(Trf_book& book, guint keyval, guint state = kNoModifier) {
   gdk_event_free(event);
 }
 
-// Runs the main loop until `done` holds or a generous deadline passes;
-// returns whether it holds.
-bool WAIT_UNTIL(const std::function<bool()>& done) {
-  constexpr gint64 kDeadlineMicroseconds = 20 * G_USEC_PER_SEC;
-  const gint64 deadline = g_get_monotonic_time() + kDeadlineMicroseconds;
-  constexpr gulong kPollMicroseconds = 1000;
-  while (!done() && g_get_monotonic_time() < deadline) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(kPollMicroseconds);
-  }
-  return done();
-}
-
 // The right and wrong answers of the drill, in both directions.
 int64_t Marked(Trf_book& book) {
   int64_t n = 0;
@@ -297,7 +257,7 @@ TEST_F(DrillKeys, TheLastKeyOfTheReleasePauseActsWhenThePauseEnds) {
   Press(1);  // reveal
   EXPECT_EQ(2, book().state);
   EXPECT_EQ(1, book().sound) << "not before the press has returned";
-  ASSERT_TRUE(WAIT_UNTIL([this] { return book().sound == 0; })) << "the held key acts";
+  ASSERT_TRUE(POLL_UNTIL([this] { return book().sound == 0; })) << "the held key acts";
   HANDLE_PENDING_EVENTS();
   EXPECT_EQ(2, book().state);
   EXPECT_EQ(1, book().ilesson);
@@ -351,7 +311,7 @@ TEST_F(DrillKeys, AKeyPressedDuringThePauseOfTheLastOneActsAfterIt) {
       return FALSE;
     }, &later);
     KEY(book().pWindow, c.first);
-    ASSERT_TRUE(WAIT_UNTIL([this] { return Marked(book()) > 0 && !IN_RELEASE_PAUSE(); }));
+    ASSERT_TRUE(POLL_UNTIL([this] { return Marked(book()) > 0 && !IN_RELEASE_PAUSE(); }));
     EXPECT_EQ(c.right, book().t_posit->QRcum_nb[shown]);
     EXPECT_EQ(1 - c.right, book().t_posit->QRcum_nok[shown]);
     EXPECT_EQ(kCardQuestion, book().state) << "the next question";
@@ -383,7 +343,7 @@ TEST_F(DrillKeys, ALeavingKeyPressedDuringThePauseLeavesWhenItEnds) {
     g_release_pause_seconds = 0.2;
     QUEUE_KEY(book(), c.keyval, c.state);
     Press(1);  // reveal; the key queued is handled during its pause
-    ASSERT_TRUE(WAIT_UNTIL([this] { return !asked_.empty(); }));
+    ASSERT_TRUE(POLL_UNTIL([this] { return !asked_.empty(); }));
     HANDLE_PENDING_EVENTS();
     ASSERT_EQ(1u, asked_.size());
     EXPECT_EQ(Dialog_kind::question_record, asked_[0].kind);

@@ -5,7 +5,6 @@
 // it was with the mode off.
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <string>
 #include <vector>
@@ -20,33 +19,6 @@
 #include "support/gui_support.h"
 
 namespace {
-
-constexpr guint kNoModifier = 0;
-
-// A key press put into GDK's queue for `widget`'s window, then every
-// pending event handled.
-void KEY(GtkWidget* widget, guint keyval, guint state = kNoModifier) {
-  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
-  event->key.send_event = TRUE;
-  event->key.time = GDK_CURRENT_TIME;
-  event->key.keyval = keyval;
-  event->key.state = state;
-  gchar text[8] = {};
-  const gunichar c = gdk_keyval_to_unicode(keyval);
-  if (c >= 0x20 && (state & GDK_CONTROL_MASK) == 0) g_unichar_to_utf8(c, text);
-  event->key.string = g_strdup(text);
-  event->key.length = static_cast<gint>(strlen(text));
-  GdkKeymapKey* keys = nullptr;
-  gint n = 0;
-  if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &n) && n > 0) {
-    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-  }
-  g_free(keys);
-  gdk_event_put(event);
-  gdk_event_free(event);
-  HANDLE_PENDING_EVENTS();
-}
 
 class TypedAnswers : public WindowTest {
  protected:
@@ -247,24 +219,11 @@ class TypedSoundAnswers : public TypedAnswers {
   void SetUp() override {
     TypedAnswers::SetUp();
     if (IsSkipped()) return;
-    WriteFileBytes("asound_cards", " 0 [Test           ]: test card\n");
-    SET_SOUND_CARDS_FILE_FOR_TESTS("asound_cards");
+    USE_TEST_SOUND_CARD();
   }
   void TearDown() override {
-    SET_SOUND_CARDS_FILE_FOR_TESTS(nullptr);
-    SILENCE_SOUND();
+    END_TEST_SOUND_CARD();
     TypedAnswers::TearDown();
-  }
-  static void WriteWav(const std::string& path) {
-    SF_INFO info = {};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(nullptr, file) << sf_strerror(nullptr);
-    std::vector<short> samples(400, 1000);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
   }
 };
 
@@ -276,8 +235,8 @@ const Test_lesson kSoundLesson = {"lessons/snd.txt",
 TEST_F(TypedSoundAnswers, ASoundCardIsComparedWithItsWrittenQuestion) {
   WriteFileBytes(kPrefsFile, "type on\n");
   StartLomek({kSoundLesson});
-  WriteWav("lessons/hund.wav");
-  WriteWav("lessons/katze.wav");
+  WRITE_TEST_WAV("lessons/hund.wav");
+  WRITE_TEST_WAV("lessons/katze.wav");
   ToFirstQuestion();
   ASSERT_TRUE(PaneHas("hund.wav") || PaneHas("katze.wav")) << PaneText();
   EXPECT_FALSE(PaneHas("der Hund")) << PaneText();
@@ -305,8 +264,8 @@ TEST_F(TypedSoundAnswers, InRQTheWrittenQuestionIsExpectedNotTheNameOfItsSound) 
     WriteFileBytes(kPrefsFile, "type on\n");
     StartLomek({kSoundLesson});
     if (with_files) {
-      WriteWav("lessons/hund.wav");
-      WriteWav("lessons/katze.wav");
+      WRITE_TEST_WAV("lessons/hund.wav");
+      WRITE_TEST_WAV("lessons/katze.wav");
     }
     KEY(book().pWindow, GDK_d);
     ASSERT_EQ(kSensRQ, book().sens_qr);

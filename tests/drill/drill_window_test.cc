@@ -3,7 +3,6 @@
 // skip and undo, leaving it with Next and the statistics it records, and
 // the deferred direction change.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include "commands/command_entry.h"
@@ -290,25 +289,11 @@ class SoundDrillWindow : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     if (IsSkipped()) return;
-    WriteFileBytes("asound_cards", " 0 [Test           ]: test card\n");
-    SET_SOUND_CARDS_FILE_FOR_TESTS("asound_cards");
+    USE_TEST_SOUND_CARD();
   }
   void TearDown() override {
-    SET_SOUND_CARDS_FILE_FOR_TESTS(nullptr);
-    SILENCE_SOUND();
+    END_TEST_SOUND_CARD();
     WindowTest::TearDown();
-  }
-  // A short mono 16-bit WAV file that libsndfile reads.
-  static void WriteWav(const std::string& path) {
-    SF_INFO info = {};
-    info.samplerate = 8000;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_NE(nullptr, file) << sf_strerror(nullptr);
-    std::vector<short> samples(400, 1000);
-    sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
   }
   std::string ProgressLine() { return gtk_label_get_text(GTK_LABEL(book().progress_label)); }
   std::string Log() {
@@ -332,7 +317,7 @@ const Test_lesson kSoundLesson = {"lessons/snd.txt",
 // them: the side ends there. Its response shows the written sides.
 TEST_F(SoundDrillWindow, ASoundQuestionShowsTheFileNameAndItsResponseTheWrittenSides) {
   StartLomek({kSoundLesson});
-  WriteWav("lessons/hund.wav");
+  WRITE_TEST_WAV("lessons/hund.wav");
   Press(1);
   Press(1);
   EXPECT_EQ((std::vector<std::string>{"first run, d_ok=0   d_nok=0", "  ", "hund.wav", "(2)", kSeparator}), Tail(5))
@@ -348,8 +333,8 @@ TEST_F(SoundDrillWindow, ASoundQuestionShowsTheFileNameAndItsResponseTheWrittenS
 // sound, and the log names every sound passed over.
 TEST_F(SoundDrillWindow, WithoutASoundDeviceTheCardShowsItsWrittenSide) {
   StartLomek({kSoundLesson});
-  WriteWav("lessons/hund.wav");
-  WriteWav("lessons/katze.wav");
+  WRITE_TEST_WAV("lessons/hund.wav");
+  WRITE_TEST_WAV("lessons/katze.wav");
   NO_SOUND_DEVICE();
   Press(1);
   Press(1);

@@ -2,6 +2,7 @@
 #include "support/gui_support.h"
 
 #include <alsa/asoundlib.h>
+#include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "drill/card_side.h"
 #include "drill/progress_note.h"
 #include "drill/typed_view.h"
+#include "sound/sndfile_play.h"
 
 namespace {
 
@@ -72,6 +74,51 @@ bool RETRY_UNTIL(const std::function<void()>& step, const std::function<bool()>&
     if (std::chrono::steady_clock::now() >= deadline) return false;
     g_usleep(kPollMicroseconds);
   }
+}
+
+void KEY(GtkWidget* widget, guint keyval, guint state) {
+  GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+  event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));
+  event->key.send_event = TRUE;
+  event->key.time = GDK_CURRENT_TIME;
+  event->key.keyval = keyval;
+  event->key.state = state;
+  gchar text[8] = {};
+  const gunichar c = gdk_keyval_to_unicode(keyval);
+  if (c >= 0x20 && (state & GDK_CONTROL_MASK) == 0) g_unichar_to_utf8(c, text);
+  event->key.string = g_strdup(text);
+  event->key.length = static_cast<gint>(strlen(text));
+  GdkKeymapKey* keys = nullptr;
+  gint n = 0;
+  if (gdk_keymap_get_entries_for_keyval(nullptr, keyval, &keys, &n) && n > 0) {
+    event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
+  gdk_event_put(event);
+  gdk_event_free(event);
+  HANDLE_PENDING_EVENTS();
+}
+
+void USE_TEST_SOUND_CARD() {
+  WriteFileBytes("asound_cards", " 0 [Test           ]: test card\n");
+  SET_SOUND_CARDS_FILE_FOR_TESTS("asound_cards");
+}
+
+void END_TEST_SOUND_CARD() {
+  SET_SOUND_CARDS_FILE_FOR_TESTS(nullptr);
+  SILENCE_SOUND();
+}
+
+void WRITE_TEST_WAV(const std::string& path) {
+  SF_INFO info = {};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(nullptr, file) << sf_strerror(nullptr);
+  std::vector<short> samples(400, 1000);
+  sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
 }
 
 bool SELECTED(GtkWidget* entry, int from, int to) {

@@ -6,6 +6,7 @@
 #define LOMEK_TESTS_SUPPORT_GUI_SUPPORT_H
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <memory>
@@ -45,6 +46,22 @@ constexpr int kWindowWaitSeconds = 30;
 // one that another program on the display may undo (the PRIMARY selection,
 // which a GTK entry's selected text is), `step` makes it again.
 bool RETRY_UNTIL(const std::function<void()>& step, const std::function<bool()>& holds);
+
+// A key press put into GDK's queue for `widget`'s window, then every
+// pending event handled: GTK hands it to the window, which hands it to its
+// focus widget unless a handler takes it. The event carries the character
+// the key types (none with Ctrl) and the key's hardware code.
+constexpr guint kNoModifier = 0;
+void KEY(GtkWidget* widget, guint keyval, guint state = kNoModifier);
+
+// Sound cards played for real, through a test sound card: the card list
+// that selects ALSA names one card, and ALSA's default device is the null
+// device (SILENCE_SOUND). END_TEST_SOUND_CARD gives the system's card list
+// back.
+void USE_TEST_SOUND_CARD();
+void END_TEST_SOUND_CARD();
+// Writes a short mono 16-bit WAV file that libsndfile reads to `path`.
+void WRITE_TEST_WAV(const std::string& path);
 
 // True when the entry `entry` has exactly the characters `from` to `to`
 // selected.
